@@ -1,0 +1,150 @@
+#pragma once
+
+// The in-memory handling model: one record per vehicle and kind of line, every value held as its stock text and
+// its current text. The main window derives from Modele, so these names are its own members.
+
+#include <array>
+#include <cstddef>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vireclat {
+
+// The four kinds of data line, in the order of the window's category tree.
+enum class Genre { Voiture = 0, Moto = 1, Avion = 2, Bateau = 3 };
+
+// "car", "bike", "flying", "boat": the kind names the tools print.
+std::string_view nomGenre(Genre g);
+
+// A line that updating mode could not use: its vehicle has no record of that kind. It will not be saved.
+struct LigneIgnoree {
+    std::size_t numero = 0; // physical line number, from 1
+    Genre genre = Genre::Voiture;
+    std::string texte;       // the line as read (at most 11,999 characters, line end excluded)
+};
+
+// A current text that would change the token count of its line when read back.
+struct ValeurInvalide {
+    std::string vehicule;
+    Genre genre = Genre::Voiture;
+    std::string champ;
+    std::string texte;
+};
+
+// Keys sort by unsigned byte comparison, a proper prefix first.
+struct OrdreOctets {
+    bool operator()(const std::string& a, const std::string& b) const noexcept;
+};
+
+class Modele {
+public:
+    struct PROP {
+        std::string origine; // stock text, set only in creating mode
+        std::string valeur;  // current text
+        bool modifie() const noexcept { return valeur != origine; }
+        void reinitialiser() { valeur = origine; }
+    };
+
+    struct CAISSE {
+        std::string ID;
+        PROP fMass, fTurnMass, fDragMult, CentreOfMassX, CentreOfMassY, CentreOfMassZ, nPercentSubmerged,
+            fTractionMultiplier, fTractionLoss, fTractionBias, nNumberOfGears, fMaxVelocity, fEngineAcceleration,
+            fEngineInertia, nDriveType, nEngineType, fBrakeDeceleration, fBrakeBias, bABS, fSteeringLock,
+            fSuspensionForceLevel, fSuspensionDampingLevel, fSuspensionHighSpdComDamp, fSuspensionUpperLimit,
+            fSuspensionLowerLimit, fSuspensionBias, fSuspensionAntiDiveMultiplier, fSeatOffsetDistance,
+            fCollisionDamageMultiplier, nMonetaryValue, ModelFlags, HandlingFlags, FrontLight, RearLight, AnimGroup;
+    };
+
+    struct MOTO {
+        CAISSE* caisse = nullptr; // not owned
+        PROP LeanFwdCOM, LeanFwdForce, LeanBackCOM, LeanBackForce, MaxLean, FullAnimLean, DesLean, SpeedSteer,
+            SlipSteer, NoPlayerCOMz, WheelieAng, StoppieAng, WheelieSteer, WheelieStabMult, StoppiesStabMult;
+    };
+
+    struct AVION {
+        CAISSE* caisse = nullptr; // not owned
+        PROP Thrust, ThrustFallOff, Yaw, YawStab, SideSlip, Roll, RollStab, Pitch, PitchStab, FormLift, AttackLift,
+            GearUpR, GearDownL, WindMult, MoveRes, AvTurnResX, AvTurnResY, AvTurnResZ, SpeedResX, SpeedResY,
+            SpeedResZ;
+    };
+
+    struct BATEAU {
+        CAISSE* caisse = nullptr; // not owned
+        PROP ThrustY, ThrustZ, ThrustAppZ, AqPlaneForce, AqPlaneLimit, AqPlaneOffset, WaveAudioMult, MoveResX,
+            MoveResY, MoveResZ, BaTurnResX, BaTurnResY, BaTurnResZ, Look_L_R_BehindCamHeight;
+    };
+
+    // One value column of a record: its name in the file's own naming and where it lives.
+    template <class R>
+    struct Champ {
+        const char* nom;
+        PROP R::*membre;
+    };
+
+    // Value columns in file order (car: columns 2 to 36; special lines: fields 1 to n).
+    static const std::array<Champ<CAISSE>, 35> champsCaisse;
+    static const std::array<Champ<MOTO>, 15> champsMoto;
+    static const std::array<Champ<AVION>, 21> champsAvion;
+    static const std::array<Champ<BATEAU>, 14> champsBateau;
+
+    // Maps refer to records without owning them; the records are owned by Modele.
+    using MapCaisse = std::map<std::string, CAISSE*, OrdreOctets>;
+    using MapMoto = std::map<std::string, MOTO*, OrdreOctets>;
+    using MapAvion = std::map<std::string, AVION*, OrdreOctets>;
+    using MapBateau = std::map<std::string, BATEAU*, OrdreOctets>;
+
+    Modele();
+    virtual ~Modele();
+    Modele(const Modele&) = delete;
+    Modele& operator=(const Modele&) = delete;
+
+    MapCaisse mapCaisse;
+    MapCaisse::iterator itCaisse;
+    MapMoto mapMoto;
+    MapMoto::iterator itMoto;
+    MapAvion mapAvion;
+    MapAvion::iterator itAvion;
+    MapBateau mapBateau;
+    MapBateau::iterator itBateau;
+    std::vector<std::string> lignesAnim;
+
+    // Set while the stock data set is read; cleared just before the first user file is read.
+    bool modeCreation = true;
+
+    // Reads handling lines. Creating mode builds every record; updating mode changes current texts only and
+    // collects the "^" lines. Returns the lines updating mode had to skip because their vehicle is unknown.
+    std::vector<LigneIgnoree> Lire(std::istream& input);
+
+    // Writes every record's current texts: car lines grouped by kind, special lines, ";" then the "^" lines.
+    // Uses the four cursors as loop cursors and leaves them at their maps' ends.
+    void Ecrire(std::ostream& output);
+
+    // Puts the special vehicles' car records back into mapCaisse before a user file is read.
+    void ReinsererCaisses();
+    // Links every special record to its car record and takes those out of mapCaisse.
+    void RattacherCaisses();
+
+    // Start-up loading: the built-in stock data set read in creating mode.
+    void chargerStock();
+
+    // The whole open sequence on a user file's content (already in memory, text mode applied).
+    std::vector<LigneIgnoree> ouvrir(std::istream& input);
+
+    // Current texts that are empty or hold whitespace, in the writer's order; a save must refuse them.
+    std::vector<ValeurInvalide> valeursInvalides() const;
+
+    // The car record that the writer uses for a special record: its link, or before any link its car line.
+    CAISSE* caisseDe(const std::string& id, CAISSE* lien) const;
+
+private:
+    std::vector<std::unique_ptr<CAISSE>> caisses_;
+    std::vector<std::unique_ptr<MOTO>> motos_;
+    std::vector<std::unique_ptr<AVION>> avions_;
+    std::vector<std::unique_ptr<BATEAU>> bateaux_;
+};
+
+} // namespace vireclat
