@@ -1,0 +1,505 @@
+#include "Modele.h"
+
+#include "Unit2.h"
+
+#include <cstring>
+#include <istream>
+#include <ostream>
+#include <set>
+#include <sstream>
+
+namespace vireclat {
+
+std::string_view nomGenre(Genre g)
+{
+    switch (g) {
+    case Genre::Voiture: return "car";
+    case Genre::Moto: return "bike";
+    case Genre::Avion: return "flying";
+    case Genre::Bateau: return "boat";
+    }
+    return "car";
+}
+
+bool OrdreOctets::operator()(const std::string& a, const std::string& b) const noexcept
+{
+    const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+    const int c = n ? std::memcmp(a.data(), b.data(), n) : 0; // memcmp compares as unsigned char
+    return c < 0 || (c == 0 && a.size() < b.size());
+}
+
+using C = Modele::CAISSE;
+using M = Modele::MOTO;
+using A = Modele::AVION;
+using B = Modele::BATEAU;
+
+const std::array<Modele::Champ<C>, 35> Modele::champsCaisse = {{
+    {"fMass", &C::fMass},
+    {"fTurnMass", &C::fTurnMass},
+    {"fDragMult", &C::fDragMult},
+    {"CentreOfMassX", &C::CentreOfMassX},
+    {"CentreOfMassY", &C::CentreOfMassY},
+    {"CentreOfMassZ", &C::CentreOfMassZ},
+    {"nPercentSubmerged", &C::nPercentSubmerged},
+    {"fTractionMultiplier", &C::fTractionMultiplier},
+    {"fTractionLoss", &C::fTractionLoss},
+    {"fTractionBias", &C::fTractionBias},
+    {"nNumberOfGears", &C::nNumberOfGears},
+    {"fMaxVelocity", &C::fMaxVelocity},
+    {"fEngineAcceleration", &C::fEngineAcceleration},
+    {"fEngineInertia", &C::fEngineInertia},
+    {"nDriveType", &C::nDriveType},
+    {"nEngineType", &C::nEngineType},
+    {"fBrakeDeceleration", &C::fBrakeDeceleration},
+    {"fBrakeBias", &C::fBrakeBias},
+    {"bABS", &C::bABS},
+    {"fSteeringLock", &C::fSteeringLock},
+    {"fSuspensionForceLevel", &C::fSuspensionForceLevel},
+    {"fSuspensionDampingLevel", &C::fSuspensionDampingLevel},
+    {"fSuspensionHighSpdComDamp", &C::fSuspensionHighSpdComDamp},
+    {"fSuspensionUpperLimit", &C::fSuspensionUpperLimit},
+    {"fSuspensionLowerLimit", &C::fSuspensionLowerLimit},
+    {"fSuspensionBias", &C::fSuspensionBias},
+    {"fSuspensionAntiDiveMultiplier", &C::fSuspensionAntiDiveMultiplier},
+    {"fSeatOffsetDistance", &C::fSeatOffsetDistance},
+    {"fCollisionDamageMultiplier", &C::fCollisionDamageMultiplier},
+    {"nMonetaryValue", &C::nMonetaryValue},
+    {"ModelFlags", &C::ModelFlags},
+    {"HandlingFlags", &C::HandlingFlags},
+    {"FrontLight", &C::FrontLight},
+    {"RearLight", &C::RearLight},
+    {"AnimGroup", &C::AnimGroup},
+}};
+
+const std::array<Modele::Champ<M>, 15> Modele::champsMoto = {{
+    {"LeanFwdCOM", &M::LeanFwdCOM},
+    {"LeanFwdForce", &M::LeanFwdForce},
+    {"LeanBackCOM", &M::LeanBackCOM},
+    {"LeanBackForce", &M::LeanBackForce},
+    {"MaxLean", &M::MaxLean},
+    {"FullAnimLean", &M::FullAnimLean},
+    {"DesLean", &M::DesLean},
+    {"SpeedSteer", &M::SpeedSteer},
+    {"SlipSteer", &M::SlipSteer},
+    {"NoPlayerCOMz", &M::NoPlayerCOMz},
+    {"WheelieAng", &M::WheelieAng},
+    {"StoppieAng", &M::StoppieAng},
+    {"WheelieSteer", &M::WheelieSteer},
+    {"WheelieStabMult", &M::WheelieStabMult},
+    {"StoppiesStabMult", &M::StoppiesStabMult},
+}};
+
+const std::array<Modele::Champ<A>, 21> Modele::champsAvion = {{
+    {"Thrust", &A::Thrust},
+    {"ThrustFallOff", &A::ThrustFallOff},
+    {"Yaw", &A::Yaw},
+    {"YawStab", &A::YawStab},
+    {"SideSlip", &A::SideSlip},
+    {"Roll", &A::Roll},
+    {"RollStab", &A::RollStab},
+    {"Pitch", &A::Pitch},
+    {"PitchStab", &A::PitchStab},
+    {"FormLift", &A::FormLift},
+    {"AttackLift", &A::AttackLift},
+    {"GearUpR", &A::GearUpR},
+    {"GearDownL", &A::GearDownL},
+    {"WindMult", &A::WindMult},
+    {"MoveRes", &A::MoveRes},
+    {"AvTurnResX", &A::AvTurnResX},
+    {"AvTurnResY", &A::AvTurnResY},
+    {"AvTurnResZ", &A::AvTurnResZ},
+    {"SpeedResX", &A::SpeedResX},
+    {"SpeedResY", &A::SpeedResY},
+    {"SpeedResZ", &A::SpeedResZ},
+}};
+
+const std::array<Modele::Champ<B>, 14> Modele::champsBateau = {{
+    {"ThrustY", &B::ThrustY},
+    {"ThrustZ", &B::ThrustZ},
+    {"ThrustAppZ", &B::ThrustAppZ},
+    {"AqPlaneForce", &B::AqPlaneForce},
+    {"AqPlaneLimit", &B::AqPlaneLimit},
+    {"AqPlaneOffset", &B::AqPlaneOffset},
+    {"WaveAudioMult", &B::WaveAudioMult},
+    {"MoveResX", &B::MoveResX},
+    {"MoveResY", &B::MoveResY},
+    {"MoveResZ", &B::MoveResZ},
+    {"BaTurnResX", &B::BaTurnResX},
+    {"BaTurnResY", &B::BaTurnResY},
+    {"BaTurnResZ", &B::BaTurnResZ},
+    {"Look_L_R_BehindCamHeight", &B::Look_L_R_BehindCamHeight},
+}};
+
+Modele::Modele()
+    : itCaisse(mapCaisse.end()), itMoto(mapMoto.end()), itAvion(mapAvion.end()), itBateau(mapBateau.end())
+{
+}
+
+Modele::~Modele()
+{
+    lignesAnim.clear();
+    mapBateau.clear();
+    mapAvion.clear();
+    mapMoto.clear();
+    mapCaisse.clear();
+}
+
+namespace {
+
+// Longest line the reader takes; the rest of a longer physical line is dropped.
+constexpr std::size_t kLigneMax = 11999;
+
+bool estBlanc(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Token reader over one line. Once a read fails, later reads on the line fail too.
+class Jetons {
+public:
+    explicit Jetons(std::string_view ligne) : ligne_(ligne) {}
+
+    // Puts the next token into `sortie`; on failure `sortie` is left as it was.
+    bool lire(std::string& sortie)
+    {
+        if (echec_)
+            return false;
+        while (pos_ < ligne_.size() && estBlanc(ligne_[pos_]))
+            ++pos_;
+        if (pos_ == ligne_.size()) {
+            echec_ = true;
+            return false;
+        }
+        const std::size_t debut = pos_;
+        while (pos_ < ligne_.size() && !estBlanc(ligne_[pos_]))
+            ++pos_;
+        sortie.assign(ligne_.data() + debut, pos_ - debut);
+        return true;
+    }
+
+private:
+    std::string_view ligne_;
+    std::size_t pos_ = 0;
+    bool echec_ = false;
+};
+
+template <class R, std::size_t N>
+void lireChamps(R& record, const std::array<Modele::Champ<R>, N>& champs, Jetons& jetons, bool creation)
+{
+    for (const auto& champ : champs) {
+        Modele::PROP& p = record.*champ.membre;
+        jetons.lire(p.valeur);
+        if (creation)
+            p.origine = p.valeur;
+    }
+}
+
+// Finds the record to update (updating mode) or creates one (creating mode). Null: the line is skipped.
+template <class R, class Map>
+R* recordPour(Map& map, const std::string& id, bool creation, std::vector<std::unique_ptr<R>>& proprietaire)
+{
+    if (creation) {
+        proprietaire.push_back(std::make_unique<R>());
+        return proprietaire.back().get();
+    }
+    auto it = map.find(id);
+    return it == map.end() ? nullptr : it->second;
+}
+
+// Reads one physical line into `ligne`, keeping at most kLigneMax characters. False at end of input.
+bool lireLigne(std::istream& input, std::string& ligne)
+{
+    ligne.clear();
+    std::streambuf* sb = input.rdbuf();
+    if (!sb || !input.good())
+        return false;
+    bool lu = false;
+    for (;;) {
+        const auto c = sb->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            input.setstate(std::ios::eofbit);
+            return lu;
+        }
+        lu = true;
+        if (c == '\n')
+            return true;
+        if (ligne.size() < kLigneMax)
+            ligne.push_back(static_cast<char>(c));
+    }
+}
+
+template <class R, std::size_t N>
+void ecrireChamps(std::ostream& out, const R& record, const std::array<Modele::Champ<R>, N>& champs)
+{
+    for (const auto& champ : champs) {
+        out.put(' ');
+        const std::string& v = (record.*champ.membre).valeur;
+        out.write(v.data(), static_cast<std::streamsize>(v.size()));
+    }
+    out.put('\n');
+}
+
+void ecrireTexte(std::ostream& out, const std::string& s)
+{
+    out.write(s.data(), static_cast<std::streamsize>(s.size()));
+}
+
+} // namespace
+
+std::vector<LigneIgnoree> Modele::Lire(std::istream& input)
+{
+    std::vector<LigneIgnoree> ignorees;
+    std::string ligne;
+    std::string id;
+    std::size_t numero = 0;
+    while (lireLigne(input, ligne)) {
+        ++numero;
+        const auto nul = ligne.find('\0');
+        if (nul != std::string::npos)
+            ligne.resize(nul);
+        if (ligne.empty())
+            continue;
+
+        const char premier = ligne[0];
+        if (premier == ';')
+            continue;
+        if (premier == '^') {
+            if (!modeCreation)
+                lignesAnim.push_back(ligne);
+            continue;
+        }
+
+        Genre genre = Genre::Voiture;
+        if (premier == '!')
+            genre = Genre::Moto;
+        else if (premier == '$')
+            genre = Genre::Avion;
+        else if (premier == '%')
+            genre = Genre::Bateau;
+
+        Jetons jetons(ligne);
+        id.clear();
+        if (genre != Genre::Voiture)
+            jetons.lire(id); // the marker, with anything joined to it; stays the identifier if nothing follows
+        jetons.lire(id);
+
+        bool lue = true;
+        switch (genre) {
+        case Genre::Voiture:
+            if (CAISSE* r = recordPour(mapCaisse, id, modeCreation, caisses_)) {
+                r->ID = id;
+                lireChamps(*r, champsCaisse, jetons, modeCreation);
+                mapCaisse[id] = r;
+            } else {
+                lue = false;
+            }
+            break;
+        case Genre::Moto:
+            if (MOTO* r = recordPour(mapMoto, id, modeCreation, motos_)) {
+                lireChamps(*r, champsMoto, jetons, modeCreation);
+                mapMoto[id] = r;
+            } else {
+                lue = false;
+            }
+            break;
+        case Genre::Avion:
+            if (AVION* r = recordPour(mapAvion, id, modeCreation, avions_)) {
+                lireChamps(*r, champsAvion, jetons, modeCreation);
+                mapAvion[id] = r;
+            } else {
+                lue = false;
+            }
+            break;
+        case Genre::Bateau:
+            if (BATEAU* r = recordPour(mapBateau, id, modeCreation, bateaux_)) {
+                lireChamps(*r, champsBateau, jetons, modeCreation);
+                mapBateau[id] = r;
+            } else {
+                lue = false;
+            }
+            break;
+        }
+        if (!lue)
+            ignorees.push_back({numero, genre, ligne});
+    }
+    return ignorees;
+}
+
+Modele::CAISSE* Modele::caisseDe(const std::string& id, CAISSE* lien) const
+{
+    if (lien)
+        return lien;
+    auto it = mapCaisse.find(id);
+    return it == mapCaisse.end() ? nullptr : it->second;
+}
+
+void Modele::Ecrire(std::ostream& output)
+{
+    // Before the first user file no link is set and mapCaisse still holds the special vehicles' car records:
+    // they are then written in the groups of their kind, as after an open, so the file is always complete.
+    auto estSpecial = [this](const std::string& id) {
+        return mapMoto.count(id) || mapAvion.count(id) || mapBateau.count(id);
+    };
+    auto ecrireCaisse = [&output](const CAISSE* c) {
+        if (!c)
+            return;
+        ecrireTexte(output, c->ID);
+        ecrireChamps(output, *c, champsCaisse);
+    };
+
+    for (itCaisse = mapCaisse.begin(); itCaisse != mapCaisse.end(); ++itCaisse)
+        if (!estSpecial(itCaisse->first))
+            ecrireCaisse(itCaisse->second);
+    for (itMoto = mapMoto.begin(); itMoto != mapMoto.end(); ++itMoto)
+        ecrireCaisse(caisseDe(itMoto->first, itMoto->second->caisse));
+    for (itAvion = mapAvion.begin(); itAvion != mapAvion.end(); ++itAvion)
+        ecrireCaisse(caisseDe(itAvion->first, itAvion->second->caisse));
+    for (itBateau = mapBateau.begin(); itBateau != mapBateau.end(); ++itBateau)
+        ecrireCaisse(caisseDe(itBateau->first, itBateau->second->caisse));
+
+    // A special record always has a car record in the stock data; one without would have no identifier to write.
+    for (itMoto = mapMoto.begin(); itMoto != mapMoto.end(); ++itMoto)
+        if (const CAISSE* c = caisseDe(itMoto->first, itMoto->second->caisse)) {
+            output << "! ";
+            ecrireTexte(output, c->ID);
+            ecrireChamps(output, *itMoto->second, champsMoto);
+        }
+    for (itAvion = mapAvion.begin(); itAvion != mapAvion.end(); ++itAvion)
+        if (const CAISSE* c = caisseDe(itAvion->first, itAvion->second->caisse)) {
+            output << "$ ";
+            ecrireTexte(output, c->ID);
+            ecrireChamps(output, *itAvion->second, champsAvion);
+        }
+    for (itBateau = mapBateau.begin(); itBateau != mapBateau.end(); ++itBateau)
+        if (const CAISSE* c = caisseDe(itBateau->first, itBateau->second->caisse)) {
+            output << "% ";
+            ecrireTexte(output, c->ID);
+            ecrireChamps(output, *itBateau->second, champsBateau);
+        }
+
+    output.put(';');
+    for (const std::string& l : lignesAnim) {
+        output.put('\n');
+        ecrireTexte(output, l);
+    }
+}
+
+void Modele::ReinsererCaisses()
+{
+    for (itMoto = mapMoto.begin(); itMoto != mapMoto.end(); ++itMoto)
+        mapCaisse[itMoto->first] = itMoto->second->caisse;
+    for (itBateau = mapBateau.begin(); itBateau != mapBateau.end(); ++itBateau)
+        mapCaisse[itBateau->first] = itBateau->second->caisse;
+    for (itAvion = mapAvion.begin(); itAvion != mapAvion.end(); ++itAvion)
+        mapCaisse[itAvion->first] = itAvion->second->caisse;
+}
+
+void Modele::RattacherCaisses()
+{
+    for (itMoto = mapMoto.begin(); itMoto != mapMoto.end(); ++itMoto) {
+        itCaisse = mapCaisse.find(itMoto->first);
+        if (itCaisse != mapCaisse.end()) {
+            itMoto->second->caisse = itCaisse->second;
+            mapCaisse.erase(itCaisse);
+        }
+    }
+    for (itBateau = mapBateau.begin(); itBateau != mapBateau.end(); ++itBateau) {
+        itCaisse = mapCaisse.find(itBateau->first);
+        if (itCaisse != mapCaisse.end()) {
+            itBateau->second->caisse = itCaisse->second;
+            mapCaisse.erase(itCaisse);
+        } else if (auto m = mapMoto.find(itBateau->first); m != mapMoto.end()) {
+            itBateau->second->caisse = m->second->caisse;
+        }
+    }
+    for (itAvion = mapAvion.begin(); itAvion != mapAvion.end(); ++itAvion) {
+        itCaisse = mapCaisse.find(itAvion->first);
+        if (itCaisse != mapCaisse.end()) {
+            itAvion->second->caisse = itCaisse->second;
+            mapCaisse.erase(itCaisse);
+        } else if (auto m = mapMoto.find(itAvion->first); m != mapMoto.end()) {
+            itAvion->second->caisse = m->second->caisse;
+        } else if (auto b = mapBateau.find(itAvion->first); b != mapBateau.end()) {
+            itAvion->second->caisse = b->second->caisse;
+        }
+    }
+    itCaisse = mapCaisse.end();
+}
+
+void Modele::chargerStock()
+{
+    std::stringstream flux;
+    EcrireStock(flux);
+    modeCreation = true;
+    Lire(flux);
+}
+
+std::vector<LigneIgnoree> Modele::ouvrir(std::istream& input)
+{
+    if (!modeCreation)
+        ReinsererCaisses();
+    modeCreation = false;
+    lignesAnim.clear();
+    auto ignorees = Lire(input);
+    RattacherCaisses();
+    return ignorees;
+}
+
+namespace {
+
+bool casseLaLigne(const std::string& v)
+{
+    if (v.empty())
+        return true;
+    for (char c : v)
+        if (estBlanc(c))
+            return true;
+    return false;
+}
+
+template <class R, std::size_t N>
+void verifier(std::vector<ValeurInvalide>& out, const std::string& id, Genre g, const R& record,
+              const std::array<Modele::Champ<R>, N>& champs)
+{
+    for (const auto& champ : champs) {
+        const std::string& v = (record.*champ.membre).valeur;
+        if (casseLaLigne(v))
+            out.push_back({id, g, champ.nom, v});
+    }
+}
+
+} // namespace
+
+std::vector<ValeurInvalide> Modele::valeursInvalides() const
+{
+    std::vector<ValeurInvalide> out;
+    std::set<const CAISSE*> vues; // SEAPLANE's car record is reached twice
+    auto verifierCaisse = [&out, &vues](const CAISSE* c) {
+        if (!c || !vues.insert(c).second)
+            return;
+        if (casseLaLigne(c->ID))
+            out.push_back({c->ID, Genre::Voiture, "ID", c->ID});
+        verifier(out, c->ID, Genre::Voiture, *c, champsCaisse);
+    };
+    auto estSpecial = [this](const std::string& id) {
+        return mapMoto.count(id) || mapAvion.count(id) || mapBateau.count(id);
+    };
+    for (const auto& [id, c] : mapCaisse)
+        if (!estSpecial(id))
+            verifierCaisse(c);
+    for (const auto& [id, m] : mapMoto)
+        verifierCaisse(caisseDe(id, m->caisse));
+    for (const auto& [id, a] : mapAvion)
+        verifierCaisse(caisseDe(id, a->caisse));
+    for (const auto& [id, b] : mapBateau)
+        verifierCaisse(caisseDe(id, b->caisse));
+    for (const auto& [id, m] : mapMoto)
+        verifier(out, id, Genre::Moto, *m, champsMoto);
+    for (const auto& [id, a] : mapAvion)
+        verifier(out, id, Genre::Avion, *a, champsAvion);
+    for (const auto& [id, b] : mapBateau)
+        verifier(out, id, Genre::Bateau, *b, champsBateau);
+    return out;
+}
+
+} // namespace vireclat
