@@ -1,0 +1,401 @@
+#include "Registre.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace vcl {
+
+namespace {
+
+// The installer is a 32-bit program: on a 64-bit system its key lands in this view.
+constexpr std::string_view cleInstallation32 =
+    "SOFTWARE\\Wow6432Node\\Rockstar Games\\GTA San Andreas\\Installation";
+
+constexpr std::string_view suffixeHandling = "data\\handling.cfg";
+
+// Longest system.reg line kept; the rest is dropped. Any line holding a usable value is far shorter.
+constexpr std::size_t longueurLigneMax = 64 * 1024;
+
+char minuscule(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Registry names compare without case (ASCII folding is enough for the names we look for).
+bool egauxSansCasse(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return minuscule(x) == minuscule(y); });
+}
+
+int valeurHexa(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+void ajouterUtf8(std::string& s, char32_t cp)
+{
+    if (cp < 0x80) {
+        s += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        s += static_cast<char>(0xC0 | (cp >> 6));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        s += static_cast<char>(0xE0 | (cp >> 12));
+        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | (cp >> 18));
+        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// Reads "\x" followed by up to four hex digits (Wine writes UTF-16 code units); pos is just past the 'x'.
+// Returns -1 when no digit follows.
+long lireUniteHexa(std::string_view ligne, std::size_t& pos)
+{
+    long unite = -1;
+    for (int n = 0; n < 4 && pos < ligne.size(); ++n, ++pos) {
+        const int h = valeurHexa(ligne[pos]);
+        if (h < 0) break;
+        unite = (unite < 0 ? 0 : unite * 16) + h;
+    }
+    return unite;
+}
+
+// Unescapes from pos up to the first unescaped `fin`, leaving pos just past it.
+// Nothing when the line ends first, which also covers an escape cut short.
+std::optional<std::string> dechiffrer(std::string_view ligne, std::size_t& pos, char fin)
+{
+    std::string texte;
+    while (pos < ligne.size()) {
+        const char c = ligne[pos++];
+        if (c == fin) return texte;
+        if (c != '\\') {
+            texte += c;
+            continue;
+        }
+        if (pos >= ligne.size()) return std::nullopt;
+        const char e = ligne[pos++];
+        switch (e) {
+        case 'n': texte += '\n'; break;
+        case 't': texte += '\t'; break;
+        case 'r': texte += '\r'; break;
+        case '0': texte += '\0'; break;
+        case 'x': {
+            long unite = lireUniteHexa(ligne, pos);
+            if (unite < 0) {
+                texte += 'x';
+                break;
+            }
+            char32_t cp = static_cast<char32_t>(unite);
+            if (cp >= 0xD800 && cp <= 0xDBFF) {
+                // A high surrogate only means something with the low one written right after it.
+                std::size_t suite = pos;
+                long bas = -1;
+                if (suite + 1 < ligne.size() && ligne[suite] == '\\' && ligne[suite + 1] == 'x') {
+                    suite += 2;
+                    bas = lireUniteHexa(ligne, suite);
+                }
+                if (bas >= 0xDC00 && bas <= 0xDFFF) {
+                    cp = 0x10000 + ((cp - 0xD800) << 10) + (static_cast<char32_t>(bas) - 0xDC00);
+                    pos = suite;
+                } else {
+                    cp = 0xFFFD;
+                }
+            } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+                cp = 0xFFFD;
+            }
+            ajouterUtf8(texte, cp);
+            break;
+        }
+        default: texte += e; break; // covers \\ and \" too
+        }
+    }
+    return std::nullopt;
+}
+
+void sauterBlancs(std::string_view ligne, std::size_t& pos)
+{
+    while (pos < ligne.size() && (ligne[pos] == ' ' || ligne[pos] == '\t')) ++pos;
+}
+
+class AnalyseurReg {
+public:
+    void ligne(std::string_view l)
+    {
+        if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+        std::size_t pos = 0;
+        sauterBlancs(l, pos);
+        if (pos >= l.size()) return;
+        if (l[pos] == '[') {
+            ++pos;
+            const auto nom = dechiffrer(l, pos, ']');
+            courante_ = nullptr;
+            if (nom && egauxSansCasse(*nom, cleInstallation32)) courante_ = &vue32_;
+            else if (nom && egauxSansCasse(*nom, cleInstallation)) courante_ = &vueNative_;
+            return;
+        }
+        if (courante_ == nullptr || l[pos] != '"') return;
+        ++pos;
+        const auto nom = dechiffrer(l, pos, '"');
+        if (!nom || !egauxSansCasse(*nom, valeurExePath)) return;
+        // The registry holds one value per name; a later line replaces an earlier one.
+        *courante_ = valeur(l, pos);
+    }
+
+    std::optional<std::string> resultat() const
+    {
+        return vue32_ ? vue32_ : vueNative_;
+    }
+
+private:
+    // The part after the value's name: ="..." or =str(N):"...". Other types are not text we can use.
+    static std::optional<std::string> valeur(std::string_view l, std::size_t pos)
+    {
+        sauterBlancs(l, pos);
+        if (pos >= l.size() || l[pos] != '=') return std::nullopt;
+        ++pos;
+        sauterBlancs(l, pos);
+        const std::string_view reste = l.substr(pos);
+        if (reste.starts_with("str(")) {
+            const std::size_t fin = reste.find("):");
+            if (fin == std::string_view::npos) return std::nullopt;
+            pos += fin + 2;
+        }
+        if (pos >= l.size() || l[pos] != '"') return std::nullopt;
+        ++pos;
+        auto texte = dechiffrer(l, pos, '"');
+        // The stored data ends with a NUL, which must fit in the buffer too.
+        if (!texte || texte->size() + 1 > tailleTamponExePath) return std::nullopt;
+        texte->resize(std::min(texte->size(), texte->find('\0')));
+        return texte;
+    }
+
+    // What each view gave; a view whose value cannot be read leaves the other one its chance.
+    std::optional<std::string> vue32_;
+    std::optional<std::string> vueNative_;
+    std::optional<std::string>* courante_ = nullptr;
+};
+
+// Cuts a stream of bytes into lines of bounded length for the analyser.
+class Decoupeur {
+public:
+    explicit Decoupeur(AnalyseurReg& a) : analyseur_(a) {}
+
+    void ajouter(std::string_view morceau)
+    {
+        while (!morceau.empty()) {
+            const std::size_t nl = morceau.find('\n');
+            const std::string_view part = morceau.substr(0, nl);
+            if (ligne_.size() < longueurLigneMax) {
+                ligne_.append(part.substr(0, longueurLigneMax - ligne_.size()));
+            }
+            if (nl == std::string_view::npos) return;
+            analyseur_.ligne(ligne_);
+            ligne_.clear();
+            morceau.remove_prefix(nl + 1);
+        }
+    }
+
+    void finir()
+    {
+        if (!ligne_.empty()) analyseur_.ligne(ligne_);
+        ligne_.clear();
+    }
+
+private:
+    AnalyseurReg& analyseur_;
+    std::string ligne_;
+};
+
+// False when the file does not open; otherwise the value found, if any.
+bool lireFichierReg(const std::string& chemin, std::optional<std::string>& resultat)
+{
+    std::ifstream f(chemin, std::ios::binary);
+    if (!f.is_open()) return false;
+    AnalyseurReg analyseur;
+    Decoupeur decoupeur(analyseur);
+    std::vector<char> tampon(longueurLigneMax);
+    while (f) {
+        f.read(tampon.data(), static_cast<std::streamsize>(tampon.size()));
+        const std::streamsize lus = f.gcount();
+        if (lus <= 0) break;
+        decoupeur.ajouter(std::string_view(tampon.data(), static_cast<std::size_t>(lus)));
+    }
+    decoupeur.finir();
+    resultat = analyseur.resultat();
+    return true;
+}
+
+bool existe(const fs::path& p)
+{
+    std::error_code ec;
+    return fs::exists(p, ec);
+}
+
+// Wine finds files without regard to case; do the same, one component at a time.
+fs::path composantSansCasse(const fs::path& dossier, const std::string& nom)
+{
+    fs::path exact = dossier / nom;
+    if (existe(exact)) return exact;
+    std::error_code ec;
+    fs::directory_iterator it(dossier, ec);
+    std::optional<std::string> choisi;
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string candidat = it->path().filename().string();
+        // Several names can differ only by case on Linux; take the smallest so the choice is stable.
+        if (egauxSansCasse(candidat, nom) && (!choisi || candidat < *choisi)) choisi = candidat;
+    }
+    return choisi ? dossier / *choisi : exact;
+}
+
+#ifndef _WIN32
+std::string variable(const char* nom)
+{
+    const char* v = std::getenv(nom);
+    return v ? std::string(v) : std::string();
+}
+
+// The prefix Wine would use, else the default one: the first whose system.reg opens.
+struct LectureWine {
+    std::string prefixe;
+    std::optional<std::string> exePath;
+};
+
+std::optional<LectureWine> lirePrefixeWine()
+{
+    std::vector<std::string> prefixes;
+    if (const std::string p = variable("WINEPREFIX"); !p.empty()) prefixes.push_back(p);
+    if (const std::string h = variable("HOME"); !h.empty()) prefixes.push_back(h + "/.wine");
+    for (const std::string& p : prefixes) {
+        LectureWine l{p, std::nullopt};
+        if (lireFichierReg(p + "/system.reg", l.exePath)) return l;
+    }
+    return std::nullopt;
+}
+#endif
+
+} // namespace
+
+std::optional<std::string> lireExePathWineTexte(std::string_view contenu)
+{
+    AnalyseurReg analyseur;
+    Decoupeur decoupeur(analyseur);
+    decoupeur.ajouter(contenu);
+    decoupeur.finir();
+    return analyseur.resultat();
+}
+
+std::optional<std::string> lireExePathWine(const std::string& systemReg)
+{
+    std::optional<std::string> resultat;
+    lireFichierReg(systemReg, resultat);
+    return resultat;
+}
+
+std::string cheminHandlingPropose(const std::string& exePath)
+{
+    std::string chemin = exePath.size() > 12 ? exePath.substr(1, exePath.size() - 12) : std::string();
+    chemin += suffixeHandling;
+    return chemin;
+}
+
+std::optional<std::string> cheminLocalWine(const std::string& prefixe, const std::string& cheminWindows)
+{
+    const std::string& w = cheminWindows;
+    const auto separateur = [](char c) { return c == '\\' || c == '/'; };
+    const char lecteur = minuscule(w.empty() ? '\0' : w[0]);
+    if (w.size() < 3 || lecteur < 'a' || lecteur > 'z' || w[1] != ':' || !separateur(w[2])) return std::nullopt;
+
+    // Resolved by name first, as Windows does, so that ".." cannot leave the drive.
+    std::vector<std::string> composants;
+    std::size_t debut = 3;
+    while (debut <= w.size()) {
+        std::size_t fin = debut;
+        while (fin < w.size() && !separateur(w[fin])) ++fin;
+        const std::string c = w.substr(debut, fin - debut);
+        if (c == "..") {
+            if (composants.empty()) return std::nullopt;
+            composants.pop_back();
+        } else if (!c.empty() && c != ".") {
+            composants.push_back(c);
+        }
+        debut = fin + 1;
+    }
+
+    fs::path racine = fs::path(prefixe) / "dosdevices" / (std::string(1, lecteur) + ":");
+    if (!existe(racine)) {
+        if (lecteur != 'c') return std::nullopt;
+        racine = fs::path(prefixe) / "drive_c";
+    }
+    fs::path chemin = racine;
+    for (const std::string& c : composants) chemin = composantSansCasse(chemin, c);
+    return chemin.string();
+}
+
+#ifdef _WIN32
+
+std::optional<std::string> lireExePath()
+{
+    const std::string cle(cleInstallation);
+    const std::string nom(valeurExePath);
+    // 32-bit view first: that is where the installer wrote and where a 32-bit program looks.
+    for (const REGSAM vue : {static_cast<REGSAM>(KEY_WOW64_32KEY), static_cast<REGSAM>(0)}) {
+        HKEY h = nullptr;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, cle.c_str(), 0, KEY_READ | vue, &h) != ERROR_SUCCESS) continue;
+        char tampon[tailleTamponExePath] = {};
+        DWORD taille = static_cast<DWORD>(tailleTamponExePath);
+        const LONG r =
+            RegQueryValueExA(h, nom.c_str(), nullptr, nullptr, reinterpret_cast<LPBYTE>(tampon), &taille);
+        RegCloseKey(h);
+        if (r != ERROR_SUCCESS) continue;
+        const std::string_view lu(tampon, std::min<std::size_t>(taille, sizeof tampon));
+        return std::string(lu.substr(0, lu.find('\0')));
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> fichierJeuPropose()
+{
+    const auto exePath = lireExePath();
+    if (!exePath) return std::nullopt;
+    return cheminHandlingPropose(*exePath);
+}
+
+#else
+
+std::optional<std::string> lireExePath()
+{
+    const auto l = lirePrefixeWine();
+    return l ? l->exePath : std::nullopt;
+}
+
+std::optional<std::string> fichierJeuPropose()
+{
+    const auto l = lirePrefixeWine();
+    if (!l || !l->exePath) return std::nullopt;
+    return cheminLocalWine(l->prefixe, cheminHandlingPropose(*l->exePath));
+}
+
+#endif
+
+} // namespace vcl

@@ -1,0 +1,39 @@
+#pragma once
+
+// Where the game keeps its handling.cfg, found through its registry entry.
+// On Windows the registry itself is read; elsewhere the system.reg file of a Wine prefix.
+// Every failure gives an empty result and nothing else: the open command then simply proposes nothing.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vcl {
+
+// The game's installer writes the key; "ExePath" holds the quoted path of gta_sa.exe.
+inline constexpr std::string_view cleInstallation = "SOFTWARE\\Rockstar Games\\GTA San Andreas\\Installation";
+inline constexpr std::string_view valeurExePath = "ExePath";
+// Size of the buffer the value is read into; the value's data, its final NUL included, must fit.
+inline constexpr std::size_t tailleTamponExePath = 255;
+
+// Raw "ExePath" text up to its first NUL: the registry on Windows (32-bit view first, the
+// installer's), the Wine prefix's system.reg elsewhere ($WINEPREFIX, else ~/.wine).
+std::optional<std::string> lireExePath();
+
+// "ExePath" from a Wine system.reg file, then from its content. The content is untrusted.
+std::optional<std::string> lireExePathWine(const std::string& systemReg);
+std::optional<std::string> lireExePathWineTexte(std::string_view contenu);
+
+// The text less its first character and its last 11, followed by "data\handling.cfg".
+// Bytes are counted as they are; a text of 12 bytes or fewer leaves only the suffix.
+std::string cheminHandlingPropose(const std::string& exePath);
+
+// Local path of an absolute Windows drive path inside a Wine prefix: <prefix>/dosdevices/x:/...,
+// else <prefix>/drive_c/... for C:. Nothing for other paths or ".." climbing above the drive.
+std::optional<std::string> cheminLocalWine(const std::string& prefixe, const std::string& cheminWindows);
+
+// The local path of the game's handling.cfg to propose, or nothing. Whether it opens is the caller's test.
+std::optional<std::string> fichierJeuPropose();
+
+} // namespace vcl
