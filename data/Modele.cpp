@@ -447,6 +447,45 @@ std::vector<LigneIgnoree> Modele::ouvrir(std::istream& input)
 
 namespace {
 
+template <class R, std::size_t N>
+void remettre(R& r, const std::array<Modele::Champ<R>, N>& champs)
+{
+    for (const auto& champ : champs)
+        (r.*champ.membre).reinitialiser();
+}
+
+} // namespace
+
+void Modele::reinitialiser(CAISSE& r) { remettre(r, champsCaisse); }
+void Modele::reinitialiser(MOTO& r) { remettre(r, champsMoto); }
+void Modele::reinitialiser(AVION& r) { remettre(r, champsAvion); }
+void Modele::reinitialiser(BATEAU& r) { remettre(r, champsBateau); }
+
+void Modele::reinitialiserTout()
+{
+    // A special vehicle's car record is put back through its link (it may be out of mapCaisse).
+    auto remettreCaisse = [](CAISSE* c) {
+        if (c)
+            reinitialiser(*c);
+    };
+    for (itCaisse = mapCaisse.begin(); itCaisse != mapCaisse.end(); ++itCaisse)
+        remettreCaisse(itCaisse->second);
+    for (itMoto = mapMoto.begin(); itMoto != mapMoto.end(); ++itMoto) {
+        remettreCaisse(itMoto->second->caisse);
+        reinitialiser(*itMoto->second);
+    }
+    for (itAvion = mapAvion.begin(); itAvion != mapAvion.end(); ++itAvion) {
+        remettreCaisse(itAvion->second->caisse);
+        reinitialiser(*itAvion->second);
+    }
+    for (itBateau = mapBateau.begin(); itBateau != mapBateau.end(); ++itBateau) {
+        remettreCaisse(itBateau->second->caisse);
+        reinitialiser(*itBateau->second);
+    }
+}
+
+namespace {
+
 bool casseLaLigne(const std::string& v)
 {
     if (v.empty())

@@ -137,6 +137,14 @@ public:
     // Current texts that are empty or hold whitespace, in the writer's order; a save must refuse them.
     std::vector<ValeurInvalide> valeursInvalides() const;
 
+    // Puts a record's stock texts back over its current texts; the ID and the link stay as they are.
+    static void reinitialiser(CAISSE& r);
+    static void reinitialiser(MOTO& r);
+    static void reinitialiser(AVION& r);
+    static void reinitialiser(BATEAU& r);
+    // Puts every record back, walking the maps with their cursors (left at the maps' ends).
+    void reinitialiserTout();
+
     // The car record that the writer uses for a special record: its link, or before any link its car line.
     CAISSE* caisseDe(const std::string& id, CAISSE* lien) const;
 

@@ -295,3 +295,21 @@ TEST(LectureRobuste, RandomInputRoundTrips)
         EXPECT_EQ(ecrire(m), une);
     }
 }
+
+TEST_F(ModeleStock, ResettingPutsStockTextsBackThroughLinks)
+{
+    ouvrir(m, "ADMIRAL 1.0\nBF400 2.0\n! BF400 9\n$ SEAPLANE 7\n% SEAPLANE 8\nSEAPLANE 3.0\n");
+    auto* admiral = m.mapCaisse.at("ADMIRAL");
+    Modele::reinitialiser(*m.mapMoto.at("BF400"));
+    EXPECT_EQ(m.mapMoto.at("BF400")->LeanFwdCOM.valeur, "0.35");
+    EXPECT_EQ(m.mapMoto.at("BF400")->caisse->fMass.valeur, "2.0"); // only the record itself
+    EXPECT_EQ(admiral->ID, "ADMIRAL");
+
+    m.reinitialiserTout();
+    EXPECT_EQ(admiral->fMass.valeur, "1650.0");
+    EXPECT_FALSE(m.mapMoto.at("BF400")->caisse->fMass.modifie());
+    EXPECT_FALSE(m.mapAvion.at("SEAPLANE")->Thrust.modifie());
+    EXPECT_FALSE(m.mapBateau.at("SEAPLANE")->ThrustY.modifie());
+    EXPECT_FALSE(m.mapBateau.at("SEAPLANE")->caisse->fMass.modifie());
+    EXPECT_EQ(m.itMoto, m.mapMoto.end());
+}
