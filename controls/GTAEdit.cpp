@@ -1,0 +1,102 @@
+#include "GTAEdit.h"
+
+#include "Palette.h"
+
+#include <QValidator>
+
+#include <algorithm>
+
+namespace {
+
+// Product decision: the box refuses typed or pasted whitespace, control
+// characters and characters outside Latin-1. A blank would split the value
+// into two columns of the file, and a record stores one byte per character.
+// Texts set by the program are not filtered, so the validator only refuses
+// an edit that brings in more such characters than the text already holds.
+bool Refused(QChar c) {
+    return c.unicode() > 0xFF || c.unicode() < 0x20 || c.unicode() == 0x7F || c.isSpace();
+}
+
+qsizetype RefusedCount(const QString& s) {
+    return std::count_if(s.begin(), s.end(), Refused);
+}
+
+class StorableText : public QValidator {
+public:
+    explicit StorableText(QObject* parent) : QValidator(parent) {}
+    State validate(QString& input, int&) const override {
+        // validate runs before the edit's text takes the new value.
+        return RefusedCount(input) > baseline_ ? Invalid : Acceptable;
+    }
+    void TextChanged(const QString& s) { baseline_ = RefusedCount(s); }
+
+private:
+    qsizetype baseline_ = 0;
+};
+
+} // namespace
+
+TGTAEdit::TGTAEdit(vcl::TComponent* Owner)
+    : vcl::TEdit(qobject_cast<QWidget*>(Owner)) {
+    auto* v = new StorableText(this);
+    setValidator(v);
+    connect(this, &QLineEdit::textChanged, v, &StorableText::TextChanged);
+}
+
+void TGTAEdit::Colorer() {
+    Font()->SetColor(*pValeur != origine ? vcl::clRed : vcl::clBlack);
+}
+
+void TGTAEdit::init(const std::string* stock, std::string* courant) {
+    origine = *stock;
+    // Bind before the text changes: the change step below must write into
+    // the new record, never into the one bound before.
+    pValeur = courant;
+    if (pValeur->empty())
+        *pValeur = origine;
+    Colorer();
+    SetText(*pValeur);
+}
+
+void TGTAEdit::init(std::string* valeur) {
+    origine = *valeur;
+    pValeur = valeur;
+    SetText(std::string());
+    SetText(origine);
+    Font()->SetColor(vcl::clBlack);
+}
+
+void TGTAEdit::Annuler() {
+    if (!pValeur)
+        return;
+    *pValeur = origine;
+    SetText(origine);
+    Font()->SetColor(vcl::clBlack);
+    Repaint();
+}
+
+void TGTAEdit::Change() {
+    vcl::TEdit::Change();
+    if (!pValeur)
+        return;
+    *pValeur = Text();
+    Colorer();
+}
+
+void TGTAEdit::KeyDown(vcl::WORD& Key, vcl::TShiftState Shift) {
+    // Ctrl+Z puts the stock text back; Shift, Alt and the mouse buttons are
+    // not looked at. Listeners get no key-down from this box.
+    if (Key != 0x5A || !Shift.Contains(vcl::ssCtrl))
+        return;
+    if (pValeur) {
+        *pValeur = origine;
+        SetText(origine);
+    }
+    Change();
+}
+
+void TGTAEdit::KeyUp(vcl::WORD&, vcl::TShiftState) {}
+
+void TGTAEdit::Register() {
+    vcl::RegisterComponents("Additional", {"TGTAEdit"});
+}

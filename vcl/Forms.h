@@ -1,0 +1,53 @@
+#pragma once
+// Forms: the main window and the dialogs.
+
+#include "Types.h"
+
+#include <QDialog>
+
+class QVBoxLayout;
+
+namespace vcl {
+
+class TMainMenu;
+
+// A fixed-size window with a small caption and no minimise or maximise box,
+// centred on the screen when first shown. Controls go into ClientArea(), the
+// part below the menu bar, so their positions are client coordinates.
+class TForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm(QWidget* owner = nullptr);
+
+    QString Caption() const { return windowTitle(); }
+    void SetCaption(const QString& c) { setWindowTitle(c); }
+
+    void SetClientSize(int width, int height);
+    QWidget* ClientArea() const { return client_; }
+    void SetColor(TColor c);
+    void SetMenu(TMainMenu* menu);
+
+    // Closes the form; a form shown modally ends its display with mrCancel.
+    void Close();
+    // Shows the form modally and returns its modal result.
+    int ShowModal();
+    int ModalResult() const { return modalResult_; }
+    // A non-zero result ends the modal display of the form.
+    void SetModalResult(int mr);
+
+    TNotifyEvent OnShow;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    QVBoxLayout* layout_;
+    QWidget* client_;
+    int modalResult_ = mrNone;
+    bool modal_ = false;
+    bool centred_ = false;
+};
+
+} // namespace vcl
