@@ -1,0 +1,135 @@
+#include "Commandes.h"
+
+#include "Fichiers.h"
+#include "Modele.h"
+#include "TexteFichier.h"
+#include "Unit2.h"
+#include "Verification.h"
+
+#include <iostream>
+#include <sstream>
+#include <vector>
+
+namespace vireclat::cli {
+
+namespace {
+
+const char* genreFrancais(Genre g)
+{
+    switch (g) {
+    case Genre::Voiture: return "voiture";
+    case Genre::Moto: return "moto";
+    case Genre::Avion: return "avion";
+    case Genre::Bateau: return "bateau";
+    }
+    return "voiture";
+}
+
+// The editor's state after start-up and one open command on `entree`. Lines the reader skipped are lost on
+// save, so they are worth a warning even though the file opened.
+bool ouvrir(Modele& modele, const std::string& entree)
+{
+    std::string contenu;
+    if (!lireEntree(entree, contenu))
+        return false;
+    modele.chargerStock();
+    std::istringstream flux(std::move(contenu));
+    for (const LigneIgnoree& l : modele.ouvrir(flux))
+        erreur(entree + ":" + std::to_string(l.numero) + ": avertissement : ligne de " + genreFrancais(l.genre) +
+               " ignorée, son véhicule n'existe pas (perdue à l'enregistrement) : " + citer(l.texte));
+    return true;
+}
+
+// JSON string; bytes of 0x80 and above are taken as Latin-1, the game's own 8-bit text.
+void json(std::ostream& out, std::string_view s)
+{
+    static const char* const hex = "0123456789abcdef";
+    out << '"';
+    for (char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\')
+            out << '\\' << ch;
+        else if (c < 0x20 || c >= 0x7F)
+            out << "\\u00" << hex[c >> 4] << hex[c & 15];
+        else
+            out << ch;
+    }
+    out << '"';
+}
+
+} // namespace
+
+int stock(const std::string& sortie)
+{
+    std::ostringstream texte;
+    EcrireStock(texte);
+    return ecrireSortie(sortie, texte.str()) ? kSucces : kEchec;
+}
+
+int normaliser(const std::string& entree, const std::string& sortie)
+{
+    Modele modele;
+    if (!ouvrir(modele, entree))
+        return kEchec;
+    // The editor's save refuses texts that would change the line structure; so does the tool.
+    const auto invalides = modele.valeursInvalides();
+    for (const ValeurInvalide& v : invalides)
+        erreur(v.vehicule + " (" + genreFrancais(v.genre) + ") " + v.champ + " " + citer(v.texte) +
+               " : valeur vide ou avec des blancs, enregistrement refusé");
+    if (!invalides.empty())
+        return kEchec;
+    std::ostringstream texte;
+    modele.Ecrire(texte);
+    return ecrireSortie(sortie, versModeTexte(texte.str())) ? kSucces : kEchec;
+}
+
+int differences(const std::string& entree, bool enJson)
+{
+    Modele modele;
+    if (!ouvrir(modele, entree))
+        return kEchec;
+    const auto liste = ecarts(modele);
+    std::ostringstream out;
+    if (enJson) {
+        // An empty array rather than nothing, so that a tool can always parse the output.
+        out << '[';
+        for (std::size_t i = 0; i < liste.size(); ++i) {
+            const Ecart& e = liste[i];
+            out << (i ? ",\n " : "\n ") << "{\"id\": ";
+            json(out, e.vehicule);
+            out << ", \"kind\": ";
+            json(out, nomGenre(e.genre));
+            out << ", \"field\": ";
+            json(out, e.champ);
+            out << ", \"stock\": ";
+            json(out, e.origine);
+            out << ", \"current\": ";
+            json(out, e.valeur);
+            out << '}';
+        }
+        out << (liste.empty() ? "]\n" : "\n]\n");
+    } else {
+        for (const Ecart& e : liste)
+            out << e.vehicule << '\t' << nomGenre(e.genre) << '\t' << e.champ << '\t' << e.origine << '\t'
+                << e.valeur << '\n';
+    }
+    return ecrireSortie("-", out.str()) ? kSucces : kEchec;
+}
+
+int verifier(const std::string& entree)
+{
+    std::string contenu;
+    if (!lireEntree(entree, contenu))
+        return kEchec;
+    Modele stock;
+    stock.chargerStock();
+    const auto anomalies = vireclat::verifier(contenu, stock);
+    std::ostringstream out;
+    for (const Anomalie& a : anomalies)
+        out << entree << ':' << a.ligne << ": " << a.raison << '\n';
+    if (!ecrireSortie("-", out.str()))
+        return kEchec;
+    return anomalies.empty() ? kSucces : kTrouve;
+}
+
+} // namespace vireclat::cli

@@ -1,0 +1,46 @@
+#include "Fichiers.h"
+
+#include "TexteFichier.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <iostream>
+#include <system_error>
+
+namespace vireclat::cli {
+
+void erreur(std::string_view message)
+{
+    std::cerr << "vireclat-cli: " << message << '\n';
+}
+
+bool lireEntree(const std::string& chemin, std::string& contenu)
+{
+    std::error_code e;
+    if (lireFichierTexte(chemin, contenu, e))
+        return true;
+    erreur("impossible de lire « " + chemin + " » : " + raisonEnFrancais(e));
+    return false;
+}
+
+bool ecrireSortie(const std::string& chemin, std::string_view octets)
+{
+    if (chemin == "-") {
+        // A full pipe or disk behind standard output must not pass for success.
+        errno = 0;
+        const bool ok = std::fwrite(octets.data(), 1, octets.size(), stdout) == octets.size() &&
+                        std::fflush(stdout) == 0;
+        if (!ok) {
+            const std::error_code e(errno ? errno : EIO, std::generic_category());
+            erreur("impossible d'écrire sur la sortie standard : " + raisonEnFrancais(e));
+        }
+        return ok;
+    }
+    std::error_code e;
+    if (ecrireFichierAtomique(chemin, octets, e))
+        return true;
+    erreur("impossible d'écrire « " + chemin + " » : " + raisonEnFrancais(e));
+    return false;
+}
+
+} // namespace vireclat::cli

@@ -1,0 +1,20 @@
+#pragma once
+
+// Input and output files of the command line tool. Both report a failure as one line on standard error.
+
+#include <string>
+#include <string_view>
+
+namespace vireclat::cli {
+
+// Prints "vireclat-cli: <message>" on standard error.
+void erreur(std::string_view message);
+
+// Reads a handling file in text mode, as the editor's open command does.
+bool lireEntree(const std::string& chemin, std::string& contenu);
+
+// Writes `octets` to standard output for "-", otherwise replaces the file atomically: after a failure an
+// existing file is exactly as it was.
+bool ecrireSortie(const std::string& chemin, std::string_view octets);
+
+} // namespace vireclat::cli

@@ -1,0 +1,43 @@
+#pragma once
+
+// Reviewing a handling file against the stock data: the values that differ from stock, and the lines the reader
+// would skip or take in a way the author probably did not mean.
+
+#include "Modele.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vireclat {
+
+// One value whose current text differs from its stock text.
+struct Ecart {
+    std::string vehicule;
+    Genre genre = Genre::Voiture;
+    std::string champ; // column name in the file's own naming
+    std::string origine;
+    std::string valeur;
+};
+
+// Every changed value, in the writer's order of lines and columns. A car record shared by two special lines
+// (SEAPLANE) is reported once.
+std::vector<Ecart> ecarts(const Modele& modele);
+
+// One finding of the linter: a physical line number (from 1) and a French explanation.
+struct Anomalie {
+    std::size_t ligne = 0;
+    std::string raison;
+};
+
+// Lints handling text, text mode already applied (as lireFichierTexte gives it), line by line as the reader
+// splits it. `stock` is a model that has loaded the stock data and opened nothing yet: it says which vehicles
+// exist and what each value's stock text is. Findings come in line order.
+std::vector<Anomalie> verifier(std::string_view contenu, const Modele& stock);
+
+// A file text as a message can show it, between French quotes: control and non-ASCII bytes as \xNN, cut after
+// 40 bytes. Garbage input must not reach a terminal raw.
+std::string citer(std::string_view texte);
+
+} // namespace vireclat
