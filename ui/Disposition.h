@@ -1,0 +1,47 @@
+#pragma once
+
+// The form's layout as data: which control shows which field, under which label and group box.
+// The window builds its tab sheets from these tables instead of from 137 copies of the same code.
+
+#include <utility>
+#include <vector>
+
+namespace ui {
+
+enum class Controle { Edit, Liste, Abs, Id };
+
+struct LigneFeuille {
+    const char* groupe;  // caption of its group box; nullptr: on the sheet itself
+    int colonne;         // which column of the sheet the group box stands in
+    const char* libelle; // the label beside the control
+    const char* nom;     // the control's name (also its Qt object name)
+    Controle type;
+    int champ;           // index in the record's field table (a car's column 2 is index 0); -1 for EditID
+    bool italique;       // labels that keep the file's English field name are set in italics
+};
+
+extern const std::vector<LigneFeuille> lignesGeneral;
+extern const std::vector<LigneFeuille> lignesSuspensions;
+extern const std::vector<LigneFeuille> lignesMoto;
+extern const std::vector<LigneFeuille> lignesAvion;
+extern const std::vector<LigneFeuille> lignesBateau;
+
+// Flag check boxes: caption of the box for hexadecimal digit d (1 = rightmost) and bit value b (1, 2, 4, 8)
+// is libelles[d - 1][index of b]; nullptr where the form has no box.
+extern const char* const libellesModelFlags[8][4];
+extern const char* const libellesHandlingFlags[8][4];
+
+struct GroupeFlags {
+    const char* titre; // nullptr: the boxes stand on the sheet itself
+    int colonne;
+    std::vector<std::pair<int, int>> cases; // (digit, bit value)
+};
+extern const std::vector<GroupeFlags> groupesModelFlags;
+extern const std::vector<GroupeFlags> groupesHandlingFlags;
+
+// The drop-down lists' items, by index.
+extern const std::vector<const char*> itemsDriveType;
+extern const std::vector<const char*> itemsEngineType;
+extern const std::vector<const char*> itemsLights;
+
+} // namespace ui

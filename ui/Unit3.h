@@ -1,0 +1,24 @@
+#pragma once
+
+// The about box: the program's picture with its version, credit line and contact laid over it.
+
+#include "Vcl.h"
+
+class TForm3 : public vcl::TForm {
+    Q_OBJECT
+public:
+    explicit TForm3(vcl::TComponent* Owner);
+
+    vcl::TImage* Image1;
+    vcl::TLabel* Label1;
+    vcl::TLabel* Label3;
+    vcl::TLabel* Label4;
+    vcl::TButton* Button1;
+
+    void Button1Click(vcl::TObject* Sender);
+
+    // The picture, drawn at run time.
+    static QImage dessiner(const QSize& taille);
+};
+
+extern TForm3* Form3;
