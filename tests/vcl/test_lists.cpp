@@ -1,0 +1,160 @@
+// Check box, drop-down list, list box and tree: which changes raise events.
+
+#include "Application.h"
+#include "ComCtrls.h"
+#include "StdCtrls.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+using namespace vcl;
+
+namespace {
+
+struct ExceptionCapture {
+    std::vector<std::string> messages;
+    ExceptionCapture() {
+        Application->SetExceptionHook([this](const std::string& m) { messages.push_back(m); });
+    }
+    ~ExceptionCapture() { Application->SetExceptionHook({}); }
+};
+
+QPoint RowCentre(QAbstractItemView& view, const QModelIndex& index) {
+    return view.visualRect(index).center();
+}
+
+} // namespace
+
+TEST(TCheckBox, ClickRunsOnceForEveryChangeOfStateFromCodeOrUser) {
+    TCheckBox box;
+    box.resize(100, 20);
+    int clicks = 0;
+    box.OnClick = [&](TObject* sender) {
+        EXPECT_EQ(sender, &box);
+        ++clicks;
+    };
+    box.SetChecked(false);
+    EXPECT_EQ(clicks, 0);
+    box.SetChecked(true);
+    EXPECT_EQ(clicks, 1);
+    box.SetChecked(true);
+    EXPECT_EQ(clicks, 1);
+    QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, QPoint(5, 10));
+    EXPECT_EQ(clicks, 2);
+    EXPECT_FALSE(box.Checked());
+    QTest::keyClick(&box, Qt::Key_Space);
+    EXPECT_EQ(clicks, 3);
+    EXPECT_TRUE(box.Checked());
+}
+
+TEST(TCheckBox, OwnColourIsItsBackground) {
+    TCheckBox box;
+    box.SetColor(clRed);
+    EXPECT_EQ(box.Color(), clRed);
+    EXPECT_EQ(box.palette().color(QPalette::Window), QColor(Qt::red));
+    EXPECT_TRUE(box.autoFillBackground());
+}
+
+TEST(TComboBox, OnlyAUsersPickRaisesOnChange) {
+    TComboBox combo;
+    for (const char* item : {"Propulsion", "Traction", "4 roues motrices"})
+        combo.Items()->Add(item);
+    int changes = 0;
+    combo.OnChange = [&](TObject*) { ++changes; };
+    combo.SetItemIndex(2);
+    EXPECT_EQ(combo.ItemIndex(), 2);
+    EXPECT_EQ(changes, 0);
+    QTest::keyClick(&combo, Qt::Key_Up);
+    EXPECT_EQ(combo.ItemIndex(), 1);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(combo.Items()->Text(2), QString::fromUtf8("4 roues motrices"));
+}
+
+TEST(TListBox, ASortedListKeepsByteOrderWhateverTheOrderOfAdding) {
+    TListBox list;
+    list.SetSorted(true);
+    for (std::string id : {"ZR350", "ADMIRAL", "admiral", "BMX", "\xC9TOILE", "ALPHA"})
+        list.Items()->Add(id);
+    std::vector<std::string> got;
+    for (int i = 0; i < list.Items()->Count(); ++i)
+        got.push_back(list.Items()->Strings(i));
+    EXPECT_EQ(got, (std::vector<std::string>{"ADMIRAL", "ALPHA", "BMX", "ZR350", "admiral",
+                                             "\xC9TOILE"}));
+    list.Items()->Clear();
+    EXPECT_EQ(list.Items()->Count(), 0);
+}
+
+TEST(TListBox, UsersSelectionRaisesOnClickButSelectionFromCodeDoesNot) {
+    TListBox list;
+    list.resize(120, 200);
+    for (const char* id : {"A", "B", "C"})
+        list.Items()->Add(id);
+    int clicks = 0;
+    list.OnClick = [&](TObject*) { ++clicks; };
+    list.SetItemIndex(0);
+    list.Items()->Add("D");
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(list.ItemIndex(), 0);
+    QTest::keyClick(list.viewport(), Qt::Key_Down);
+    EXPECT_EQ(list.ItemIndex(), 1);
+    EXPECT_EQ(clicks, 1);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      RowCentre(list, list.model()->index(3, 0)));
+    EXPECT_EQ(list.ItemIndex(), 3);
+    EXPECT_EQ(clicks, 2);
+    list.Items()->Clear();
+    EXPECT_EQ(list.ItemIndex(), -1);
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST(TTreeView, OnChangeRunsWhenTheSelectionMovesByCodeOrUser) {
+    TTreeView tree;
+    tree.resize(113, 100);
+    for (const char* c : {"Voitures", "Motos", "Avions", "Bateaux"})
+        tree.Items()->Add(QString::fromUtf8(c));
+    std::vector<QString> seen;
+    tree.OnChange = [&](TObject* sender, TTreeNode* node) {
+        EXPECT_EQ(sender, &tree);
+        seen.push_back(node->Text());
+    };
+    TTreeNode* motos = tree.Items()->Item(1);
+    EXPECT_EQ(motos->Index(), 1);
+    tree.SetSelected(motos);
+    tree.SetSelected(motos);
+    EXPECT_EQ(tree.Selected(), motos);
+    QTest::keyClick(tree.viewport(), Qt::Key_Down);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      RowCentre(tree, tree.indexFromItem(tree.Items()->Item(3))));
+    EXPECT_EQ(seen, (std::vector<QString>{"Motos", "Avions", "Bateaux"}));
+    EXPECT_EQ(tree.Selected()->Index(), 3);
+}
+
+TEST(TTreeView, SelectionStaysDrawnWithoutFocus) {
+    TTreeView tree;
+    EXPECT_EQ(tree.palette().color(QPalette::Inactive, QPalette::Highlight),
+              tree.palette().color(QPalette::Active, QPalette::Highlight));
+}
+
+TEST(Dispatch, ExceptionsFromListAndTreeHandlersAreReportedAndTheControlsGoOn) {
+    ExceptionCapture capture;
+    TListBox list;
+    TTreeView tree;
+    list.resize(100, 100);
+    for (const char* s : {"A", "B"}) {
+        list.Items()->Add(s);
+        tree.Items()->Add(QString::fromLatin1(s));
+    }
+    list.OnClick = [](TObject*) { throw std::logic_error("liste"); };
+    tree.OnChange = [](TObject*, TTreeNode*) { throw 42; };
+    list.SetItemIndex(0);
+    QTest::keyClick(list.viewport(), Qt::Key_Down);
+    tree.SetSelected(tree.Items()->Item(1));
+    EXPECT_EQ(capture.messages, (std::vector<std::string>{"liste", ""}));
+    EXPECT_EQ(list.ItemIndex(), 1);
+    EXPECT_EQ(tree.Selected()->Index(), 1);
+}

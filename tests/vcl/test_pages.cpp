@@ -1,0 +1,139 @@
+// Page control, forms, buttons and menus.
+
+#include "Application.h"
+#include "ComCtrls.h"
+#include "Forms.h"
+#include "Keys.h"
+#include "Menus.h"
+#include "Palette.h"
+#include "StdCtrls.h"
+
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+using namespace vcl;
+
+namespace {
+
+std::vector<QString> Tabs(const TPageControl& pc) {
+    std::vector<QString> out;
+    for (int i = 0; i < pc.PageCount(); ++i)
+        out.push_back(pc.tabText(i));
+    return out;
+}
+
+} // namespace
+
+TEST(TTabSheet, RemovedSheetsComeBackAfterTheOthersAndRepeatsChangeNothing) {
+    TForm form;
+    auto* pc = new TPageControl(form.ClientArea());
+    std::vector<TTabSheet*> sheets;
+    for (const char* c : {"General", "Avion", "Moto"}) {
+        auto* s = new TTabSheet(&form);
+        s->SetCaption(QString::fromUtf8(c));
+        s->SetPageControl(pc);
+        sheets.push_back(s);
+    }
+    sheets[1]->SetPageControl(nullptr);
+    sheets[1]->SetPageControl(nullptr);
+    EXPECT_EQ(Tabs(*pc), (std::vector<QString>{"General", "Moto"}));
+    EXPECT_EQ(sheets[1]->PageIndex(), -1);
+    sheets[1]->SetPageControl(pc);
+    sheets[1]->SetPageControl(pc);
+    EXPECT_EQ(Tabs(*pc), (std::vector<QString>{"General", "Moto", "Avion"}));
+    EXPECT_EQ(pc->Pages(2), sheets[1]);
+    pc->SetActivePage(sheets[2]);
+    EXPECT_EQ(pc->ActivePage(), sheets[2]);
+    // A sheet off its control outlives it, kept by its owner.
+    sheets[0]->SetPageControl(nullptr);
+    delete pc;
+    EXPECT_EQ(sheets[0]->parent(), &form);
+}
+
+TEST(TForm, EscDoesNotCloseAForm) {
+    TForm form;
+    form.show();
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_TRUE(form.isVisible());
+}
+
+TEST(TForm, ShowModalEndsWithTheResultOfTheButtonClicked) {
+    TForm dialog;
+    dialog.SetCaption("A propos");
+    auto* ok = new TButton(dialog.ClientArea());
+    ok->SetCaption("OK");
+    ok->SetModalResult(mrOk);
+    int shows = 0, clicks = 0;
+    dialog.OnShow = [&](TObject*) { ++shows; };
+    ok->OnClick = [&](TObject*) { ++clicks; };
+    for (int round = 1; round <= 2; ++round) {
+        QTimer::singleShot(0, ok, [ok] { QTest::mouseClick(ok, Qt::LeftButton); });
+        EXPECT_EQ(dialog.ShowModal(), mrOk);
+        EXPECT_EQ(shows, round);
+        EXPECT_EQ(clicks, round);
+        EXPECT_FALSE(dialog.isVisible());
+    }
+    QTimer::singleShot(0, &dialog, [&dialog] { dialog.Close(); });
+    EXPECT_EQ(dialog.ShowModal(), mrCancel);
+}
+
+TEST(TMenuItem, ShortCutsAsTheFormStoresThem) {
+    const std::pair<int, QKeySequence> cases[] = {
+        {16463, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {16467, QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {16454, QKeySequence(Qt::CTRL | Qt::Key_F)},
+        {49242, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z)},
+        {0x2000 + VK_DELETE, QKeySequence(Qt::SHIFT | Qt::Key_Delete)},
+        {VK_F1, QKeySequence(Qt::Key_F1)},
+        {0, QKeySequence()},
+    };
+    for (auto [stored, expected] : cases) {
+        TMenuItem item;
+        item.SetShortCut(stored);
+        EXPECT_EQ(item.shortcut(), expected) << stored;
+        EXPECT_EQ(item.ShortCut(), stored);
+    }
+}
+
+TEST(TMenuItem, ItemsRunTheirHandlerAndAnExceptionIsReported) {
+    std::vector<std::string> messages;
+    Application->SetExceptionHook([&](const std::string& m) { messages.push_back(m); });
+    TForm form;
+    auto* menu = new TMainMenu(&form);
+    form.SetMenu(menu);
+    auto* fichier = new TMenuItem(&form);
+    fichier->SetCaption("&Fichier");
+    menu->Add(fichier);
+    auto* ouvrir = new TMenuItem(&form);
+    auto* fermer = new TMenuItem(&form);
+    fichier->Add(ouvrir);
+    fichier->Add(fermer);
+    EXPECT_EQ(fichier->Count(), 2);
+    int opened = 0;
+    ouvrir->OnClick = [&](TObject*) {
+        ++opened;
+        throw std::runtime_error("ouverture");
+    };
+    ouvrir->trigger();
+    fermer->trigger();
+    ouvrir->trigger();
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(messages, (std::vector<std::string>{"ouverture", "ouverture"}));
+    Application->SetExceptionHook({});
+}
+
+TEST(RegisterComponents, ListsEachClassOncePerPage) {
+    RegisterComponents("Essai", {"TUn", "TDeux"});
+    RegisterComponents("Essai", {"TUn"});
+    const auto all = RegisteredComponents();
+    EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const TRegisteredComponent& c) {
+                  return c.page == "Essai";
+              }),
+              2);
+}
