@@ -317,6 +317,11 @@ private:
         case Genre::Avion: connu = chercher(stock_.mapAvion, id, c); break;
         case Genre::Bateau: connu = chercher(stock_.mapBateau, id, c); break;
         }
+        if (!connu && g == Genre::Voiture && !id.empty() && std::string_view("!$%^;").find(id[0]) != std::string_view::npos) {
+            signaler("marqueur " + montrer(id.substr(0, 1)) +
+                     " précédé de blancs : la ligne est lue comme une ligne de voiture, ignorée, perdue à l'enregistrement");
+            return;
+        }
         if (!connu) {
             signaler(std::string(mots(g).aucun) + " " + montrer(id) +
                      " dans les données d'origine : ligne ignorée, perdue à l'enregistrement");

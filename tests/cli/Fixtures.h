@@ -1,0 +1,27 @@
+#pragma once
+
+// Handling texts built from the stock text, for the command line tests.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace clitest {
+
+std::vector<std::string> decouper(const std::string& texte); // on LF; no empty last piece for a final LF
+std::vector<std::string> jetons(const std::string& ligne);
+
+// A text in the stock layout with the value `champ` (0 = first value after the identifier) of the line(s) of
+// `marqueur` ("" for a car line, "!", "$", "%") and `id` set to `valeur`. The stock text before the change
+// goes to `avant` when asked for.
+std::string changer(const std::string& texte, std::string_view marqueur, std::string_view id, std::size_t champ,
+                    std::string_view valeur, std::string* avant = nullptr);
+
+// What the editor saves after opening a text whose data lines are in the stock's order (as the stock text
+// is): the 260 data lines, ";", then the "^" lines, in CR LF.
+std::string sauvegardeAttendue(const std::string& texteOrdreStock);
+
+// The stock text as the game ships such a file: CR LF, comment lines, columns padded with spaces and tabs.
+std::string miseEnPageJeu(const std::string& texteOrdreStock);
+
+} // namespace clitest

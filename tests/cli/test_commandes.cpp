@@ -1,0 +1,174 @@
+// stock, normalize and diff as a whole process, on fixtures made from the stock text.
+
+#include "Fixtures.h"
+#include "Processus.h"
+#include "Support.h"
+
+#include <gtest/gtest.h>
+
+using clitest::lancer;
+using testsupport::DossierTemp;
+using testsupport::ecrireOctets;
+using testsupport::lireOctets;
+
+namespace {
+
+const char* const kHashStock = "8aed9d2c7292c3932eebf723f19a3dfa4a4515b4928b2f28c3b016c9561c55ed";
+
+TEST(CliStock, WritesTheStockBytesToStdoutAndToAFile)
+{
+    const auto r = lancer({"stock"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(testsupport::sha256Hex(r.sortie), kHashStock);
+    EXPECT_EQ(r.erreurs, "");
+
+    DossierTemp d;
+    const auto f = lancer({"stock", "-o", d / "stock.cfg"});
+    EXPECT_EQ(f.code, 0);
+    EXPECT_EQ(f.sortie, "");
+    EXPECT_EQ(testsupport::sha256Hex(lireOctets(d / "stock.cfg")), kHashStock);
+}
+
+TEST(CliNormalize, FileInTheGameLayoutGivesTheEditorsSave)
+{
+    // Two edits: a number, and a flags text whose case and leading zeros must survive.
+    std::string edite = clitest::changer(testsupport::texteStock(), "", "ADMIRAL", 0, "1700.5");
+    edite = clitest::changer(edite, "", "BANSHEE", 30, "000C40Af");
+    DossierTemp d;
+    ecrireOctets(d / "handling.cfg", clitest::miseEnPageJeu(edite));
+
+    const auto r = lancer({"normalize", d / "handling.cfg", "-o", d / "sortie.cfg"});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    EXPECT_EQ(r.erreurs, "");
+    const std::string sortie = lireOctets(d / "sortie.cfg");
+    EXPECT_EQ(sortie, clitest::sauvegardeAttendue(edite));
+    EXPECT_EQ(sortie.rfind("ADMIRAL 1700.5 ", 0), 0u);
+    EXPECT_NE(sortie.find(" 000C40Af "), std::string::npos);
+
+    // The same bytes on standard output.
+    const auto s = lancer({"normalize", d / "handling.cfg", "-o", "-"});
+    EXPECT_EQ(s.code, 0);
+    EXPECT_EQ(s.sortie, sortie);
+}
+
+TEST(CliNormalize, InPlaceReplacesTheInput)
+{
+    const std::string edite = clitest::changer(testsupport::texteStock(), "!", "BF400", 4, "45.5");
+    DossierTemp d;
+    const std::string f = d / "handling.cfg";
+    ecrireOctets(f, clitest::miseEnPageJeu(edite));
+    const auto r = lancer({"normalize", f, "-o", f});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    EXPECT_EQ(lireOctets(f), clitest::sauvegardeAttendue(edite));
+    // Nothing left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(d.chemin()), {}), 1);
+}
+
+TEST(CliNormalize, UnknownVehicleLinesAreWarnedAboutAndDropped)
+{
+    DossierTemp d;
+    const std::string stock = testsupport::texteStock();
+    ecrireOctets(d / "in.cfg", "NOSUCHCAR 1 2 3\n! ADMIRAL 1 2\n" + stock);
+    const auto r = lancer({"normalize", d / "in.cfg", "-o", d / "out.cfg"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(clitest::lignes(r.erreurs), 2);
+    EXPECT_NE(r.erreurs.find(":1:"), std::string::npos);
+    EXPECT_NE(r.erreurs.find("NOSUCHCAR"), std::string::npos);
+    EXPECT_NE(r.erreurs.find(":2:"), std::string::npos);
+    EXPECT_EQ(lireOctets(d / "out.cfg"), clitest::sauvegardeAttendue(stock));
+}
+
+struct Edition {
+    const char* marqueur;
+    const char* id;
+    std::size_t champ;
+    const char* valeur;
+};
+
+// Edits given out of order; the expected lines follow the writer: plain cars, the car lines of bikes, flying
+// vehicles and boats (SEAPLANE's once), then bike, flying and boat fields.
+const Edition kEditions[] = {
+    {"%", "SEAPLANE", 0, "9.5"},
+    {"$", "SEAPLANE", 0, "0.75"},
+    {"!", "BF400", 4, "45.5"},
+    {"", "SEAPLANE", 0, "5100.0"},
+    {"", "BF400", 0, "600.0"},
+    {"", "ZR350", 34, "7"},
+    {"", "ADMIRAL", 0, "1700.5"},
+};
+
+TEST(CliDiff, ListsChangedValuesInTheWritersOrder)
+{
+    std::string texte = testsupport::texteStock();
+    std::string stock[std::size(kEditions)];
+    for (std::size_t i = 0; i < std::size(kEditions); ++i)
+        texte = clitest::changer(texte, kEditions[i].marqueur, kEditions[i].id, kEditions[i].champ,
+                                 kEditions[i].valeur, &stock[i]);
+    DossierTemp d;
+    ecrireOctets(d / "in.cfg", clitest::miseEnPageJeu(texte));
+
+    const auto r = lancer({"diff", d / "in.cfg"});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    const std::string attendu = "ADMIRAL\tcar\tfMass\t" + stock[6] + "\t1700.5\n" +
+                                "ZR350\tcar\tAnimGroup\t" + stock[5] + "\t7\n" +
+                                "BF400\tcar\tfMass\t" + stock[4] + "\t600.0\n" +
+                                "SEAPLANE\tcar\tfMass\t" + stock[3] + "\t5100.0\n" +
+                                "BF400\tbike\tMaxLean\t" + stock[2] + "\t45.5\n" +
+                                "SEAPLANE\tflying\tThrust\t" + stock[1] + "\t0.75\n" +
+                                "SEAPLANE\tboat\tThrustY\t" + stock[0] + "\t9.5\n";
+    EXPECT_EQ(r.sortie, attendu);
+}
+
+TEST(CliDiff, JsonEscapesQuotesBackslashesControlAndLatin1Bytes)
+{
+    std::string avant;
+    const std::string texte =
+        clitest::changer(testsupport::texteStock(), "", "ADMIRAL", 0, "a\"b\\c\x01\xE9\x7F", &avant);
+    DossierTemp d;
+    ecrireOctets(d / "in.cfg", texte);
+    const auto r = lancer({"diff", "--json", d / "in.cfg"});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    EXPECT_EQ(r.sortie, "[\n {\"id\": \"ADMIRAL\", \"kind\": \"car\", \"field\": \"fMass\", \"stock\": \"" + avant +
+                            "\", \"current\": \"a\\\"b\\\\c\\u0001\\u00e9\\u007f\"}\n]\n");
+}
+
+TEST(CliDiff, NoDifferenceNoOutput)
+{
+    DossierTemp d;
+    ecrireOctets(d / "in.cfg", clitest::miseEnPageJeu(testsupport::texteStock()));
+    const auto plain = lancer({"diff", d / "in.cfg"});
+    EXPECT_EQ(plain.code, 0);
+    EXPECT_EQ(plain.sortie, "");
+    const auto json = lancer({"diff", d / "in.cfg", "--json"});
+    EXPECT_EQ(json.code, 0);
+    EXPECT_EQ(json.sortie, "[]\n");
+}
+
+TEST(CliAide, HelpAndVersion)
+{
+    for (const char* commande : {"stock", "normalize", "diff", "check"}) {
+        const auto r = lancer({commande, "--help"});
+        EXPECT_EQ(r.code, 0) << commande;
+        EXPECT_NE(r.sortie.find(std::string("vireclat-cli ") + commande), std::string::npos) << r.sortie;
+    }
+    const auto aide = lancer({"--help"});
+    EXPECT_EQ(aide.code, 0);
+    for (const char* commande : {"stock", "normalize", "diff", "check"})
+        EXPECT_NE(aide.sortie.find(commande), std::string::npos);
+    const auto version = lancer({"--version"});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.sortie, "vireclat-cli 1.0b\n");
+}
+
+TEST(CliAide, UsageErrorsFail)
+{
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {}, {"frobnicate"}, {"normalize", "in.cfg"}, {"diff"}, {"check", "a", "b"}, {"stock", "--bogus"}}) {
+        const auto r = lancer(args);
+        EXPECT_EQ(r.code, 2) << testing::PrintToString(args);
+        EXPECT_EQ(r.sortie, "");
+        EXPECT_NE(r.erreurs, "");
+    }
+}
+
+} // namespace
