@@ -1,0 +1,122 @@
+// Speed of the main window: showing the selected vehicle, and building the window.
+#include "Unit1.h"
+#include "Unit2.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string stockTexte()
+{
+    std::ostringstream s;
+    vireclat::EcrireStock(s);
+    return s.str();
+}
+
+// The window as a user leaves it after opening a file: shown, cars listed, the first one displayed.
+std::unique_ptr<TForm1> fenetreOuverte()
+{
+    auto form = std::make_unique<TForm1>(nullptr);
+    form->show();
+    QApplication::processEvents();
+    std::istringstream s(stockTexte());
+    form->ListBox1->Items()->Clear();
+    form->ouvrir(s);
+    auto* n = form->TreeView1->Items()->Item(0);
+    form->TreeView1->SetSelected(n);
+    form->TreeView1Change(nullptr, n);
+    QApplication::processEvents();
+    return form;
+}
+
+void selectionnerCategorie(TForm1& form, int categorie)
+{
+    auto* n = form.TreeView1->Items()->Item(categorie);
+    form.TreeView1->SetSelected(n);
+    form.TreeView1Change(nullptr, n);
+    QApplication::processEvents();
+}
+
+// Two vehicles far apart in the list, so every edit box gets a new text at each step.
+void alterner(benchmark::State& state, TForm1& form, bool dessiner)
+{
+    const int nombre = form.ListBox1->Items()->Count();
+    if (nombre < 2) {
+        state.SkipWithError("fewer than two vehicles listed");
+        return;
+    }
+    const int indices[2] = {0, nombre / 2};
+    int k = 0;
+    for (auto _ : state) {
+        form.ListBox1->SetItemIndex(indices[k]);
+        k ^= 1;
+        form.ListBox1Click(nullptr);
+        if (dessiner)
+            QApplication::processEvents();
+    }
+    benchmark::DoNotOptimize(form.caisseCourante);
+}
+
+void BM_AffichageVoiture(benchmark::State& state)
+{
+    auto form = fenetreOuverte();
+    alterner(state, *form, false);
+}
+BENCHMARK(BM_AffichageVoiture)->Unit(benchmark::kMicrosecond);
+
+void BM_AffichageAvion(benchmark::State& state)
+{
+    auto form = fenetreOuverte();
+    selectionnerCategorie(*form, 2);
+    alterner(state, *form, false);
+}
+BENCHMARK(BM_AffichageAvion)->Unit(benchmark::kMicrosecond);
+
+// The same steps followed by the repaint the event loop does before the user sees them.
+void BM_AffichageVoitureEtDessin(benchmark::State& state)
+{
+    auto form = fenetreOuverte();
+    alterner(state, *form, true);
+}
+BENCHMARK(BM_AffichageVoitureEtDessin)->Unit(benchmark::kMicrosecond);
+
+void BM_AffichageAvionEtDessin(benchmark::State& state)
+{
+    auto form = fenetreOuverte();
+    selectionnerCategorie(*form, 2);
+    alterner(state, *form, true);
+}
+BENCHMARK(BM_AffichageAvionEtDessin)->Unit(benchmark::kMicrosecond);
+
+void BM_ConstructionFenetre(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto form = std::make_unique<TForm1>(nullptr);
+        benchmark::DoNotOptimize(form.get());
+    }
+}
+BENCHMARK(BM_ConstructionFenetre)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Benchmarks need no display; a caller may still pick a platform of its own.
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
