@@ -1,0 +1,146 @@
+#include "Fenetre.h"
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace testui {
+
+Repondeur::Repondeur()
+{
+    timer_.setInterval(20);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { verifier(); });
+    timer_.start();
+}
+
+Repondeur::~Repondeur() { timer_.stop(); }
+
+Repondeur& Repondeur::puis(Action a)
+{
+    actions_.push_back(std::move(a));
+    return *this;
+}
+
+Repondeur& Repondeur::fichier(const std::string& chemin)
+{
+    return puis([this, chemin](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(d, nullptr) << "expected a file dialog";
+        auto* nom = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(nom, nullptr);
+        proposes.push_back(nom->text());
+        if (chemin.empty()) {
+            d->reject();
+            return;
+        }
+        nom->setFocus();
+        nom->selectAll();
+        QTest::keyClicks(nom, QString::fromLocal8Bit(chemin.c_str()));
+        QTest::keyClick(nom, Qt::Key_Return);
+    });
+}
+
+Repondeur& Repondeur::annuler() { return fichier(""); }
+
+Repondeur& Repondeur::ok()
+{
+    return puis([](QWidget* w) {
+        auto* b = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(b, nullptr) << "expected a message box";
+        QAbstractButton* bouton = b->defaultButton();
+        if (!bouton)
+            bouton = b->buttons().value(0);
+        QTest::mouseClick(bouton, Qt::LeftButton);
+    });
+}
+
+void Repondeur::verifier()
+{
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w || !w->isVisible())
+        return;
+    for (const auto& v : vus_)
+        if (v == w)
+            return;
+    vus_.emplace_back(w);
+    if (auto* b = qobject_cast<QMessageBox*>(w))
+        messages.push_back(b->text());
+    if (actions_.empty()) {
+        ++sansReponse;
+        if (auto* d = qobject_cast<QDialog*>(w))
+            d->reject();
+        return;
+    }
+    Action a = std::move(actions_.front());
+    actions_.pop_front();
+    a(w);
+}
+
+Fenetre::Fenetre()
+{
+    f = std::make_unique<TForm1>(nullptr);
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    [[maybe_unused]] const bool actif = QTest::qWaitForWindowActive(f.get());
+}
+
+Fenetre::~Fenetre() = default;
+
+void Fenetre::ouvrirTexte(const std::string& texte)
+{
+    std::istringstream s(texte);
+    f->ListBox1->Items()->Clear();
+    f->ouvrir(s);
+    vcl::TTreeNode* n = f->TreeView1->Items()->Item(0);
+    f->TreeView1->SetSelected(n);
+    f->TreeView1Change(nullptr, n);
+}
+
+void Fenetre::ouvrirFichier(const std::string& chemin, Repondeur& r)
+{
+    r.fichier(chemin);
+    QTest::keyClick(f.get(), Qt::Key_O, Qt::ControlModifier);
+}
+
+void Fenetre::categorie(int index)
+{
+    vcl::TTreeNode* n = f->TreeView1->Items()->Item(index);
+    const QRect r = f->TreeView1->visualItemRect(n);
+    QTest::mouseClick(f->TreeView1->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+void Fenetre::choisir(const std::string& id)
+{
+    const auto trouves = f->ListBox1->findItems(QString::fromLatin1(id.c_str()), Qt::MatchExactly);
+    ASSERT_EQ(trouves.size(), 1) << id;
+    f->ListBox1->scrollToItem(trouves[0]);
+    const QRect r = f->ListBox1->visualItemRect(trouves[0]);
+    QTest::mouseClick(f->ListBox1->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+QStringList Fenetre::feuilles() const
+{
+    QStringList out;
+    for (int i = 0; i < f->PageControl1->PageCount(); ++i)
+        out << f->PageControl1->Pages(i)->Caption();
+    return out;
+}
+
+vireclat::Modele::CAISSE& Fenetre::caisse(const std::string& id) const
+{
+    if (auto it = f->mapCaisse.find(id); it != f->mapCaisse.end())
+        return *it->second;
+    if (auto it = f->mapMoto.find(id); it != f->mapMoto.end())
+        return *it->second->caisse;
+    if (auto it = f->mapAvion.find(id); it != f->mapAvion.end())
+        return *it->second->caisse;
+    return *f->mapBateau.at(id)->caisse;
+}
+
+} // namespace testui

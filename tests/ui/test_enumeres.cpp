@@ -1,0 +1,129 @@
+#include "Fenetre.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace testui;
+using testsupport::texteStock;
+using vcl::clBlack;
+using vcl::clRed;
+
+namespace {
+
+// Picks an item the way a user does: the keyboard moves the selection of the focused list.
+void choisirItem(vcl::TComboBox* liste, int index)
+{
+    liste->setFocus();
+    while (liste->currentIndex() < index)
+        QTest::keyClick(liste, Qt::Key_Down);
+    while (liste->currentIndex() > index)
+        QTest::keyClick(liste, Qt::Key_Up);
+}
+
+void cliquer(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2)); }
+
+} // namespace
+
+TEST(FenetreEnumeres, ListsShowCodesAndWriteThemBack)
+{
+    Fenetre w;
+    w.ouvrirTexte(texteStock());
+    auto& c = w.caisse("BOBCAT"); // stock drive type "4"
+    ASSERT_EQ(c.nDriveType.origine, "4");
+    w.choisir("BOBCAT");
+    auto* drive = w.f->ComboBoxnDriveType;
+    EXPECT_EQ(drive->currentText(), "4 roues motrices");
+    EXPECT_EQ(drive->Font()->Color(), clBlack);
+
+    choisirItem(drive, 2);
+    EXPECT_EQ(c.nDriveType.valeur, "F");
+    EXPECT_EQ(drive->Font()->Color(), clRed);
+    choisirItem(drive, 1);
+    EXPECT_EQ(c.nDriveType.valeur, "4");
+    EXPECT_EQ(drive->Font()->Color(), clBlack);
+
+    choisirItem(w.f->ComboBoxRearLight, 0);
+    EXPECT_EQ(c.RearLight.valeur, "0");
+    choisirItem(w.f->ComboBoxnEngineType, 0);
+    EXPECT_EQ(c.nEngineType.valeur, "D");
+}
+
+TEST(FenetreEnumeres, UnknownCodesShowAsTheLastItemUntilPicked)
+{
+    Fenetre w;
+    w.ouvrirTexte(texteStock());
+    auto& c = w.caisse("ADMIRAL");
+    struct Cas {
+        vireclat::Modele::PROP vireclat::Modele::CAISSE::*champ;
+        vcl::TComboBox* liste;
+        std::string texte;
+        int index;
+    } cas[] = {
+        {&vireclat::Modele::CAISSE::nDriveType, w.f->ComboBoxnDriveType, "r", 2},
+        {&vireclat::Modele::CAISSE::nDriveType, w.f->ComboBoxnDriveType, "R", 0},
+        {&vireclat::Modele::CAISSE::nEngineType, w.f->ComboBoxnEngineType, "", 2},
+        {&vireclat::Modele::CAISSE::nEngineType, w.f->ComboBoxnEngineType, "E", 1},
+        {&vireclat::Modele::CAISSE::FrontLight, w.f->ComboBoxFrontLight, "3", 3},
+        {&vireclat::Modele::CAISSE::FrontLight, w.f->ComboBoxFrontLight, "7", 3},
+        {&vireclat::Modele::CAISSE::RearLight, w.f->ComboBoxRearLight, "1", 1},
+    };
+    for (const auto& k : cas) {
+        auto& p = c.*k.champ;
+        p.valeur = k.texte;
+        w.f->ListBox1Click(nullptr);
+        EXPECT_EQ(k.liste->currentIndex(), k.index) << k.texte;
+        EXPECT_EQ(p.valeur, k.texte); // showing it changes nothing
+        EXPECT_EQ(k.liste->Font()->Color(), p.valeur == p.origine ? clBlack : clRed) << k.texte;
+        p.valeur = p.origine;
+    }
+}
+
+TEST(FenetreEnumeres, AbsClicksWriteZeroOrOne)
+{
+    Fenetre w;
+    w.ouvrirTexte(texteStock());
+    auto& abs = w.caisse("ADMIRAL").bABS;
+    auto* box = w.f->CheckBoxbABS;
+    ASSERT_EQ(abs.valeur, "0");
+    EXPECT_FALSE(box->Checked());
+    EXPECT_EQ(box->Color(), clBlack);
+
+    struct Cas {
+        std::string avant;  // text before the display
+        bool coche;         // shown ticked
+        std::string apres;  // text after one click
+        bool rouge;         // colour after the click
+    } cas[] = {
+        {"0", false, "1", true},
+        {"1", true, "0", false},
+        {"2", true, "0", false},
+        {"-3", true, "0", false},
+        {"x", false, "1", true}, // not a whole number: shown clear, a click writes a clean code
+        {"", false, "1", true},
+    };
+    for (const auto& k : cas) {
+        abs.valeur = k.avant;
+        w.f->ListBox1Click(nullptr);
+        EXPECT_EQ(box->Checked(), k.coche) << k.avant;
+        EXPECT_EQ(abs.valeur, k.avant.empty() ? "" : k.avant) << k.avant;
+        EXPECT_TRUE(w.f->affichageFini);
+        cliquer(box);
+        EXPECT_EQ(abs.valeur, k.apres) << k.avant;
+        EXPECT_EQ(box->Color(), k.rouge ? clRed : clBlack) << k.avant;
+    }
+}
+
+TEST(FenetreEnumeres, ControlsChangeNoRecordBeforeTheFirstDisplay)
+{
+    Fenetre w;
+    const auto avant = w.caisse("ADMIRAL").bABS.valeur;
+    cliquer(w.f->CheckBoxbABS);
+    choisirItem(w.f->ComboBoxnDriveType, 1);
+    EXPECT_EQ(w.f->caisseCourante, nullptr);
+    for (const auto& [id, c] : w.f->mapCaisse) {
+        EXPECT_FALSE(c->bABS.modifie()) << id;
+        EXPECT_FALSE(c->nDriveType.modifie()) << id;
+    }
+    EXPECT_EQ(w.caisse("ADMIRAL").bABS.valeur, avant);
+}

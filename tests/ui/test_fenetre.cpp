@@ -1,0 +1,241 @@
+#include "Fenetre.h"
+
+#include <QDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace testui;
+using testsupport::texteStock;
+using vcl::clBlack;
+using vcl::clRed;
+
+namespace {
+
+const QStringList kQuatre = {"General", "Suspensions", "Flags de véhicule", "Flags de type de conduite"};
+
+} // namespace
+
+TEST(FenetreDemarrage, ShowsTheFormBeforeAnyFile)
+{
+    Fenetre w;
+    TForm1& f = *w.f;
+    EXPECT_EQ(f.Caption(), "Vireclat V1.0b");
+    EXPECT_EQ(f.ListBox1->count(), 0);
+    EXPECT_EQ(w.feuilles(), (kQuatre + QStringList{"Avion", "Bateau", "Moto"}));
+    EXPECT_EQ(f.PageControl1->ActivePage(), f.TabSheetGeneral);
+    EXPECT_EQ(f.EditID->text(), "##############");
+    EXPECT_TRUE(f.EditID->isReadOnly());
+
+    const auto edits = f.findChildren<TGTAEdit*>();
+    EXPECT_EQ(edits.size(), 77);
+    for (auto* e : edits) {
+        EXPECT_EQ(e->text(), "?") << e->objectName().toStdString();
+        EXPECT_EQ(e->pValeur, nullptr);
+    }
+    EXPECT_EQ(f.findChildren<TGTACheckBox*>().size(), 60);
+    int modele = 0, conduite = 0;
+    for (auto& ligne : f.grilleModelFlags)
+        for (auto* c : ligne)
+            modele += c != nullptr;
+    for (auto& ligne : f.grilleHandlingFlags)
+        for (auto* c : ligne)
+            conduite += c != nullptr;
+    EXPECT_EQ(modele, 32);
+    EXPECT_EQ(conduite, 28);
+    EXPECT_EQ(f.grilleModelFlags[1][3]->objectName(), "ModelFlag24");
+    EXPECT_EQ(f.grilleModelFlags[1][3]->Caption(), "TAILGATE_BOOT");
+    EXPECT_EQ(f.grilleHandlingFlags[6][7], nullptr);
+    EXPECT_EQ(f.grilleHandlingFlags[7][0]->Caption(), "SWINGING CHASSIS");
+
+    EXPECT_EQ(f.ComboBoxnDriveType->Items()->Text(1), "4 roues motrices");
+    EXPECT_EQ(f.ComboBoxRearLight->Items()->Count(), 4);
+    EXPECT_EQ(f.mapCaisse.size(), 210u);
+    EXPECT_TRUE(f.modeCreation);
+    EXPECT_FALSE(f.affichageFini);
+}
+
+TEST(FenetreDemarrage, LabelsKeepTheirTextsAndSlant)
+{
+    Fenetre w;
+    struct Cas {
+        const char* controle;
+        const char* libelle;
+        bool italique;
+    } cas[] = {
+        {"EditfMass", "Masse du véhicule : ", false},
+        {"EditMoveRes", "Move Res : ", true},
+        {"EditRoll", "Roll : ", true},
+        {"EditDesLean", "DesLean : ", true},
+        {"EditMaxLean", "Inclinaison maximum : ", false},
+        {"EditLook_L_R_BehindCamHeight", "Look_L_R_BehindCamHeight :  ", true},
+        {"EditWaveAudioMult", "Fréquence de la variation des sons : ", false},
+        {"EditBaTurnResY", "Turn Res Y :", true},
+        {"CheckBoxbABS", "Assistant de freinage (ABS) : ", false},
+    };
+    for (const auto& c : cas) {
+        QLabel* trouve = nullptr;
+        for (auto* l : w.f->findChildren<QLabel*>())
+            if (l->buddy() && l->buddy()->objectName() == c.controle)
+                trouve = l;
+        ASSERT_NE(trouve, nullptr) << c.controle;
+        EXPECT_EQ(trouve->text(), QString::fromUtf8(c.libelle)) << c.controle;
+        EXPECT_EQ(trouve->font().italic(), c.italique) << c.controle;
+    }
+}
+
+TEST(FenetreDemarrage, MenuItemsAndShortcuts)
+{
+    Fenetre w;
+    TForm1& f = *w.f;
+    struct Cas {
+        vcl::TMenuItem* item;
+        const char* titre;
+        int raccourci;
+    } cas[] = {
+        {f.Ouvrir1, "&Ouvrir ...", 16463},       {f.Sauvegarder1, "&Enregistrer", 16467},
+        {f.Enregistrersous1, "Enregistrer sous ...", 0}, {f.Fermer1, "&Fermer", 0},
+        {f.Quitter1, "&Quitter", 16454},         {f.Annuler1, "Valeurs par défaut", 49242},
+        {f.Toutrinitialiser1, "Tout réinitialiser", 0},  {f.Apropos1, "A propos ...", 0},
+    };
+    for (const auto& c : cas) {
+        EXPECT_EQ(c.item->Caption(), QString::fromUtf8(c.titre));
+        EXPECT_EQ(c.item->ShortCut(), c.raccourci) << c.titre;
+        EXPECT_TRUE(c.item->isEnabled());
+    }
+    EXPECT_EQ(f.Annuler1->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z));
+
+    f.Fermer1->trigger(); // does nothing
+    EXPECT_TRUE(f.isVisible());
+    QTest::keyClick(&f, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_FALSE(f.isVisible());
+}
+
+TEST(FenetreNavigation, CategoriesBeforeAFileLeaveTheListEmpty)
+{
+    Fenetre w;
+    w.categorie(1);
+    EXPECT_EQ(w.f->categorie, 1);
+    EXPECT_EQ(w.f->ListBox1->count(), 0);
+    EXPECT_EQ(w.feuilles().size(), 7);
+    EXPECT_EQ(w.f->caisseCourante, nullptr);
+}
+
+TEST(FenetreNavigation, EachCategoryListsItsVehiclesAndCarriesItsSheet)
+{
+    Fenetre w;
+    w.ouvrirTexte(texteStock());
+    TForm1& f = *w.f;
+    EXPECT_EQ(f.ListBox1->count(), 162);
+    EXPECT_EQ(f.ListBox1->ItemIndex(), 0);
+    EXPECT_EQ(f.EditID->Text(), "ADMIRAL");
+    EXPECT_EQ(w.feuilles(), kQuatre);
+    EXPECT_TRUE(f.affichageFini);
+
+    struct Cas {
+        int noeud;
+        int nombre;
+        const char* feuille;
+        const char* premier;
+    } cas[] = {{1, 13, "Moto", "BF400"}, {2, 24, "Avion", "ANDROM"}, {3, 12, "Bateau", "COASTGRD"},
+               {0, 162, nullptr, "ADMIRAL"}, {2, 24, "Avion", "ANDROM"}};
+    for (const auto& c : cas) {
+        w.categorie(c.noeud);
+        EXPECT_EQ(f.categorie, c.noeud);
+        EXPECT_EQ(f.ListBox1->count(), c.nombre);
+        EXPECT_EQ(f.EditID->Text(), c.premier);
+        EXPECT_EQ(w.feuilles(), (c.feuille ? kQuatre + QStringList{c.feuille} : kQuatre));
+    }
+
+    // Choosing the same category again through the direct call selects the first item again.
+    w.choisir("SEAPLANE");
+    EXPECT_EQ(f.EditID->Text(), "SEAPLANE");
+    f.TreeView1Change(nullptr, f.TreeView1->Items()->Item(2));
+    EXPECT_EQ(f.EditID->Text(), "ANDROM");
+}
+
+TEST(FenetreAffichage, ABikeShowsItsLinkedCarRecordAndItsOwn)
+{
+    Fenetre w;
+    w.ouvrirTexte(texteStock() + "\nBF400 222.5\n! BF400 0.99\n");
+    w.categorie(1);
+    TForm1& f = *w.f;
+    ASSERT_EQ(f.EditID->Text(), "BF400");
+    auto* masse = w.controle<TGTAEdit>("EditfMass");
+    EXPECT_EQ(masse->Text(), "222.5");
+    EXPECT_EQ(masse->pValeur, &f.mapMoto.at("BF400")->caisse->fMass.valeur);
+    EXPECT_EQ(masse->Font()->Color(), clRed);
+    auto* lean = w.controle<TGTAEdit>("EditLeanFwdCOM");
+    EXPECT_EQ(lean->Text(), "0.99");
+    EXPECT_EQ(lean->pValeur, &f.mapMoto.at("BF400")->LeanFwdCOM.valeur);
+
+    // Typing goes straight into the record, every keystroke.
+    masse->setFocus();
+    masse->selectAll();
+    QTest::keyClick(masse, Qt::Key_Backspace);
+    EXPECT_EQ(f.mapMoto.at("BF400")->caisse->fMass.valeur, "");
+    QTest::keyClicks(masse, "3");
+    EXPECT_EQ(f.mapMoto.at("BF400")->caisse->fMass.valeur, "3");
+
+    // A car shown next leaves the bike sheet's boxes bound to the bike, out of reach.
+    w.categorie(0);
+    EXPECT_EQ(lean->pValeur, &f.mapMoto.at("BF400")->LeanFwdCOM.valeur);
+    EXPECT_EQ(f.TabSheetMoto->PageControl(), nullptr);
+}
+
+TEST(FenetreAffichage, FlagsArePaddedToEightDigitsAndTicked)
+{
+    Fenetre w;
+    w.ouvrirTexte(texteStock());
+    TForm1& f = *w.f;
+    auto& alpha = w.caisse("ALPHA");
+    alpha.HandlingFlags.origine = alpha.HandlingFlags.valeur = "500002";
+    alpha.ModelFlags.origine = alpha.ModelFlags.valeur = "20";
+    w.choisir("ALPHA");
+    EXPECT_EQ(alpha.HandlingFlags.valeur, "00500002");
+    EXPECT_EQ(alpha.HandlingFlags.origine, "00500002");
+    EXPECT_EQ(alpha.ModelFlags.valeur, "00000020");
+    EXPECT_EQ(alpha.ModelFlags.origine, "00000020");
+
+    QStringList cochees;
+    for (auto* c : f.findChildren<TGTACheckBox*>())
+        if (c->Checked())
+            cochees << c->Caption();
+    cochees.sort();
+    EXPECT_EQ(cochees, (QStringList{"2G_BOOST", "HALOGEN_LIGHTS", "HANGING_BOOT", "OFFROAD_ABILITY"}));
+
+    // A click toggles one digit, written in lower case, and colours the box against the stock bit.
+    auto* offroad = w.controle<TGTACheckBox>("HandlingFlag61");
+    f.PageControl1->SetActivePage(f.TabSheet4);
+    QTest::mouseClick(offroad, Qt::LeftButton, {}, QPoint(6, offroad->height() / 2));
+    EXPECT_EQ(alpha.HandlingFlags.valeur, "00400002");
+    EXPECT_EQ(offroad->Font()->Color(), clRed);
+
+    // A nine-character text is not shortened; the boxes read its first eight characters.
+    w.choisir("TORNADO");
+    EXPECT_EQ(w.caisse("TORNADO").ModelFlags.valeur, "400220000");
+    QStringList modele;
+    for (auto* c : f.findChildren<TGTACheckBox*>())
+        if (c->Checked() && c->objectName().startsWith("ModelFlag"))
+            modele << c->objectName();
+    modele.sort();
+    EXPECT_EQ(modele, (QStringList{"ModelFlag42", "ModelFlag52", "ModelFlag84"})); // "40022000" read left to right
+}
+
+TEST(FenetreAffichage, DisplayChangesNoRecordButEmptyTextsAndFlags)
+{
+    Fenetre w;
+    w.ouvrirTexte(texteStock());
+    auto& c = w.caisse("BANSHEE");
+    c.fMass.valeur.clear();
+    const vireclat::Modele::CAISSE avant = c;
+    w.choisir("BANSHEE");
+    EXPECT_EQ(c.fMass.valeur, c.fMass.origine); // an empty text takes its stock text
+    for (const auto& champ : vireclat::Modele::champsCaisse) {
+        if (champ.membre == &vireclat::Modele::CAISSE::fMass || champ.membre == &vireclat::Modele::CAISSE::ModelFlags ||
+            champ.membre == &vireclat::Modele::CAISSE::HandlingFlags)
+            continue;
+        EXPECT_EQ((c.*champ.membre).valeur, (avant.*champ.membre).valeur) << champ.nom;
+    }
+    EXPECT_TRUE(w.f->affichageFini);
+}
