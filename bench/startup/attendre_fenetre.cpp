@@ -1,0 +1,71 @@
+// Starts a program and prints, in microseconds, the time from its start until the X server maps its first
+// top-level window. Listening to the root window's events needs no polling, so the watcher costs the
+// measured program no CPU while it starts. The program is then ended.
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
+
+int main(int argc, char* argv[])
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: attendre_fenetre PROGRAM [ARGS...]\n");
+        return 2;
+    }
+    // A server just started may not accept connections yet: retry for a few seconds.
+    int ecran = 0;
+    xcb_connection_t* x = xcb_connect(nullptr, &ecran);
+    for (int essai = 0; xcb_connection_has_error(x) && essai < 100; ++essai) {
+        xcb_disconnect(x);
+        usleep(50000);
+        x = xcb_connect(nullptr, &ecran);
+    }
+    if (xcb_connection_has_error(x)) {
+        std::fprintf(stderr, "attendre_fenetre: no X display\n");
+        return 2;
+    }
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(x));
+    for (int i = 0; i < ecran; ++i)
+        xcb_screen_next(&it);
+    const uint32_t masque = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    // Checked so that the subscription is in force before the program starts.
+    if (xcb_generic_error_t* e =
+            xcb_request_check(x, xcb_change_window_attributes_checked(x, it.data->root, XCB_CW_EVENT_MASK, &masque))) {
+        std::fprintf(stderr, "attendre_fenetre: cannot watch the root window (%d)\n", e->error_code);
+        return 2;
+    }
+
+    const auto debut = std::chrono::steady_clock::now();
+    const pid_t enfant = fork();
+    if (enfant == 0) {
+        execvp(argv[1], argv + 1);
+        _exit(127);
+    }
+    if (enfant < 0)
+        return 2;
+
+    int code = 1;
+    while (xcb_generic_event_t* ev = xcb_wait_for_event(x)) {
+        std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> garde(ev, &std::free);
+        if ((ev->response_type & 0x7f) != XCB_MAP_NOTIFY)
+            continue;
+        // Menus and tooltips are override-redirect windows; the main window is not.
+        if (reinterpret_cast<xcb_map_notify_event_t*>(ev)->override_redirect)
+            continue;
+        const auto fin = std::chrono::steady_clock::now();
+        std::printf("%lld\n",
+                    static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(fin - debut).count()));
+        code = 0;
+        break;
+    }
+    kill(enfant, SIGTERM);
+    int etat = 0;
+    waitpid(enfant, &etat, 0);
+    xcb_disconnect(x);
+    return code;
+}

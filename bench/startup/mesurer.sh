@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Start-up time, process start to main window mapped, of the editor and of an empty Qt Widgets window,
+# measured the same way under a private Xvfb server; runs alternate so both see the same machine load.
+# Usage: mesurer.sh BUILD_DIR [RUNS]
+set -euo pipefail
+bin=${1:?build directory}/bin
+runs=${2:-30}
+for p in vireclat fenetre_vide attendre_fenetre; do
+    [[ -x $bin/$p ]] || { echo "missing $bin/$p (build targets vireclat fenetre_vide attendre_fenetre)" >&2; exit 1; }
+done
+
+# A display number nobody uses, so other sessions' servers are left alone.
+affichage=""
+for n in $(seq 91 140); do
+    [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
+    affichage=:$n
+    break
+done
+[[ -n $affichage ]] || { echo "no free display number" >&2; exit 1; }
+Xvfb "$affichage" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null || true' EXIT
+for _ in $(seq 100); do
+    [[ -e /tmp/.X11-unix/X${affichage#:} ]] && break
+    sleep 0.05
+done
+
+export DISPLAY=$affichage
+unset QT_QPA_PLATFORM
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+chmod 700 "$XDG_RUNTIME_DIR"
+
+mesurer() { "$bin/attendre_fenetre" "$bin/$1"; }
+# One unmeasured run each, so both start from a warm file cache.
+mesurer vireclat >/dev/null
+mesurer fenetre_vide >/dev/null
+
+editeur=() vide=()
+for _ in $(seq "$runs"); do
+    editeur+=("$(mesurer vireclat)")
+    vide+=("$(mesurer fenetre_vide)")
+done
+
+mediane() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
+me=$(mediane "${editeur[@]}")
+mv=$(mediane "${vide[@]}")
+printf 'runs: %d each, alternating, Xvfb %s\n' "$runs" "$affichage"
+awk -v e="$me" -v v="$mv" 'BEGIN {
+    printf "editor (vireclat)   start to window mapped, median: %8.1f ms\n", e / 1000
+    printf "empty Qt window     start to window mapped, median: %8.1f ms\n", v / 1000
+    printf "ratio editor / empty window: %.2f\n", e / v
+}'
