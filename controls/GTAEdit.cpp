@@ -11,8 +11,8 @@ namespace {
 // Product decision: the box refuses typed or pasted whitespace, control
 // characters and characters outside Latin-1. A blank would split the value
 // into two columns of the file, and a record stores one byte per character.
-// Texts set by the program are not filtered, so the validator only refuses
-// an edit that brings in more such characters than the text already holds.
+// Texts set by the program are not filtered, and an edit is refused only
+// when it brings in more such characters than the text already holds.
 bool Refused(QChar c) {
     return c.unicode() > 0xFF || c.unicode() < 0x20 || c.unicode() == 0x7F || c.isSpace();
 }
@@ -23,14 +23,19 @@ qsizetype RefusedCount(const QString& s) {
 
 class StorableText : public QValidator {
 public:
-    explicit StorableText(QObject* parent) : QValidator(parent) {}
+    explicit StorableText(vcl::TEdit* edit) : QValidator(edit), edit_(edit) {}
     State validate(QString& input, int&) const override {
-        // validate runs before the edit's text takes the new value.
+        // validate runs before the edit's text takes the new value. A text
+        // from the program must count as valid: the edit only undoes a
+        // refused keystroke when the text before it was valid.
+        if (edit_->SettingText())
+            return Acceptable;
         return RefusedCount(input) > baseline_ ? Invalid : Acceptable;
     }
     void TextChanged(const QString& s) { baseline_ = RefusedCount(s); }
 
 private:
+    vcl::TEdit* edit_;
     qsizetype baseline_ = 0;
 };
 

@@ -44,8 +44,11 @@ TEdit::TEdit(QWidget* owner) : QLineEdit(owner) {
 
 void TEdit::SetText(const std::string& s) {
     const QString t = FromLatin1(s);
-    if (t != text())
-        setText(t);
+    if (t == text())
+        return;
+    settingText_ = true;
+    setText(t);
+    settingText_ = false;
 }
 
 void TEdit::Change() {

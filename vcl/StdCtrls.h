@@ -54,6 +54,9 @@ public:
     // Setting a different text runs Change before returning; the same text
     // runs nothing.
     void SetText(const std::string& s);
+    // True while SetText replaces the text, so a validator can let the
+    // program's texts through.
+    bool SettingText() const { return settingText_; }
 
     TFont* Font() { return &font_; }
     bool ReadOnly() const { return isReadOnly(); }
@@ -78,6 +81,7 @@ protected:
 
 private:
     TFont font_{this};
+    bool settingText_ = false;
 };
 
 class TCheckBox : public QCheckBox {

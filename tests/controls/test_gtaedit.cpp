@@ -226,7 +226,7 @@ TEST(TGTAEdit, TextSetByTheProgramIsNotFilteredAndTypingStillWorks) {
     box.init(&stock, &courant);
     EXPECT_EQ(box.Text(), "a b");
     QTest::keyClick(&box, Qt::Key_End);
-    QTest::keyClicks(&box, "c d");
+    QTest::keyClicks(&box, " c d");
     EXPECT_EQ(courant, "a bcd");
 }
 
