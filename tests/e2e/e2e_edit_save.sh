@@ -1,0 +1,231 @@
+#!/usr/bin/env bash
+# End-to-end run of the editor as a person uses it, on a private X server:
+# open a file through the menu shortcut and the file dialog, change ADMIRAL's mass
+# in its edit box with real key presses, save, quit, and compare the written bytes
+# with what the command-line tool produces from the same edit.
+#
+# Usage: e2e_edit_save.sh PATH/TO/vireclat PATH/TO/vireclat-cli
+set -u
+
+APP=${1:?usage: $0 VIRECLAT VIRECLAT_CLI}
+CLI=${2:?usage: $0 VIRECLAT VIRECLAT_CLI}
+NEW_MASS=1777.5
+# Every wait polls until this many seconds have passed, and all of them end within TOTAL seconds
+# (under CTest's 120 s timeout, so this script always gets to clean up after itself).
+WAIT=${VIRECLAT_E2E_WAIT:-45}
+TOTAL=${VIRECLAT_E2E_TOTAL:-100}
+
+XVFB_PID=
+APP_PID=
+WORK=
+
+fail() {
+    echo "e2e_edit_save: ÉCHEC : $*" >&2
+    if [[ -n $APP_PID ]] && kill -0 "$APP_PID" 2>/dev/null && [[ -n ${DISPLAY:-} ]]; then
+        echo "  fenêtres de l'éditeur :" >&2
+        for w in $(xdotool search --pid "$APP_PID" 2>/dev/null); do
+            echo "    $w « $(xdotool getwindowname "$w" 2>/dev/null) »" >&2
+        done
+    fi
+    if [[ -n $WORK && -s $WORK/app.log ]]; then
+        echo "  sortie de l'éditeur :" >&2
+        sed 's/^/    /' "$WORK/app.log" >&2
+    fi
+    exit 1
+}
+
+cleanup() {
+    # Only the two processes this script started.
+    if [[ -n $APP_PID ]]; then
+        kill "$APP_PID" 2>/dev/null
+        wait "$APP_PID" 2>/dev/null
+    fi
+    if [[ -n $XVFB_PID ]]; then
+        kill "$XVFB_PID" 2>/dev/null
+        wait "$XVFB_PID" 2>/dev/null
+    fi
+    [[ -n $WORK ]] && rm -rf "$WORK"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+for tool in Xvfb xdotool; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "e2e_edit_save: IGNORÉ : $tool manquant (voir scripts/install-deps.sh)" >&2
+        exit 77
+    fi
+done
+[[ -x $APP ]] || fail "éditeur introuvable : $APP"
+[[ -x $CLI ]] || fail "outil en ligne de commande introuvable : $CLI"
+# The editor runs from the fixture's folder, so relative paths would no longer hold.
+APP=$(realpath "$APP") && CLI=$(realpath "$CLI") || fail "realpath"
+
+# Polls a command until it succeeds or the deadline passes.
+wait_for() {
+    local what=$1
+    shift
+    local deadline=$((SECONDS + WAIT))
+    ((deadline <= TOTAL)) || deadline=$TOTAL
+    until "$@"; do
+        ((SECONDS < deadline)) || fail "délai dépassé ($WAIT s) en attendant : $what"
+        if [[ -n $APP_PID ]] && ! kill -0 "$APP_PID" 2>/dev/null; then
+            fail "l'éditeur s'est arrêté en attendant : $what"
+        fi
+        sleep 0.2
+    done
+}
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/vireclat-e2e.XXXXXX") || fail "mktemp"
+mkdir -p "$WORK/home" "$WORK/wine" "$WORK/game" "$WORK/runtime"
+chmod 700 "$WORK/runtime"
+
+# --- The fixture: the stock data in the game's own layout --------------------------------------
+
+"$CLI" stock >"$WORK/stock.txt" || fail "vireclat-cli stock"
+[[ -s $WORK/stock.txt ]] || fail "vireclat-cli stock n'a rien écrit"
+
+# Comment header, fields separated by tabs, a ";" line before the "^" lines, CR LF ends.
+# MASS, when set, replaces ADMIRAL's first value and writes its two flag columns with eight digits:
+# showing a vehicle widens its flag texts so each check box has a digit, and a save keeps them so.
+make_fixture() {
+    awk -v mass="${1:-}" '
+        BEGIN {
+            print "; Author: Vireclat e2e\r"
+            print ";\r"
+            print "; > FIELD DESCRIPTIONS <\r"
+            print "; (A) vehicle identifier\t\t\t[14 characters max]\r"
+            print "; (B) fMass\t\t\t\t\t[1.0 to 50000.0]\r"
+            print ";\r"
+        }
+        /^\^/ {
+            if (!anim) print ";\tID\t\t\t1st group\t\tAlign\r"
+            anim = 1
+            print $0 "\r"
+            next
+        }
+        NF == 0 { next }
+        {
+            if (mass != "" && $1 == "ADMIRAL") {
+                $2 = mass
+                $32 = substr("00000000" $32, length($32) + 1)
+                $33 = substr("00000000" $33, length($33) + 1)
+            }
+            line = $1
+            for (i = 2; i <= NF; i++) line = line ((i % 3) ? "\t" : " \t") $i
+            print line "\r"
+        }
+    ' "$WORK/stock.txt"
+}
+make_fixture >"$WORK/game/handling.cfg" || fail "construction du fichier d'essai"
+make_fixture "$NEW_MASS" >"$WORK/edited.cfg" || fail "construction du fichier modifié"
+grep -q $'^ADMIRAL\t1650.0[ \t]' "$WORK/game/handling.cfg" || fail "ADMIRAL 1650.0 absent du fichier d'essai"
+cp "$WORK/game/handling.cfg" "$WORK/original.cfg"
+"$CLI" normalize "$WORK/edited.cfg" -o "$WORK/expected.cfg" || fail "vireclat-cli normalize"
+cmp -s "$WORK/expected.cfg" "$WORK/original.cfg" && fail "le résultat attendu ne diffère pas du fichier d'essai"
+
+# --- A private X server ---------------------------------------------------------------------------
+
+# -displayfd lets the server pick a free display number and tell it back.
+mkfifo "$WORK/displayfd" || fail "mkfifo"
+exec {DFD}<>"$WORK/displayfd"
+Xvfb -displayfd "$DFD" -nolisten tcp -screen 0 1280x1024x24 >"$WORK/xvfb.log" 2>&1 &
+XVFB_PID=$!
+display_number=
+deadline=$((SECONDS + WAIT))
+while [[ -z $display_number ]]; do
+    read -r -t 1 -u "$DFD" display_number
+    kill -0 "$XVFB_PID" 2>/dev/null || { cat "$WORK/xvfb.log" >&2; fail "Xvfb ne démarre pas"; }
+    ((SECONDS < deadline)) || fail "Xvfb n'annonce pas son numéro d'affichage"
+done
+exec {DFD}<&-
+export DISPLAY=":$display_number"
+x_ready() { xdotool getmouselocation >/dev/null 2>&1; }
+wait_for "le serveur X $DISPLAY" x_ready
+
+# --- The editor -----------------------------------------------------------------------------------
+
+title_is() { [[ $(xdotool getwindowname "$MAIN" 2>/dev/null) == "$1" ]]; }
+focused_is() { [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]]; }
+
+(
+    cd "$WORK/game" || exit 1
+    # A private home and wine prefix: no registry file names a game folder, no user settings apply.
+    exec env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$WORK/home" WINEPREFIX="$WORK/wine" \
+        XDG_CONFIG_HOME="$WORK/home/.config" XDG_RUNTIME_DIR="$WORK/runtime" \
+        LANG=C.UTF-8 LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb "$APP"
+) >"$WORK/app.log" 2>&1 &
+APP_PID=$!
+
+find_main() { MAIN=$(xdotool search --onlyvisible --name '^Vireclat V1\.0b$' 2>/dev/null | head -n1); [[ -n $MAIN ]]; }
+wait_for "la fenêtre « Vireclat V1.0b »" find_main
+
+# There is no window manager: give the window the keyboard focus as one would. Its first activation
+# puts Qt's focus on the first control of the tab chain, the category tree.
+give_focus() { xdotool windowfocus --sync "$1" >/dev/null 2>&1 && focused_is "$1"; }
+wait_for "le focus clavier sur la fenêtre principale" give_focus "$MAIN"
+
+# Ctrl+O: the open dialog, a second top-level window of the same process, which takes the focus itself.
+xdotool key --clearmodifiers ctrl+o
+find_dialog() {
+    DIALOG=
+    local w
+    for w in $(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null); do
+        [[ $w == "$MAIN" ]] && continue
+        [[ -n $(xdotool getwindowname "$w" 2>/dev/null) ]] || continue
+        DIALOG=$w
+        return 0
+    done
+    return 1
+}
+wait_for "la boîte d'ouverture de fichier après Ctrl+O" find_dialog
+wait_for "le focus clavier sur la boîte « $(xdotool getwindowname "$DIALOG") »" give_focus "$DIALOG"
+
+# The file name box has the focus; replace its text with the fixture's full path.
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 20 "$WORK/game/handling.cfg"
+xdotool key --clearmodifiers Return
+
+dialog_gone() { ! xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | grep -qx "$DIALOG"; }
+wait_for "la fermeture de la boîte d'ouverture" dialog_gone
+wait_for "le titre « Vireclat V1.0b - Ouverture de : handling.cfg »" \
+    title_is "Vireclat V1.0b - Ouverture de : handling.cfg"
+
+# The dialog's focus went back to the root window when it closed; Qt gives the tree its focus back.
+wait_for "le focus clavier revenu sur la fenêtre principale" give_focus "$MAIN"
+sleep 0.3
+
+# Tab chain from the tree: vehicle list, tab bar, read-only identifier, then "Masse du véhicule".
+xdotool key --clearmodifiers --delay 60 Tab Tab Tab Tab
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 20 "$NEW_MASS"
+
+# Ctrl+S writes the file opened last; the write replaces it whole, so any change is the complete file.
+xdotool key --clearmodifiers ctrl+s
+file_changed() { ! cmp -s "$WORK/game/handling.cfg" "$WORK/original.cfg"; }
+wait_for "l'enregistrement de handling.cfg après Ctrl+S" file_changed
+
+# Ctrl+F quits without asking.
+xdotool key --clearmodifiers ctrl+f
+app_exited() { ! kill -0 "$APP_PID" 2>/dev/null; }
+deadline=$((SECONDS + WAIT))
+((deadline <= TOTAL)) || deadline=$TOTAL
+until app_exited; do
+    ((SECONDS < deadline)) || fail "l'éditeur ne s'est pas arrêté après Ctrl+F"
+    sleep 0.2
+done
+wait "$APP_PID"
+status=$?
+APP_PID=
+((status == 0)) || fail "l'éditeur s'est terminé avec le code $status"
+
+if ! cmp "$WORK/expected.cfg" "$WORK/game/handling.cfg"; then
+    echo "  valeurs différentes du stock, attendu :" >&2
+    "$CLI" diff "$WORK/expected.cfg" 2>&1 | sed 's/^/    /' >&2
+    echo "  valeurs différentes du stock, enregistré :" >&2
+    "$CLI" diff "$WORK/game/handling.cfg" 2>&1 | sed 's/^/    /' >&2
+    fail "le fichier enregistré n'est pas celui attendu"
+fi
+leftovers=$(find "$WORK/game" -mindepth 1 ! -name handling.cfg)
+[[ -z $leftovers ]] || fail "fichiers en trop à côté de handling.cfg : $leftovers"
+
+echo "e2e_edit_save: OK (ADMIRAL fMass = $NEW_MASS, $(wc -c <"$WORK/expected.cfg") octets identiques)"
