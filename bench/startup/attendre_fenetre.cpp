@@ -1,5 +1,6 @@
 // Starts a program and prints, in microseconds, the time from its start until the X server maps its first
-// top-level window. Listening to the root window's events needs no polling, so the watcher costs the
+// top-level window, then the CPU time (user + system) the program had used by then, which a loaded machine
+// disturbs less. Listening to the root window's events needs no polling, so the watcher costs the
 // measured program no CPU while it starts. The program is then ended.
 #include <xcb/xcb.h>
 
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,7 +51,6 @@ int main(int argc, char* argv[])
     if (enfant < 0)
         return 2;
 
-    int code = 1;
     while (xcb_generic_event_t* ev = xcb_wait_for_event(x)) {
         std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> garde(ev, &std::free);
         if ((ev->response_type & 0x7f) != XCB_MAP_NOTIFY)
@@ -58,14 +59,21 @@ int main(int argc, char* argv[])
         if (reinterpret_cast<xcb_map_notify_event_t*>(ev)->override_redirect)
             continue;
         const auto fin = std::chrono::steady_clock::now();
-        std::printf("%lld\n",
-                    static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(fin - debut).count()));
-        code = 0;
-        break;
+        // Stopped at once, so its CPU time below is the time it took to show the window.
+        kill(enfant, SIGKILL);
+        int etat = 0;
+        rusage usage{};
+        wait4(enfant, &etat, 0, &usage);
+        const auto us = [](const timeval& t) { return static_cast<long long>(t.tv_sec) * 1000000 + t.tv_usec; };
+        std::printf("%lld %lld\n",
+                    static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(fin - debut).count()),
+                    us(usage.ru_utime) + us(usage.ru_stime));
+        xcb_disconnect(x);
+        return 0;
     }
-    kill(enfant, SIGTERM);
+    kill(enfant, SIGKILL);
     int etat = 0;
     waitpid(enfant, &etat, 0);
     xcb_disconnect(x);
-    return code;
+    return 1;
 }

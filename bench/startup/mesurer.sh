@@ -35,18 +35,18 @@ mesurer() { "$bin/attendre_fenetre" "$bin/$1"; }
 mesurer vireclat >/dev/null
 mesurer fenetre_vide >/dev/null
 
-editeur=() vide=()
+ed_mur=() ed_cpu=() vi_mur=() vi_cpu=()
 for _ in $(seq "$runs"); do
-    editeur+=("$(mesurer vireclat)")
-    vide+=("$(mesurer fenetre_vide)")
+    read -r m c < <(mesurer vireclat); ed_mur+=("$m"); ed_cpu+=("$c")
+    read -r m c < <(mesurer fenetre_vide); vi_mur+=("$m"); vi_cpu+=("$c")
 done
 
 mediane() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
-me=$(mediane "${editeur[@]}")
-mv=$(mediane "${vide[@]}")
-printf 'runs: %d each, alternating, Xvfb %s\n' "$runs" "$affichage"
-awk -v e="$me" -v v="$mv" 'BEGIN {
-    printf "editor (vireclat)   start to window mapped, median: %8.1f ms\n", e / 1000
-    printf "empty Qt window     start to window mapped, median: %8.1f ms\n", v / 1000
-    printf "ratio editor / empty window: %.2f\n", e / v
+printf 'runs: %d each, alternating, Xvfb %s; medians, start to window mapped\n' "$runs" "$affichage"
+awk -v em="$(mediane "${ed_mur[@]}")" -v ec="$(mediane "${ed_cpu[@]}")" \
+    -v vm="$(mediane "${vi_mur[@]}")" -v vc="$(mediane "${vi_cpu[@]}")" 'BEGIN {
+    printf "%-22s %10s %10s\n", "", "wall ms", "CPU ms"
+    printf "%-22s %10.1f %10.1f\n", "editor (vireclat)", em / 1000, ec / 1000
+    printf "%-22s %10.1f %10.1f\n", "empty Qt window", vm / 1000, vc / 1000
+    printf "%-22s %10.2f %10.2f\n", "ratio editor / empty", em / vm, ec / vc
 }'
