@@ -131,8 +131,9 @@ TEST(CliErreurs, GarbageAndEmptyInputNeverCrash)
         EXPECT_EQ(lireOctets(d / "encore.cfg"), lireOctets(d / "out.cfg"));
         EXPECT_EQ(lancer({"diff", d / "in.cfg"}).code, 0);
         EXPECT_EQ(lancer({"diff", "--json", d / "in.cfg"}).code, 0);
-        const int verifie = lancer({"check", d / "in.cfg"}).code;
-        EXPECT_TRUE(verifie == 0 || verifie == 1) << verifie;
+        const auto verifie = lancer({"check", d / "in.cfg"});
+        EXPECT_TRUE(verifie.code == 0 || verifie.code == 1) << verifie.code;
+        EXPECT_EQ(verifie.erreurs, ""); // a sanitizer report would land here
     }
     // An empty file changes nothing: the save is the stock's data lines and a lone ";".
     ecrireOctets(d / "in.cfg", "");
