@@ -104,6 +104,17 @@ void BM_ConstructionFenetre(benchmark::State& state)
 }
 BENCHMARK(BM_ConstructionFenetre)->Unit(benchmark::kMillisecond);
 
+// The offscreen platform warns at every window shown that it ignores size hints; the benchmark tables stay readable.
+QtMessageHandler messagesParDefaut = nullptr;
+
+void messagesQt(QtMsgType type, const QMessageLogContext& contexte, const QString& message)
+{
+    if (message.contains(QLatin1String("propagateSizeHints")))
+        return;
+    if (messagesParDefaut)
+        messagesParDefaut(type, contexte, message);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -111,6 +122,7 @@ int main(int argc, char** argv)
     // Benchmarks need no display; a caller may still pick a platform of its own.
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    messagesParDefaut = qInstallMessageHandler(messagesQt);
     QApplication app(argc, argv);
 
     benchmark::Initialize(&argc, argv);
