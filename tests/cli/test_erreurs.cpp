@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <random>
+#include <sys/wait.h>
 
 using clitest::lancer;
 using testsupport::DossierTemp;
@@ -91,6 +93,24 @@ TEST(CliErreurs, FailedWritesLeaveEverythingAsItWas)
     const auto r = lancer({"normalize", entree, "-o", entree}, 4096);
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(lireOctets(entree), testsupport::texteStock());
+}
+
+// Standard output on a file that cannot grow: the write fails, and the tool says so instead of exiting 0.
+TEST(CliErreurs, FailedWriteToStandardOutputFails)
+{
+    DossierTemp d;
+    ecrireOctets(d / "in.cfg", testsupport::texteStock());
+    for (const std::string& commande : {std::string("stock -o -"), "normalize '" + d / "in.cfg" + "' -o -"}) {
+        const std::string ligne = "trap '' XFSZ; ulimit -f 8; exec '" VIRECLAT_BIN_DIR "/vireclat-cli' " + commande +
+                                  " > '" + d / "out" + "' 2> '" + d / "err" + "'";
+        const int statut = std::system(("sh -c \"" + ligne + "\"").c_str());
+        SCOPED_TRACE(commande);
+        ASSERT_TRUE(WIFEXITED(statut));
+        EXPECT_EQ(WEXITSTATUS(statut), 2);
+        const std::string erreurs = lireOctets(d / "err");
+        EXPECT_EQ(clitest::lignes(erreurs), 1) << erreurs;
+        EXPECT_NE(erreurs.find("sortie standard"), std::string::npos) << erreurs;
+    }
 }
 
 std::string octetsAuHasard(std::size_t n, bool avecCtrlZ)
