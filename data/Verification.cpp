@@ -185,8 +185,6 @@ std::string citer(std::string_view s)
 
 namespace {
 
-std::string montrer(std::string_view s) { return citer(s); }
-
 struct Genres {
     const char* aucun;  // "aucune voiture"
     const char* ligne;  // "une ligne de voiture"
@@ -277,13 +275,13 @@ private:
     {
         const std::string debut = "ligne « ^ » qui n'a pas la forme d'un groupe d'animation : ";
         if (t[0] != "^")
-            signaler(debut + "premier jeton " + montrer(t[0]) + " au lieu de « ^ » seul");
+            signaler(debut + "premier jeton " + citer(t[0]) + " au lieu de « ^ » seul");
         if (t.size() != kJetonsAnim)
             signaler(debut + std::to_string(t.size()) + " jetons au lieu de " + std::to_string(kJetonsAnim));
         for (std::size_t i = 1; i < t.size(); ++i) {
             const bool ok = i == 1 ? estEntier(t[i]) : estDecimal(t[i]);
             if (!ok) {
-                signaler(debut + "jeton " + std::to_string(i + 1) + " " + montrer(t[i]) +
+                signaler(debut + "jeton " + std::to_string(i + 1) + " " + citer(t[i]) +
                          (i == 1 ? " n'est pas un numéro de groupe" : " n'est pas un nombre"));
                 break;
             }
@@ -298,7 +296,7 @@ private:
         if (g != Genre::Voiture) {
             id = t[0];
             if (t[0].size() > 1)
-                signaler("marqueur collé au jeton suivant " + montrer(t[0]) + " : le jeton d'après est pris pour l'identifiant");
+                signaler("marqueur collé au jeton suivant " + citer(t[0]) + " : le jeton d'après est pris pour l'identifiant");
             premier = 1;
         }
         if (t.size() <= premier) {
@@ -318,12 +316,12 @@ private:
         case Genre::Bateau: connu = chercher(stock_.mapBateau, id, c); break;
         }
         if (!connu && g == Genre::Voiture && !id.empty() && std::string_view("!$%^;").find(id[0]) != std::string_view::npos) {
-            signaler("marqueur " + montrer(id.substr(0, 1)) +
+            signaler("marqueur " + citer(id.substr(0, 1)) +
                      " précédé de blancs : la ligne est lue comme une ligne de voiture, ignorée, perdue à l'enregistrement");
             return;
         }
         if (!connu) {
-            signaler(std::string(mots(g).aucun) + " " + montrer(id) +
+            signaler(std::string(mots(g).aucun) + " " + citer(id) +
                      " dans les données d'origine : ligne ignorée, perdue à l'enregistrement");
             return;
         }
@@ -338,13 +336,13 @@ private:
             signaler(raison);
         } else if (valeurs.size() > n) {
             signaler(std::to_string(valeurs.size() - n) + " jeton(s) en trop après les " + std::to_string(n) +
-                     " valeurs, ignoré(s) : " + montrer(valeurs[n]) + (valeurs.size() - n > 1 ? "…" : ""));
+                     " valeurs, ignoré(s) : " + citer(valeurs[n]) + (valeurs.size() - n > 1 ? "…" : ""));
         }
         for (std::size_t i = 0; i < n && i < valeurs.size(); ++i) {
             if (valeurs[i] == *c.origines[i])
                 continue; // the stock's own texts are fine by definition ("0.1s", "400220000")
             if (const char* pourquoi = horsSorte(c.sortes[i], valeurs[i]))
-                signaler(std::string(c.noms[i]) + " " + montrer(valeurs[i]) + " " + pourquoi);
+                signaler(std::string(c.noms[i]) + " " + citer(valeurs[i]) + " " + pourquoi);
         }
 
         // A later line of the same vehicle and kind overwrites the earlier one's values.
@@ -352,7 +350,7 @@ private:
         auto [it, nouveau] = vues_.try_emplace({static_cast<int>(g), id}, numero_, lues);
         if (!nouveau) {
             if (it->second.second != lues)
-                signaler(montrer(id) + " déjà donné ligne " + std::to_string(it->second.first) +
+                signaler(citer(id) + " déjà donné ligne " + std::to_string(it->second.first) +
                          " avec d'autres valeurs : cette ligne-ci l'emporte");
             it->second = {numero_, std::move(lues)};
         }
