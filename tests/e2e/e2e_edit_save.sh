@@ -75,7 +75,9 @@ wait_for() {
     done
 }
 
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/vireclat-e2e.XXXXXX") || fail "mktemp"
+# Digits and lower case only: the path is typed, and typing it must not depend on Shift.
+WORK="${TMPDIR:-/tmp}/vireclat-e2e-$$-$RANDOM$RANDOM"
+mkdir -m 700 "$WORK" || { WORK=; fail "mkdir"; }
 mkdir -p "$WORK/home" "$WORK/wine" "$WORK/game" "$WORK/runtime"
 chmod 700 "$WORK/runtime"
 
@@ -165,7 +167,8 @@ give_focus() { xdotool windowfocus --sync "$1" >/dev/null 2>&1 && focused_is "$1
 wait_for "le focus clavier sur la fenêtre principale" give_focus "$MAIN"
 
 # Ctrl+O: the open dialog, a second top-level window of the same process, which takes the focus itself.
-xdotool key --clearmodifiers ctrl+o
+ctrl_key() { xdotool key --clearmodifiers "ctrl+$1"; }
+ctrl_key o
 find_dialog() {
     DIALOG=
     local w
@@ -180,10 +183,11 @@ find_dialog() {
 wait_for "la boîte d'ouverture de fichier après Ctrl+O" find_dialog
 wait_for "le focus clavier sur la boîte « $(xdotool getwindowname "$DIALOG") »" give_focus "$DIALOG"
 
-# The file name box has the focus; replace its text with the fixture's full path.
-xdotool key --clearmodifiers ctrl+a
+# The file name box has the focus; replace its text with the fixture's full path. Plain keys, no
+# Ctrl+A: on a loaded machine a chord's Ctrl was once seen lost, which would type an "a" instead.
+xdotool key --delay 30 End $(printf 'BackSpace %.0s' {1..40})
 xdotool type --delay 20 "$WORK/game/handling.cfg"
-xdotool key --clearmodifiers Return
+xdotool key Return
 
 dialog_gone() { ! xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | grep -qx "$DIALOG"; }
 wait_for "la fermeture de la boîte d'ouverture" dialog_gone
@@ -194,18 +198,19 @@ wait_for "le titre « Vireclat V1.0b - Ouverture de : handling.cfg »" \
 wait_for "le focus clavier revenu sur la fenêtre principale" give_focus "$MAIN"
 sleep 0.3
 
-# Tab chain from the tree: vehicle list, tab bar, read-only identifier, then "Masse du véhicule".
-xdotool key --clearmodifiers --delay 60 Tab Tab Tab Tab
-xdotool key --clearmodifiers ctrl+a
+# Tab chain from the tree: vehicle list, tab bar, read-only identifier, then "Masse du véhicule",
+# whose "1650.0" is then erased with plain keys.
+xdotool key --delay 60 Tab Tab Tab Tab
+xdotool key --delay 30 End $(printf 'BackSpace %.0s' {1..16})
 xdotool type --delay 20 "$NEW_MASS"
 
 # Ctrl+S writes the file opened last; the write replaces it whole, so any change is the complete file.
-xdotool key --clearmodifiers ctrl+s
+ctrl_key s
 file_changed() { ! cmp -s "$WORK/game/handling.cfg" "$WORK/original.cfg"; }
 wait_for "l'enregistrement de handling.cfg après Ctrl+S" file_changed
 
 # Ctrl+F quits without asking.
-xdotool key --clearmodifiers ctrl+f
+ctrl_key f
 app_exited() { ! kill -0 "$APP_PID" 2>/dev/null; }
 deadline=$((SECONDS + WAIT))
 ((deadline <= TOTAL)) || deadline=$TOTAL
