@@ -39,9 +39,9 @@ Repondeur& Repondeur::fichier(const std::string& chemin)
             d->reject();
             return;
         }
+        // Set rather than typed: the name completer's popup would take the Return key.
         nom->setFocus();
-        nom->selectAll();
-        QTest::keyClicks(nom, QString::fromLocal8Bit(chemin.c_str()));
+        nom->setText(QString::fromLocal8Bit(chemin.c_str()));
         QTest::keyClick(nom, Qt::Key_Return);
     });
 }
@@ -66,20 +66,30 @@ void Repondeur::verifier()
     if (!w || !w->isVisible())
         return;
     for (const auto& v : vus_)
-        if (v == w)
+        if (v == w) {
+            // A dialog that did not close after its answer would block the test: give up on it.
+            if (depuis_.elapsed() > 3000 && w == dernier_) {
+                ++sansReponse;
+                dernier_ = nullptr;
+                if (auto* d = qobject_cast<QDialog*>(w))
+                    QTimer::singleShot(0, d, &QDialog::reject);
+            }
             return;
+        }
     vus_.emplace_back(w);
+    dernier_ = w;
+    depuis_.start();
     if (auto* b = qobject_cast<QMessageBox*>(w))
         messages.push_back(b->text());
     if (actions_.empty()) {
         ++sansReponse;
         if (auto* d = qobject_cast<QDialog*>(w))
-            d->reject();
+            QTimer::singleShot(0, d, &QDialog::reject);
         return;
     }
-    Action a = std::move(actions_.front());
+    // Acted on from a fresh event, so that a dialog the action opens in turn is seen by this timer too.
+    QTimer::singleShot(0, w, [a = std::move(actions_.front()), w] { a(w); });
     actions_.pop_front();
-    a(w);
 }
 
 Fenetre::Fenetre()
@@ -102,10 +112,17 @@ void Fenetre::ouvrirTexte(const std::string& texte)
     f->TreeView1Change(nullptr, n);
 }
 
+void Fenetre::raccourci(int touche, Qt::KeyboardModifiers mod)
+{
+    // The offscreen platform does not give the focus back to the window when a dialog closes.
+    QApplication::setActiveWindow(f.get());
+    QTest::keyClick(f.get(), static_cast<Qt::Key>(touche), mod);
+}
+
 void Fenetre::ouvrirFichier(const std::string& chemin, Repondeur& r)
 {
     r.fichier(chemin);
-    QTest::keyClick(f.get(), Qt::Key_O, Qt::ControlModifier);
+    raccourci(Qt::Key_O);
 }
 
 void Fenetre::categorie(int index)

@@ -7,6 +7,7 @@
 #include "Unit3.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 
@@ -40,12 +41,14 @@ public:
 
     std::vector<QString> messages;  // texts of the message boxes seen
     std::vector<QString> proposes;  // names the file dialogs showed when they opened
-    int sansReponse = 0;
+    int sansReponse = 0; // dialogs closed for want of an answer, or stuck after one
 
 private:
     void verifier();
     std::deque<Action> actions_;
     std::vector<QPointer<QWidget>> vus_;
+    QPointer<QWidget> dernier_;
+    QElapsedTimer depuis_;
     QTimer timer_;
 };
 
@@ -57,6 +60,8 @@ struct Fenetre {
 
     // The open command's model sequence on a text, without the file dialog.
     void ouvrirTexte(const std::string& texte);
+    // Presses a shortcut in the window, as the user does once the window has the focus again.
+    void raccourci(int touche, Qt::KeyboardModifiers mod = Qt::ControlModifier);
     // The real open command through its dialog.
     void ouvrirFichier(const std::string& chemin, Repondeur& r);
     // Selects a category node the way a user clicks it.
