@@ -172,6 +172,9 @@ void TForm1::construireFormulaire()
     SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
 
     construireMenu();
+
+    // The window keeps the size that fits every sheet, whichever sheets the category leaves attached.
+    ClientArea()->setFixedSize(ClientArea()->sizeHint());
 }
 
 void TForm1::remplirFeuille(TTabSheet* feuille, const std::vector<ui::LigneFeuille>& lignes,
@@ -184,8 +187,9 @@ void TForm1::remplirFeuille(TTabSheet* feuille, const std::vector<ui::LigneFeuil
     colonnes->addLayout(colonne[0]);
     colonnes->addLayout(colonne[1]);
     pile->addLayout(haut);
-    pile->addLayout(colonnes);
-    pile->addStretch(1);
+    pile->addLayout(colonnes, 1);
+    for (auto* c : colonne)
+        c->addStretch(1);
 
     const char* groupeCourant = nullptr;
     QFormLayout* formulaire = haut;
@@ -206,7 +210,8 @@ void TForm1::remplirFeuille(TTabSheet* feuille, const std::vector<ui::LigneFeuil
 
         auto* libelle = new TLabel(feuille);
         libelle->SetCaption(u8(l.libelle));
-        libelle->Font()->SetItalic(l.italique);
+        if (l.italique)
+            libelle->Font()->SetItalic(true);
 
         QWidget* controle = nullptr;
         switch (l.type) {
@@ -562,9 +567,12 @@ void TForm1::CheckBoxbABSClick(TObject*)
 
 void TForm1::signaler(const QString& texte, bool erreur)
 {
-    QMessageBox boite(erreur ? QMessageBox::Critical : QMessageBox::Warning, Titre, texte, QMessageBox::Ok, this);
+    QMessageBox boite(erreur ? QMessageBox::Critical : QMessageBox::Warning,
+                      erreur ? QStringLiteral("Vireclat - Erreur") : QStringLiteral("Vireclat - Avertissement"), texte,
+                      QMessageBox::Ok, this);
     boite.setObjectName(erreur ? QStringLiteral("MessageErreur") : QStringLiteral("MessageAvertissement"));
     boite.exec();
+    activateWindow();
 }
 
 void TForm1::Ouvrir1Click(TObject*)

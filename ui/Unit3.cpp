@@ -22,8 +22,13 @@ TForm3::TForm3(TComponent* Owner) : TForm(qobject_cast<QWidget*>(Owner))
 
     Image1 = new TImage(ClientArea());
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->SetPicture(dessiner(QSize(329, 177)));
     Image1->setMinimumSize(329, 177);
+    // Drawn when the box is first shown: the box is created at start-up but rarely opened.
+    OnShow = [this](TObject*) {
+        if (!Image1->pixmap().isNull())
+            return;
+        Image1->SetPicture(dessiner(Image1->size().expandedTo(QSize(329, 177))));
+    };
     grille->addWidget(Image1, 0, 0);
 
     auto* textes = new QVBoxLayout;

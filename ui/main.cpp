@@ -48,6 +48,8 @@ int main(int argc, char* argv[])
         return 1;
     }
     qInstallMessageHandler(messagesQt);
+    // The menu bar belongs to the window, as its layout expects; no desktop menu bar service is looked for.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
     qInstallMessageHandler(nullptr);
 

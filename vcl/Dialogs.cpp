@@ -38,7 +38,11 @@ bool TFileDialogBase::Execute() {
         dlg.setDirectory(info.absolutePath());
         dlg.selectFile(info.fileName());
     }
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+    const bool confirme = dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty();
+    // Without a window manager nothing gives the focus back to the window the dialog came from.
+    if (parent)
+        parent->activateWindow();
+    if (!confirme)
         return false;
     const QByteArray name = QFile::encodeName(dlg.selectedFiles().first());
     fileName_.assign(name.constData(), static_cast<std::size_t>(name.size()));

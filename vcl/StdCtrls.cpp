@@ -117,7 +117,8 @@ TCheckBox::TCheckBox(QWidget* owner) : QCheckBox(owner) {
 void TCheckBox::SetColor(TColor c) {
     color_ = c;
     QPalette p = palette();
-    p.setColor(QPalette::Window, ToQColor(c));
+    // A button paints its background with its own role (Button), not Window.
+    p.setColor(backgroundRole(), ToQColor(c));
     setPalette(p);
     setAutoFillBackground(true);
 }

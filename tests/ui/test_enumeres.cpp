@@ -111,6 +111,10 @@ TEST(FenetreEnumeres, AbsClicksWriteZeroOrOne)
         cliquer(box);
         EXPECT_EQ(abs.valeur, k.apres) << k.avant;
         EXPECT_EQ(box->Color(), k.rouge ? clRed : clBlack) << k.avant;
+        // What the user sees: the box's background.
+        const QImage image = box->grab().toImage();
+        EXPECT_EQ(image.pixelColor(image.width() - 2, image.height() / 2), k.rouge ? QColor(Qt::red) : QColor(Qt::black))
+            << k.avant;
     }
 }
 
