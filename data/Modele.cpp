@@ -1,5 +1,6 @@
 #include "Modele.h"
 
+#include "Lignes.h"
 #include "Unit2.h"
 
 #include <cstring>
@@ -146,14 +147,6 @@ Modele::~Modele()
 
 namespace {
 
-// Longest line the reader takes; the rest of a longer physical line is dropped.
-constexpr std::size_t kLigneMax = 11999;
-
-bool estBlanc(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 // Token reader over one line. Once a read fails, later reads on the line fail too.
 class Jetons {
 public:
@@ -204,28 +197,6 @@ R* recordPour(Map& map, const std::string& id, bool creation, std::vector<std::u
     }
     auto it = map.find(id);
     return it == map.end() ? nullptr : it->second;
-}
-
-// Reads one physical line into `ligne`, keeping at most kLigneMax characters. False at end of input.
-bool lireLigne(std::istream& input, std::string& ligne)
-{
-    ligne.clear();
-    std::streambuf* sb = input.rdbuf();
-    if (!sb || !input.good())
-        return false;
-    bool lu = false;
-    for (;;) {
-        const auto c = sb->sbumpc();
-        if (c == std::char_traits<char>::eof()) {
-            input.setstate(std::ios::eofbit);
-            return lu;
-        }
-        lu = true;
-        if (c == '\n')
-            return true;
-        if (ligne.size() < kLigneMax)
-            ligne.push_back(static_cast<char>(c));
-    }
 }
 
 template <class R, std::size_t N>

@@ -1,5 +1,7 @@
 #include "Verification.h"
 
+#include "Lignes.h"
+
 #include <algorithm>
 #include <array>
 #include <map>
@@ -60,30 +62,7 @@ std::vector<Ecart> ecarts(const Modele& m)
 
 namespace {
 
-// The reader's limits and whitespace: a line keeps 11,999 characters, ends at a NUL, splits on these six.
-constexpr std::size_t kLigneMax = 11999;
 constexpr std::size_t kJetonsAnim = 36;
-
-bool estBlanc(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-std::vector<std::string_view> jetons(std::string_view ligne)
-{
-    std::vector<std::string_view> out;
-    std::size_t i = 0;
-    while (i < ligne.size()) {
-        while (i < ligne.size() && estBlanc(ligne[i]))
-            ++i;
-        const std::size_t debut = i;
-        while (i < ligne.size() && !estBlanc(ligne[i]))
-            ++i;
-        if (i > debut)
-            out.push_back(ligne.substr(debut, i - debut));
-    }
-    return out;
-}
 
 enum class Sorte { Decimal, Entier, Propulsion, Moteur, Abs, Hexa, Feu };
 
@@ -250,7 +229,7 @@ public:
         numero_ = numero;
         if (texte.empty() || texte[0] == ';')
             return;
-        const auto tokens = jetons(texte);
+        const auto tokens = decouper(texte);
         if (texte[0] == '^') {
             anim(tokens);
             return;

@@ -4,6 +4,7 @@
 #include "ComCtrls.h"
 #include "StdCtrls.h"
 
+#include <QImage>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -56,8 +57,10 @@ TEST(TCheckBox, OwnColourIsItsBackground) {
     TCheckBox box;
     box.SetColor(clRed);
     EXPECT_EQ(box.Color(), clRed);
-    EXPECT_EQ(box.palette().color(QPalette::Window), QColor(Qt::red));
-    EXPECT_TRUE(box.autoFillBackground());
+    // What is drawn, not only what is stored.
+    box.resize(60, 20);
+    const QImage image = box.grab().toImage();
+    EXPECT_EQ(image.pixelColor(55, 10), QColor(Qt::red));
 }
 
 TEST(TComboBox, OnlyAUsersPickRaisesOnChange) {
