@@ -1,6 +1,7 @@
 // TGTACheckBox: one bit of a hexadecimal flags text, toggled by the user.
 
 #include "Application.h"
+#include "CaptureExceptions.h"
 #include "GTACheckBox.h"
 
 #include <QTest>
@@ -17,14 +18,6 @@ namespace {
 void UserClick(TGTACheckBox& box) {
     QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, QPoint(2, box.height() / 2));
 }
-
-struct ExceptionCapture {
-    std::vector<std::string> messages;
-    ExceptionCapture() {
-        Application->SetExceptionHook([this](const std::string& m) { messages.push_back(m); });
-    }
-    ~ExceptionCapture() { Application->SetExceptionHook({}); }
-};
 
 } // namespace
 

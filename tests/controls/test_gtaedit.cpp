@@ -1,6 +1,7 @@
 // TGTAEdit: a box bound to a record's current text, driven from the keyboard.
 
 #include "Application.h"
+#include "CaptureExceptions.h"
 #include "GTAEdit.h"
 #include "Palette.h"
 
@@ -27,14 +28,6 @@ struct Watched : TGTAEdit {
         if (pValeur)
             seen.push_back(*pValeur);
     }
-};
-
-struct ExceptionCapture {
-    std::vector<std::string> messages;
-    ExceptionCapture() {
-        Application->SetExceptionHook([this](const std::string& m) { messages.push_back(m); });
-    }
-    ~ExceptionCapture() { Application->SetExceptionHook({}); }
 };
 
 } // namespace

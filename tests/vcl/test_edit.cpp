@@ -1,6 +1,7 @@
 // TEdit: texts as bytes, change and key hooks, as a user drives the box.
 
 #include "Application.h"
+#include "CaptureExceptions.h"
 #include "StdCtrls.h"
 
 #include <QTest>
@@ -30,14 +31,6 @@ struct EditLog : TEdit {
             key = 0;
         TEdit::KeyDown(key, shift);
     }
-};
-
-struct ExceptionCapture {
-    std::vector<std::string> messages;
-    ExceptionCapture() {
-        Application->SetExceptionHook([this](const std::string& m) { messages.push_back(m); });
-    }
-    ~ExceptionCapture() { Application->SetExceptionHook({}); }
 };
 
 } // namespace

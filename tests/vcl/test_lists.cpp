@@ -1,6 +1,7 @@
 // Check box, drop-down list, list box and tree: which changes raise events.
 
 #include "Application.h"
+#include "CaptureExceptions.h"
 #include "ComCtrls.h"
 #include "StdCtrls.h"
 
@@ -16,14 +17,6 @@
 using namespace vcl;
 
 namespace {
-
-struct ExceptionCapture {
-    std::vector<std::string> messages;
-    ExceptionCapture() {
-        Application->SetExceptionHook([this](const std::string& m) { messages.push_back(m); });
-    }
-    ~ExceptionCapture() { Application->SetExceptionHook({}); }
-};
 
 QPoint RowCentre(QAbstractItemView& view, const QModelIndex& index) {
     return view.visualRect(index).center();
