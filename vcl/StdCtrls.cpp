@@ -16,7 +16,11 @@ namespace vcl {
 // ---- TFont ----
 
 void TFont::SetColor(TColor c) {
+    // Every display recolours every box; a new palette costs a style update, so only when it changes.
+    if (c == color_ && applied_)
+        return;
     color_ = c;
+    applied_ = true;
     QPalette p = w_->palette();
     const QColor q = ToQColor(c);
     for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})

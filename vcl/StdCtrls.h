@@ -30,6 +30,7 @@ public:
 private:
     QWidget* w_;
     TColor color_ = clWindowText;
+    bool applied_ = false;
 };
 
 // A list of texts held by a control.
