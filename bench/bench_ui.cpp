@@ -99,6 +99,8 @@ void BM_ConstructionFenetre(benchmark::State& state)
 {
     for (auto _ : state) {
         auto form = std::make_unique<TForm1>(nullptr);
+        // The sheets behind the first are filled from the event loop: count them in.
+        QCoreApplication::processEvents();
         benchmark::DoNotOptimize(form.get());
     }
 }

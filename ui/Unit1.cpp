@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMessageBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <charconv>
@@ -74,7 +75,36 @@ TForm1::TForm1(TComponent* Owner) : TForm(qobject_cast<QWidget*>(Owner))
     // The stock data set creates every record; a user's file only changes current texts.
     chargerStock();
 
+    // The sheets behind the first one are filled as soon as the window is on screen, which shows it sooner;
+    // anything that needs their controls before that fills them first.
+    QTimer::singleShot(0, this, [this] { remplirFeuillesCachees(); });
+}
+
+void TForm1::remplirFeuillesCachees()
+{
+    if (feuillesCachees_)
+        return;
+    feuillesCachees_ = true;
+    remplirFeuille(TabSheetSuspensions, ui::lignesSuspensions, editsCaisse);
+    remplirFlags(TabSheet3, "ModelFlag", ui::libellesModelFlags, ui::groupesModelFlags);
+    remplirFlags(TabSheet4, "HandlingFlag", ui::libellesHandlingFlags, ui::groupesHandlingFlags);
+    remplirFeuille(TabSheetAvion, ui::lignesAvion, editsAvion);
+    remplirFeuille(TabSheetBateau, ui::lignesBateau, editsBateau);
+    remplirFeuille(TabSheetMoto, ui::lignesMoto, editsMoto);
     remplirGrilles();
+
+    // The window keeps the size that fits every sheet, whichever sheets the category leaves attached.
+    const QSize taille = ClientArea()->sizeHint().expandedTo(ClientArea()->size());
+    if (taille != ClientArea()->size()) {
+        const QPoint centre = frameGeometry().center();
+        ClientArea()->setFixedSize(taille);
+        if (isVisible()) {
+            adjustSize();
+            QRect r = frameGeometry();
+            r.moveCenter(centre);
+            move(r.topLeft());
+        }
+    }
 }
 
 TForm1::~TForm1()
@@ -151,12 +181,6 @@ void TForm1::construireFormulaire()
     editsAvion.assign(champsAvion.size(), nullptr);
     editsBateau.assign(champsBateau.size(), nullptr);
     remplirFeuille(TabSheetGeneral, ui::lignesGeneral, editsCaisse);
-    remplirFeuille(TabSheetSuspensions, ui::lignesSuspensions, editsCaisse);
-    remplirFlags(TabSheet3, "ModelFlag", ui::libellesModelFlags, ui::groupesModelFlags);
-    remplirFlags(TabSheet4, "HandlingFlag", ui::libellesHandlingFlags, ui::groupesHandlingFlags);
-    remplirFeuille(TabSheetAvion, ui::lignesAvion, editsAvion);
-    remplirFeuille(TabSheetBateau, ui::lignesBateau, editsBateau);
-    remplirFeuille(TabSheetMoto, ui::lignesMoto, editsMoto);
     PageControl1->SetActivePage(TabSheetGeneral);
 
     enumDrive = {ComboBoxnDriveType, &CAISSE::nDriveType, "R4F"};
@@ -172,8 +196,6 @@ void TForm1::construireFormulaire()
     SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
 
     construireMenu();
-
-    // The window keeps the size that fits every sheet, whichever sheets the category leaves attached.
     ClientArea()->setFixedSize(ClientArea()->sizeHint());
 }
 
@@ -462,6 +484,7 @@ void TForm1::lier(const std::vector<TGTAEdit*>& edits, R& record, const std::arr
 
 void TForm1::afficher()
 {
+    remplirFeuillesCachees();
     affichageFini = false;
     CAISSE& c = *caisseCourante;
     EditID->SetText(c.ID);
@@ -558,7 +581,7 @@ void TForm1::CheckBoxbABSClick(TObject*)
     const int coche = CheckBoxbABS->Checked() ? 1 : 0;
     // A text that is not a number always differs from the box, so a click writes a clean "0" or "1".
     if (!v || *v != coche || p.modifie())
-        p.valeur = coche ? "1" : "0";
+        p.valeur.assign(1, coche ? '1' : '0');
     CheckBoxbABS->SetColor(p.modifie() ? clRed : clBlack);
 }
 

@@ -79,6 +79,7 @@ private:
                       const std::vector<ui::GroupeFlags>& groupes);
     void construireMenu();
     void remplirGrilles();
+    void remplirFeuillesCachees();
 
     void afficher();
     void afficherListe(const Enumere& e);
@@ -94,6 +95,7 @@ private:
     // Edit boxes by field index of their record (null where the field has another control).
     std::vector<TGTAEdit*> editsCaisse, editsMoto, editsAvion, editsBateau;
     Enumere enumDrive{}, enumEngine{}, enumFront{}, enumRear{};
+    bool feuillesCachees_ = false;
 };
 
 extern TForm1* Form1;

@@ -293,3 +293,13 @@ TEST(FenetreCaptures, SavesAPictureOfEachSheet)
         EXPECT_TRUE(w.f->grab().save(fichier)) << fichier.toStdString();
     }
 }
+
+TEST(FenetreDemarrage, TheWindowKeepsItsSizeWhenTheOtherSheetsAreFilled)
+{
+    TForm1 f(nullptr);
+    f.show();
+    const QSize montre = f.size();
+    QApplication::processEvents();
+    EXPECT_EQ(f.findChildren<TGTAEdit*>().size(), 77);
+    EXPECT_EQ(f.size(), montre);
+}
