@@ -1,12 +1,10 @@
 // The editor's entry point: the main window, then the hidden about box, then the event loop.
 
 #include "Unit1.h"
+#include "Traduction.h"
 #include "Unit3.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -53,11 +51,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     qInstallMessageHandler(nullptr);
 
-    // Qt's own texts (dialog buttons, context menus) in French, as the rest of the window.
-    QTranslator traduction;
-    if (traduction.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(&traduction);
+    installerTraductionQt();
 
     vcl::TApplication& application = *vcl::Application;
     try {

@@ -1,4 +1,5 @@
 #include "Fenetre.h"
+#include "Traduction.h"
 
 #include <QDir>
 #include <QScreen>
@@ -302,4 +303,11 @@ TEST(FenetreDemarrage, TheWindowKeepsItsSizeWhenTheOtherSheetsAreFilled)
     QApplication::processEvents();
     EXPECT_EQ(f.findChildren<TGTAEdit*>().size(), 77);
     EXPECT_EQ(f.size(), montre);
+}
+
+TEST(FenetreDemarrage, QtsOwnTextsAreFrench)
+{
+    ASSERT_TRUE(installerTraductionQt());
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Annuler");
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "File &name:"), "&Nom de fichier :");
 }
