@@ -7,6 +7,7 @@
 #include <istream>
 #include <ostream>
 #include <set>
+#include <type_traits>
 #include <sstream>
 
 namespace vireclat {
@@ -199,6 +200,22 @@ R* recordPour(Map& map, const std::string& id, bool creation, std::vector<std::u
     return it == map.end() ? nullptr : it->second;
 }
 
+// One data line into its record: the one created (creating mode) or the one stored under the identifier.
+// False when updating mode has no record for it.
+template <class R, class Map, std::size_t N>
+bool lireRecord(Map& map, const std::string& id, const std::array<Modele::Champ<R>, N>& champs, Jetons& jetons,
+                bool creation, std::vector<std::unique_ptr<R>>& proprietaire)
+{
+    R* r = recordPour(map, id, creation, proprietaire);
+    if (!r)
+        return false;
+    if constexpr (std::is_same_v<R, Modele::CAISSE>)
+        r->ID = id;
+    lireChamps(*r, champs, jetons, creation);
+    map[id] = r;
+    return true;
+}
+
 template <class R, std::size_t N>
 void ecrireChamps(std::ostream& out, const R& record, const std::array<Modele::Champ<R>, N>& champs)
 {
@@ -254,40 +271,19 @@ std::vector<LigneIgnoree> Modele::Lire(std::istream& input)
             jetons.lire(id); // the marker, with anything joined to it; stays the identifier if nothing follows
         jetons.lire(id);
 
-        bool lue = true;
+        bool lue = false;
         switch (genre) {
         case Genre::Voiture:
-            if (CAISSE* r = recordPour(mapCaisse, id, modeCreation, caisses_)) {
-                r->ID = id;
-                lireChamps(*r, champsCaisse, jetons, modeCreation);
-                mapCaisse[id] = r;
-            } else {
-                lue = false;
-            }
+            lue = lireRecord(mapCaisse, id, champsCaisse, jetons, modeCreation, caisses_);
             break;
         case Genre::Moto:
-            if (MOTO* r = recordPour(mapMoto, id, modeCreation, motos_)) {
-                lireChamps(*r, champsMoto, jetons, modeCreation);
-                mapMoto[id] = r;
-            } else {
-                lue = false;
-            }
+            lue = lireRecord(mapMoto, id, champsMoto, jetons, modeCreation, motos_);
             break;
         case Genre::Avion:
-            if (AVION* r = recordPour(mapAvion, id, modeCreation, avions_)) {
-                lireChamps(*r, champsAvion, jetons, modeCreation);
-                mapAvion[id] = r;
-            } else {
-                lue = false;
-            }
+            lue = lireRecord(mapAvion, id, champsAvion, jetons, modeCreation, avions_);
             break;
         case Genre::Bateau:
-            if (BATEAU* r = recordPour(mapBateau, id, modeCreation, bateaux_)) {
-                lireChamps(*r, champsBateau, jetons, modeCreation);
-                mapBateau[id] = r;
-            } else {
-                lue = false;
-            }
+            lue = lireRecord(mapBateau, id, champsBateau, jetons, modeCreation, bateaux_);
             break;
         }
         if (!lue)
@@ -435,24 +431,14 @@ void Modele::reinitialiser(BATEAU& r) { remettre(r, champsBateau); }
 void Modele::reinitialiserTout()
 {
     // A special vehicle's car record is put back through its link (it may be out of mapCaisse).
-    auto remettreCaisse = [](CAISSE* c) {
-        if (c)
-            reinitialiser(*c);
-    };
     for (itCaisse = mapCaisse.begin(); itCaisse != mapCaisse.end(); ++itCaisse)
-        remettreCaisse(itCaisse->second);
-    for (itMoto = mapMoto.begin(); itMoto != mapMoto.end(); ++itMoto) {
-        remettreCaisse(itMoto->second->caisse);
-        reinitialiser(*itMoto->second);
-    }
-    for (itAvion = mapAvion.begin(); itAvion != mapAvion.end(); ++itAvion) {
-        remettreCaisse(itAvion->second->caisse);
-        reinitialiser(*itAvion->second);
-    }
-    for (itBateau = mapBateau.begin(); itBateau != mapBateau.end(); ++itBateau) {
-        remettreCaisse(itBateau->second->caisse);
-        reinitialiser(*itBateau->second);
-    }
+        reinitialiser(*itCaisse->second);
+    for (itMoto = mapMoto.begin(); itMoto != mapMoto.end(); ++itMoto)
+        reinitialiserVehicule(*itMoto->second);
+    for (itAvion = mapAvion.begin(); itAvion != mapAvion.end(); ++itAvion)
+        reinitialiserVehicule(*itAvion->second);
+    for (itBateau = mapBateau.begin(); itBateau != mapBateau.end(); ++itBateau)
+        reinitialiserVehicule(*itBateau->second);
 }
 
 namespace {

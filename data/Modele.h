@@ -142,6 +142,14 @@ public:
     static void reinitialiser(MOTO& r);
     static void reinitialiser(AVION& r);
     static void reinitialiser(BATEAU& r);
+    // A bike, flying vehicle or boat: its car record first, then its own record.
+    template <class R>
+    static void reinitialiserVehicule(R& r)
+    {
+        if (r.caisse)
+            reinitialiser(*r.caisse);
+        reinitialiser(r);
+    }
     // Puts every record back, walking the maps with their cursors (left at the maps' ends).
     void reinitialiserTout();
 

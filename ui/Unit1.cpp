@@ -705,23 +705,17 @@ void TForm1::Annuler1Click(TObject*)
     case 1:
         if (itMoto == mapMoto.end())
             return;
-        if (itMoto->second->caisse)
-            reinitialiser(*itMoto->second->caisse);
-        reinitialiser(*itMoto->second);
+        reinitialiserVehicule(*itMoto->second);
         break;
     case 2:
         if (itAvion == mapAvion.end())
             return;
-        if (itAvion->second->caisse)
-            reinitialiser(*itAvion->second->caisse);
-        reinitialiser(*itAvion->second);
+        reinitialiserVehicule(*itAvion->second);
         break;
     case 3:
         if (itBateau == mapBateau.end())
             return;
-        if (itBateau->second->caisse)
-            reinitialiser(*itBateau->second->caisse);
-        reinitialiser(*itBateau->second);
+        reinitialiserVehicule(*itBateau->second);
         break;
     default:
         return;
