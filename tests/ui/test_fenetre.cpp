@@ -261,6 +261,8 @@ TEST(FenetreAPropos, ShowsTheModalBoxUntilOk)
             const QPoint centre = b->frameGeometry().center();
             const QPoint ecran = b->screen()->availableGeometry().center();
             EXPECT_LE((centre - ecran).manhattanLength(), 2);
+            QDir().mkpath(QStringLiteral(VIRECLAT_BUILD_DIR "/captures"));
+            b->grab().save(QStringLiteral(VIRECLAT_BUILD_DIR "/captures/Form3.png"));
             QTest::mouseClick(b->Button1, Qt::LeftButton);
         });
         w.f->Apropos1->trigger();
