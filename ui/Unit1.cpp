@@ -107,14 +107,8 @@ void TForm1::remplirFeuillesCachees()
     }
 }
 
-TForm1::~TForm1()
-{
-    lignesAnim.clear();
-    mapBateau.clear();
-    mapAvion.clear();
-    mapMoto.clear();
-    mapCaisse.clear();
-}
+// The model's own destructor empties lignesAnim and the maps before the form and its controls go.
+TForm1::~TForm1() = default;
 
 // ---------------------------------------------------------------------------------------------------------------
 // The form
