@@ -204,8 +204,6 @@ void TForm1::remplirFeuille(TTabSheet* feuille, const std::vector<ui::LigneFeuil
     colonnes->addLayout(colonne[1]);
     pile->addLayout(haut);
     pile->addLayout(colonnes, 1);
-    for (auto* c : colonne)
-        c->addStretch(1);
 
     const char* groupeCourant = nullptr;
     QFormLayout* formulaire = haut;
@@ -269,6 +267,8 @@ void TForm1::remplirFeuille(TTabSheet* feuille, const std::vector<ui::LigneFeuil
         }
         case ui::Controle::Abs:
             CheckBoxbABS = new TCheckBox(feuille);
+            // Its colour fills its own area: keep that area to a frame around the box.
+            CheckBoxbABS->setFixedWidth(CheckBoxbABS->sizeHint().width() + 12);
             CheckBoxbABS->SetColor(clBlack);
             CheckBoxbABS->OnClick = [this](TObject* s) { CheckBoxbABSClick(s); };
             controle = CheckBoxbABS;
@@ -278,6 +278,9 @@ void TForm1::remplirFeuille(TTabSheet* feuille, const std::vector<ui::LigneFeuil
         libelle->setBuddy(controle);
         formulaire->addRow(libelle, controle);
     }
+    // Group boxes keep their natural height; the columns' spare room goes below them.
+    for (auto* c : colonne)
+        c->addStretch(1);
 }
 
 void TForm1::remplirFlags(TTabSheet* feuille, const char* prefixe, const char* const libelles[8][4],
