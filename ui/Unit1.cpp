@@ -5,7 +5,6 @@
 #include "Unit3.h"
 
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QTimer>
@@ -13,8 +12,8 @@
 
 #include <charconv>
 #include <filesystem>
-#include <optional>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 using namespace vcl;
