@@ -14,17 +14,6 @@ namespace vireclat::cli {
 
 namespace {
 
-const char* genreFrancais(Genre g)
-{
-    switch (g) {
-    case Genre::Voiture: return "voiture";
-    case Genre::Moto: return "moto";
-    case Genre::Avion: return "avion";
-    case Genre::Bateau: return "bateau";
-    }
-    return "voiture";
-}
-
 // The editor's state after start-up and one open command on `entree`. Lines the reader skipped are lost on
 // save, so they are worth a warning even though the file opened.
 bool ouvrir(Modele& modele, const std::string& entree)
@@ -35,7 +24,7 @@ bool ouvrir(Modele& modele, const std::string& entree)
     modele.chargerStock();
     std::istringstream flux(std::move(contenu));
     for (const LigneIgnoree& l : modele.ouvrir(flux))
-        erreur(entree + ":" + std::to_string(l.numero) + ": avertissement : ligne de " + genreFrancais(l.genre) +
+        erreur(entree + ":" + std::to_string(l.numero) + ": avertissement : ligne de " + std::string(nomGenreFrancais(l.genre)) +
                " ignorée, son véhicule n'existe pas (perdue à l'enregistrement) : " + citer(l.texte));
     return true;
 }
@@ -74,7 +63,7 @@ int normaliser(const std::string& entree, const std::string& sortie)
     // The editor's save refuses texts that would change the line structure; so does the tool.
     const auto invalides = modele.valeursInvalides();
     for (const ValeurInvalide& v : invalides)
-        erreur(v.vehicule + " (" + genreFrancais(v.genre) + ") " + v.champ + " " + citer(v.texte) +
+        erreur(v.vehicule + " (" + std::string(nomGenreFrancais(v.genre)) + ") " + v.champ + " " + citer(v.texte) +
                " : valeur vide ou avec des blancs, enregistrement refusé");
     if (!invalides.empty())
         return kEchec;

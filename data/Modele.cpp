@@ -6,7 +6,6 @@
 #include <cstring>
 #include <istream>
 #include <ostream>
-#include <set>
 #include <type_traits>
 #include <sstream>
 
@@ -21,6 +20,17 @@ std::string_view nomGenre(Genre g)
     case Genre::Bateau: return "boat";
     }
     return "car";
+}
+
+std::string_view nomGenreFrancais(Genre g)
+{
+    switch (g) {
+    case Genre::Voiture: return "voiture";
+    case Genre::Moto: return "moto";
+    case Genre::Avion: return "avion";
+    case Genre::Bateau: return "bateau";
+    }
+    return "voiture";
 }
 
 bool OrdreOctets::operator()(const std::string& a, const std::string& b) const noexcept
@@ -300,13 +310,15 @@ Modele::CAISSE* Modele::caisseDe(const std::string& id, CAISSE* lien) const
     return it == mapCaisse.end() ? nullptr : it->second;
 }
 
+bool Modele::estSpecial(const std::string& id) const
+{
+    return mapMoto.count(id) || mapAvion.count(id) || mapBateau.count(id);
+}
+
 void Modele::Ecrire(std::ostream& output)
 {
     // Before the first user file no link is set and mapCaisse still holds the special vehicles' car records:
     // they are then written in the groups of their kind, as after an open, so the file is always complete.
-    auto estSpecial = [this](const std::string& id) {
-        return mapMoto.count(id) || mapAvion.count(id) || mapBateau.count(id);
-    };
     auto ecrireCaisse = [&output](const CAISSE* c) {
         if (!c)
             return;
@@ -453,48 +465,21 @@ bool casseLaLigne(const std::string& v)
     return false;
 }
 
-template <class R, std::size_t N>
-void verifier(std::vector<ValeurInvalide>& out, const std::string& id, Genre g, const R& record,
-              const std::array<Modele::Champ<R>, N>& champs)
-{
-    for (const auto& champ : champs) {
-        const std::string& v = (record.*champ.membre).valeur;
-        if (casseLaLigne(v))
-            out.push_back({id, g, champ.nom, v});
-    }
-}
-
 } // namespace
 
 std::vector<ValeurInvalide> Modele::valeursInvalides() const
 {
     std::vector<ValeurInvalide> out;
-    std::set<const CAISSE*> vues; // SEAPLANE's car record is reached twice
-    auto verifierCaisse = [&out, &vues](const CAISSE* c) {
-        if (!c || !vues.insert(c).second)
-            return;
-        if (casseLaLigne(c->ID))
-            out.push_back({c->ID, Genre::Voiture, "ID", c->ID});
-        verifier(out, c->ID, Genre::Voiture, *c, champsCaisse);
-    };
-    auto estSpecial = [this](const std::string& id) {
-        return mapMoto.count(id) || mapAvion.count(id) || mapBateau.count(id);
-    };
-    for (const auto& [id, c] : mapCaisse)
-        if (!estSpecial(id))
-            verifierCaisse(c);
-    for (const auto& [id, m] : mapMoto)
-        verifierCaisse(caisseDe(id, m->caisse));
-    for (const auto& [id, a] : mapAvion)
-        verifierCaisse(caisseDe(id, a->caisse));
-    for (const auto& [id, b] : mapBateau)
-        verifierCaisse(caisseDe(id, b->caisse));
-    for (const auto& [id, m] : mapMoto)
-        verifier(out, id, Genre::Moto, *m, champsMoto);
-    for (const auto& [id, a] : mapAvion)
-        verifier(out, id, Genre::Avion, *a, champsAvion);
-    for (const auto& [id, b] : mapBateau)
-        verifier(out, id, Genre::Bateau, *b, champsBateau);
+    parcourirEnOrdre([&out](const std::string& id, Genre g, const auto& record) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(record)>, CAISSE>)
+            if (casseLaLigne(record.ID))
+                out.push_back({record.ID, g, "ID", record.ID});
+        for (const auto& champ : champsDe(record)) {
+            const std::string& v = (record.*champ.membre).valeur;
+            if (casseLaLigne(v))
+                out.push_back({id, g, champ.nom, v});
+        }
+    });
     return out;
 }
 

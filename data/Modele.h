@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,8 @@ enum class Genre { Voiture = 0, Moto = 1, Avion = 2, Bateau = 3 };
 
 // "car", "bike", "flying", "boat": the kind names the tools print.
 std::string_view nomGenre(Genre g);
+// "voiture", "moto", "avion", "bateau": the kind names of French messages.
+std::string_view nomGenreFrancais(Genre g);
 
 // A line that updating mode could not use: its vehicle has no record of that kind. It will not be saved.
 struct LigneIgnoree {
@@ -152,6 +155,42 @@ public:
     }
     // Puts every record back, walking the maps with their cursors (left at the maps' ends).
     void reinitialiserTout();
+
+    // The field table of a record's kind.
+    static const std::array<Champ<CAISSE>, 35>& champsDe(const CAISSE&) { return champsCaisse; }
+    static const std::array<Champ<MOTO>, 15>& champsDe(const MOTO&) { return champsMoto; }
+    static const std::array<Champ<AVION>, 21>& champsDe(const AVION&) { return champsAvion; }
+    static const std::array<Champ<BATEAU>, 14>& champsDe(const BATEAU&) { return champsBateau; }
+
+    // Whether an identifier has a bike, flying or boat line: its car line is written in that kind's group.
+    bool estSpecial(const std::string& id) const;
+
+    // Visits every record the writer writes, in its order, as f(identifier, kind, record): the car records (one
+    // reached twice, as SEAPLANE's, only once), then the bike, flying and boat records.
+    template <class F>
+    void parcourirEnOrdre(F&& f) const
+    {
+        std::set<const CAISSE*> vues;
+        auto caisse = [&](const CAISSE* c) {
+            if (c && vues.insert(c).second)
+                f(c->ID, Genre::Voiture, *c);
+        };
+        for (const auto& [id, c] : mapCaisse)
+            if (!estSpecial(id))
+                caisse(c);
+        for (const auto& [id, r] : mapMoto)
+            caisse(caisseDe(id, r->caisse));
+        for (const auto& [id, r] : mapAvion)
+            caisse(caisseDe(id, r->caisse));
+        for (const auto& [id, r] : mapBateau)
+            caisse(caisseDe(id, r->caisse));
+        for (const auto& [id, r] : mapMoto)
+            f(id, Genre::Moto, *r);
+        for (const auto& [id, r] : mapAvion)
+            f(id, Genre::Avion, *r);
+        for (const auto& [id, r] : mapBateau)
+            f(id, Genre::Bateau, *r);
+    }
 
     // The car record that the writer uses for a special record: its link, or before any link its car line.
     CAISSE* caisseDe(const std::string& id, CAISSE* lien) const;

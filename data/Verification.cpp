@@ -13,48 +13,16 @@ namespace vireclat {
 
 // ---- differences from stock -------------------------------------------------------------------------------
 
-namespace {
-
-template <class R, std::size_t N>
-void ajouterEcarts(std::vector<Ecart>& out, const std::string& id, Genre g, const R& record,
-                   const std::array<Modele::Champ<R>, N>& champs)
-{
-    for (const auto& champ : champs) {
-        const Modele::PROP& p = record.*champ.membre;
-        if (p.modifie())
-            out.push_back({id, g, champ.nom, p.origine, p.valeur});
-    }
-}
-
-} // namespace
-
 std::vector<Ecart> ecarts(const Modele& m)
 {
     std::vector<Ecart> out;
-    std::set<const Modele::CAISSE*> vues;
-    auto caisse = [&](const Modele::CAISSE* c) {
-        if (c && vues.insert(c).second)
-            ajouterEcarts(out, c->ID, Genre::Voiture, *c, Modele::champsCaisse);
-    };
-    // Same walk as the writer: plain cars, then the car lines of bikes, flying vehicles and boats.
-    auto estSpecial = [&m](const std::string& id) {
-        return m.mapMoto.count(id) || m.mapAvion.count(id) || m.mapBateau.count(id);
-    };
-    for (const auto& [id, c] : m.mapCaisse)
-        if (!estSpecial(id))
-            caisse(c);
-    for (const auto& [id, r] : m.mapMoto)
-        caisse(m.caisseDe(id, r->caisse));
-    for (const auto& [id, r] : m.mapAvion)
-        caisse(m.caisseDe(id, r->caisse));
-    for (const auto& [id, r] : m.mapBateau)
-        caisse(m.caisseDe(id, r->caisse));
-    for (const auto& [id, r] : m.mapMoto)
-        ajouterEcarts(out, id, Genre::Moto, *r, Modele::champsMoto);
-    for (const auto& [id, r] : m.mapAvion)
-        ajouterEcarts(out, id, Genre::Avion, *r, Modele::champsAvion);
-    for (const auto& [id, r] : m.mapBateau)
-        ajouterEcarts(out, id, Genre::Bateau, *r, Modele::champsBateau);
+    m.parcourirEnOrdre([&out](const std::string& id, Genre g, const auto& record) {
+        for (const auto& champ : Modele::champsDe(record)) {
+            const Modele::PROP& p = record.*champ.membre;
+            if (p.modifie())
+                out.push_back({id, g, champ.nom, p.origine, p.valeur});
+        }
+    });
     return out;
 }
 

@@ -39,6 +39,12 @@ std::string sansDossier(const std::string& chemin)
 
 QString nomAffiche(const std::string& chemin) { return QString::fromLocal8Bit(chemin.c_str()); }
 
+QString genreFr(vireclat::Genre g)
+{
+    const auto nom = vireclat::nomGenreFrancais(g);
+    return QString::fromLatin1(nom.data(), static_cast<qsizetype>(nom.size()));
+}
+
 // A bABS text read as a whole decimal number; nothing when it is not one.
 std::optional<long long> entier(const std::string& texte)
 {
@@ -51,17 +57,6 @@ std::optional<long long> entier(const std::string& texte)
     if (debut == fin || r.ec != std::errc() || r.ptr != fin)
         return std::nullopt;
     return v;
-}
-
-QString nomGenreFr(vireclat::Genre g)
-{
-    switch (g) {
-    case vireclat::Genre::Voiture: return QStringLiteral("voiture");
-    case vireclat::Genre::Moto: return QStringLiteral("moto");
-    case vireclat::Genre::Avion: return QStringLiteral("avion");
-    case vireclat::Genre::Bateau: return QStringLiteral("bateau");
-    }
-    return {};
 }
 
 } // namespace
@@ -638,7 +633,7 @@ void TForm1::Ouvrir1Click(TObject*)
         for (std::size_t i = 0; i < ignorees.size() && i < kLignesCitees; ++i)
             texte += QStringLiteral("\nligne %1 (%2) : %3")
                          .arg(ignorees[i].numero)
-                         .arg(nomGenreFr(ignorees[i].genre))
+                         .arg(genreFr(ignorees[i].genre))
                          .arg(FromLatin1(ignorees[i].texte.substr(0, 80)));
         if (ignorees.size() > kLignesCitees)
             texte += QStringLiteral("\n…");
@@ -666,7 +661,7 @@ void TForm1::Enregistrer(int sous)
         const auto& v = invalides.front();
         signaler(QStringLiteral("Enregistrement refusé : la valeur « %1 » du véhicule %2 (%3), champ %4, "
                                 "est vide ou contient un espace. Rien n'a été écrit.")
-                     .arg(FromLatin1(v.texte), FromLatin1(v.vehicule), nomGenreFr(v.genre),
+                     .arg(FromLatin1(v.texte), FromLatin1(v.vehicule), genreFr(v.genre),
                           QString::fromLatin1(v.champ.c_str())),
                  true);
         return;
