@@ -24,7 +24,8 @@ bool ouvrir(Modele& modele, const std::string& entree)
     modele.chargerStock();
     std::istringstream flux(std::move(contenu));
     for (const LigneIgnoree& l : modele.ouvrir(flux))
-        erreur(entree + ":" + std::to_string(l.numero) + ": avertissement : ligne de " + std::string(nomGenreFrancais(l.genre)) +
+        erreur(entree + ":" + std::to_string(l.numero) + ": avertissement : ligne de " +
+               std::string(nomGenreFrancais(l.genre)) +
                " ignorée, son véhicule n'existe pas (perdue à l'enregistrement) : " + citer(l.texte));
     return true;
 }
@@ -99,8 +100,8 @@ int differences(const std::string& entree, bool enJson)
         out << (liste.empty() ? "]\n" : "\n]\n");
     } else {
         for (const Ecart& e : liste)
-            out << e.vehicule << '\t' << nomGenre(e.genre) << '\t' << e.champ << '\t' << e.origine << '\t'
-                << e.valeur << '\n';
+            out << e.vehicule << '\t' << nomGenre(e.genre) << '\t' << e.champ << '\t' << e.origine << '\t' << e.valeur
+                << '\n';
     }
     return ecrireSortie("-", out.str()) ? kSucces : kEchec;
 }

@@ -28,8 +28,8 @@ bool ecrireSortie(const std::string& chemin, std::string_view octets)
     if (chemin == "-") {
         // A full pipe or disk behind standard output must not pass for success.
         errno = 0;
-        const bool ok = std::fwrite(octets.data(), 1, octets.size(), stdout) == octets.size() &&
-                        std::fflush(stdout) == 0;
+        const bool ok =
+            std::fwrite(octets.data(), 1, octets.size(), stdout) == octets.size() && std::fflush(stdout) == 0;
         if (!ok) {
             const std::error_code e(errno ? errno : EIO, std::generic_category());
             erreur("impossible d'écrire sur la sortie standard : " + raisonEnFrancais(e));

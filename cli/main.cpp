@@ -30,8 +30,10 @@ int main(int argc, char** argv)
         "normalize", "Ouvre IN et l'enregistre dans OUT comme l'éditeur : CR LF, lignes groupées par genre et "
                      "triées, un seul « ; », les lignes « ^ » gardées. OUT peut être IN.");
     normalize->add_option("IN", entree, "Fichier handling.cfg à lire.")->required();
-    normalize->add_option("-o,--output", sortie, "Fichier à écrire (remplacé d'un coup), « - » pour la sortie "
-                                                 "standard.")
+    normalize
+        ->add_option("-o,--output", sortie,
+                     "Fichier à écrire (remplacé d'un coup), « - » pour la sortie "
+                     "standard.")
         ->required();
 
     auto* diff = app.add_subcommand(

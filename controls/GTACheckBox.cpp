@@ -4,20 +4,22 @@
 
 #include <cctype>
 
-TGTACheckBox::TGTACheckBox(vcl::TComponent* Owner)
-    : vcl::TCheckBox(qobject_cast<QWidget*>(Owner)) {}
+TGTACheckBox::TGTACheckBox(vcl::TComponent* Owner) : vcl::TCheckBox(qobject_cast<QWidget*>(Owner)) {}
 
-std::int16_t TGTACheckBox::hex(char c) {
+std::int16_t TGTACheckBox::hex(char c)
+{
     if (c >= '0' && c <= '9')
         return static_cast<std::int16_t>(c - 48);
     return static_cast<std::int16_t>(std::tolower(static_cast<unsigned char>(c)) - 87);
 }
 
-void TGTACheckBox::Colorer() {
+void TGTACheckBox::Colorer()
+{
     Font()->SetColor(Checked() != bitOrigine ? CoulModif : CoulOrigine);
 }
 
-void TGTACheckBox::init(std::string stock, std::string* courant, int position_, short masque_) {
+void TGTACheckBox::init(std::string stock, std::string* courant, int position_, short masque_)
+{
     pValeur = courant;
     position = position_;
     masque = masque_;
@@ -29,11 +31,13 @@ void TGTACheckBox::init(std::string stock, std::string* courant, int position_, 
     Colorer();
 }
 
-bool TGTACheckBox::val() const {
+bool TGTACheckBox::val() const
+{
     return (hex(pValeur->at(static_cast<std::size_t>(position))) & masque) != 0;
 }
 
-void TGTACheckBox::Click() {
+void TGTACheckBox::Click()
+{
     vcl::TCheckBox::Click();
     if (!pValeur || enInit)
         return;
@@ -48,6 +52,7 @@ void TGTACheckBox::Click() {
     digit = static_cast<char>(d < 10 ? 48 + d : d + 87);
 }
 
-void TGTACheckBox::Register() {
+void TGTACheckBox::Register()
+{
     vcl::RegisterComponents("Additional", {"TGTACheckBox"});
 }

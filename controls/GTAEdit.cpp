@@ -13,18 +13,21 @@ namespace {
 // into two columns of the file, and a record stores one byte per character.
 // Texts set by the program are not filtered, and an edit is refused only
 // when it brings in more such characters than the text already holds.
-bool Refused(QChar c) {
+bool Refused(QChar c)
+{
     return c.unicode() > 0xFF || c.unicode() < 0x20 || c.unicode() == 0x7F || c.isSpace();
 }
 
-qsizetype RefusedCount(const QString& s) {
+qsizetype RefusedCount(const QString& s)
+{
     return std::count_if(s.begin(), s.end(), Refused);
 }
 
 class StorableText : public QValidator {
 public:
     explicit StorableText(vcl::TEdit* edit) : QValidator(edit), edit_(edit) {}
-    State validate(QString& input, int&) const override {
+    State validate(QString& input, int&) const override
+    {
         // validate runs before the edit's text takes the new value. A text
         // from the program must count as valid: the edit only undoes a
         // refused keystroke when the text before it was valid.
@@ -41,18 +44,20 @@ private:
 
 } // namespace
 
-TGTAEdit::TGTAEdit(vcl::TComponent* Owner)
-    : vcl::TEdit(qobject_cast<QWidget*>(Owner)) {
+TGTAEdit::TGTAEdit(vcl::TComponent* Owner) : vcl::TEdit(qobject_cast<QWidget*>(Owner))
+{
     auto* v = new StorableText(this);
     setValidator(v);
     connect(this, &QLineEdit::textChanged, v, &StorableText::TextChanged);
 }
 
-void TGTAEdit::Colorer() {
+void TGTAEdit::Colorer()
+{
     Font()->SetColor(*pValeur != origine ? vcl::clRed : vcl::clBlack);
 }
 
-void TGTAEdit::init(const std::string* stock, std::string* courant) {
+void TGTAEdit::init(const std::string* stock, std::string* courant)
+{
     origine = *stock;
     // Bind before the text changes: the change step below must write into
     // the new record, never into the one bound before.
@@ -63,7 +68,8 @@ void TGTAEdit::init(const std::string* stock, std::string* courant) {
     SetText(*pValeur);
 }
 
-void TGTAEdit::init(std::string* valeur) {
+void TGTAEdit::init(std::string* valeur)
+{
     origine = *valeur;
     pValeur = valeur;
     SetText(std::string());
@@ -71,7 +77,8 @@ void TGTAEdit::init(std::string* valeur) {
     Font()->SetColor(vcl::clBlack);
 }
 
-void TGTAEdit::Annuler() {
+void TGTAEdit::Annuler()
+{
     if (!pValeur)
         return;
     *pValeur = origine;
@@ -80,7 +87,8 @@ void TGTAEdit::Annuler() {
     Repaint();
 }
 
-void TGTAEdit::Change() {
+void TGTAEdit::Change()
+{
     vcl::TEdit::Change();
     if (!pValeur)
         return;
@@ -88,7 +96,8 @@ void TGTAEdit::Change() {
     Colorer();
 }
 
-void TGTAEdit::KeyDown(vcl::WORD& Key, vcl::TShiftState Shift) {
+void TGTAEdit::KeyDown(vcl::WORD& Key, vcl::TShiftState Shift)
+{
     // Ctrl+Z puts the stock text back; Shift, Alt and the mouse buttons are
     // not looked at. Listeners get no key-down from this box.
     if (Key != 0x5A || !Shift.Contains(vcl::ssCtrl))
@@ -102,6 +111,7 @@ void TGTAEdit::KeyDown(vcl::WORD& Key, vcl::TShiftState Shift) {
 
 void TGTAEdit::KeyUp(vcl::WORD&, vcl::TShiftState) {}
 
-void TGTAEdit::Register() {
+void TGTAEdit::Register()
+{
     vcl::RegisterComponents("Additional", {"TGTAEdit"});
 }

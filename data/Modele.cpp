@@ -6,8 +6,8 @@
 #include <cstring>
 #include <istream>
 #include <ostream>
-#include <type_traits>
 #include <sstream>
+#include <type_traits>
 
 namespace vireclat {
 
@@ -142,10 +142,8 @@ const std::array<Modele::Champ<B>, 14> Modele::champsBateau = {{
     {"Look_L_R_BehindCamHeight", &B::Look_L_R_BehindCamHeight},
 }};
 
-Modele::Modele()
-    : itCaisse(mapCaisse.end()), itMoto(mapMoto.end()), itAvion(mapAvion.end()), itBateau(mapBateau.end())
-{
-}
+Modele::Modele() : itCaisse(mapCaisse.end()), itMoto(mapMoto.end()), itAvion(mapAvion.end()), itBateau(mapBateau.end())
+{}
 
 Modele::~Modele()
 {
@@ -283,18 +281,10 @@ std::vector<LigneIgnoree> Modele::Lire(std::istream& input)
 
         bool lue = false;
         switch (genre) {
-        case Genre::Voiture:
-            lue = lireRecord(mapCaisse, id, champsCaisse, jetons, modeCreation, caisses_);
-            break;
-        case Genre::Moto:
-            lue = lireRecord(mapMoto, id, champsMoto, jetons, modeCreation, motos_);
-            break;
-        case Genre::Avion:
-            lue = lireRecord(mapAvion, id, champsAvion, jetons, modeCreation, avions_);
-            break;
-        case Genre::Bateau:
-            lue = lireRecord(mapBateau, id, champsBateau, jetons, modeCreation, bateaux_);
-            break;
+        case Genre::Voiture: lue = lireRecord(mapCaisse, id, champsCaisse, jetons, modeCreation, caisses_); break;
+        case Genre::Moto: lue = lireRecord(mapMoto, id, champsMoto, jetons, modeCreation, motos_); break;
+        case Genre::Avion: lue = lireRecord(mapAvion, id, champsAvion, jetons, modeCreation, avions_); break;
+        case Genre::Bateau: lue = lireRecord(mapBateau, id, champsBateau, jetons, modeCreation, bateaux_); break;
         }
         if (!lue)
             ignorees.push_back({numero, genre, ligne});
@@ -435,10 +425,22 @@ void remettre(R& r, const std::array<Modele::Champ<R>, N>& champs)
 
 } // namespace
 
-void Modele::reinitialiser(CAISSE& r) { remettre(r, champsCaisse); }
-void Modele::reinitialiser(MOTO& r) { remettre(r, champsMoto); }
-void Modele::reinitialiser(AVION& r) { remettre(r, champsAvion); }
-void Modele::reinitialiser(BATEAU& r) { remettre(r, champsBateau); }
+void Modele::reinitialiser(CAISSE& r)
+{
+    remettre(r, champsCaisse);
+}
+void Modele::reinitialiser(MOTO& r)
+{
+    remettre(r, champsMoto);
+}
+void Modele::reinitialiser(AVION& r)
+{
+    remettre(r, champsAvion);
+}
+void Modele::reinitialiser(BATEAU& r)
+{
+    remettre(r, champsBateau);
+}
 
 void Modele::reinitialiserTout()
 {

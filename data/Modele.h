@@ -27,7 +27,7 @@ std::string_view nomGenreFrancais(Genre g);
 struct LigneIgnoree {
     std::size_t numero = 0; // physical line number, from 1
     Genre genre = Genre::Voiture;
-    std::string texte;       // the line as read (at most 11,999 characters, line end excluded)
+    std::string texte; // the line as read (at most 11,999 characters, line end excluded)
 };
 
 // A current text that would change the token count of its line when read back.
@@ -47,7 +47,7 @@ class Modele {
 public:
     struct PROP {
         std::string origine; // stock text, set only in creating mode
-        std::string valeur;  // current text
+        std::string valeur; // current text
         bool modifie() const noexcept { return valeur != origine; }
         void reinitialiser() { valeur = origine; }
     };
@@ -71,14 +71,13 @@ public:
     struct AVION {
         CAISSE* caisse = nullptr; // not owned
         PROP Thrust, ThrustFallOff, Yaw, YawStab, SideSlip, Roll, RollStab, Pitch, PitchStab, FormLift, AttackLift,
-            GearUpR, GearDownL, WindMult, MoveRes, AvTurnResX, AvTurnResY, AvTurnResZ, SpeedResX, SpeedResY,
-            SpeedResZ;
+            GearUpR, GearDownL, WindMult, MoveRes, AvTurnResX, AvTurnResY, AvTurnResZ, SpeedResX, SpeedResY, SpeedResZ;
     };
 
     struct BATEAU {
         CAISSE* caisse = nullptr; // not owned
-        PROP ThrustY, ThrustZ, ThrustAppZ, AqPlaneForce, AqPlaneLimit, AqPlaneOffset, WaveAudioMult, MoveResX,
-            MoveResY, MoveResZ, BaTurnResX, BaTurnResY, BaTurnResZ, Look_L_R_BehindCamHeight;
+        PROP ThrustY, ThrustZ, ThrustAppZ, AqPlaneForce, AqPlaneLimit, AqPlaneOffset, WaveAudioMult, MoveResX, MoveResY,
+            MoveResZ, BaTurnResX, BaTurnResY, BaTurnResZ, Look_L_R_BehindCamHeight;
     };
 
     // One value column of a record: its name in the file's own naming and where it lives.

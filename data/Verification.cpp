@@ -36,16 +36,18 @@ enum class Sorte { Decimal, Entier, Propulsion, Moteur, Abs, Hexa, Feu };
 
 // Kind of text of each car value column, columns 2 to 36.
 constexpr std::array<Sorte, 35> kSortesCaisse = {
-    Sorte::Decimal, Sorte::Decimal, Sorte::Decimal, Sorte::Decimal,    Sorte::Decimal, Sorte::Decimal,
-    Sorte::Entier,  Sorte::Decimal, Sorte::Decimal, Sorte::Decimal,    Sorte::Entier,  Sorte::Decimal,
-    Sorte::Decimal, Sorte::Decimal, Sorte::Propulsion, Sorte::Moteur,  Sorte::Decimal, Sorte::Decimal,
-    Sorte::Abs,     Sorte::Decimal, Sorte::Decimal, Sorte::Decimal,    Sorte::Decimal, Sorte::Decimal,
-    Sorte::Decimal, Sorte::Decimal, Sorte::Decimal, Sorte::Decimal,    Sorte::Decimal, Sorte::Entier,
-    Sorte::Hexa,    Sorte::Hexa,    Sorte::Feu,     Sorte::Feu,        Sorte::Entier,
+    Sorte::Decimal,    Sorte::Decimal, Sorte::Decimal, Sorte::Decimal, Sorte::Decimal, Sorte::Decimal, Sorte::Entier,
+    Sorte::Decimal,    Sorte::Decimal, Sorte::Decimal, Sorte::Entier,  Sorte::Decimal, Sorte::Decimal, Sorte::Decimal,
+    Sorte::Propulsion, Sorte::Moteur,  Sorte::Decimal, Sorte::Decimal, Sorte::Abs,     Sorte::Decimal, Sorte::Decimal,
+    Sorte::Decimal,    Sorte::Decimal, Sorte::Decimal, Sorte::Decimal, Sorte::Decimal, Sorte::Decimal, Sorte::Decimal,
+    Sorte::Decimal,    Sorte::Entier,  Sorte::Hexa,    Sorte::Hexa,    Sorte::Feu,     Sorte::Feu,     Sorte::Entier,
 };
 static_assert(kSortesCaisse.size() == Modele::champsCaisse.size());
 
-bool chiffre(char c) { return c >= '0' && c <= '9'; }
+bool chiffre(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 bool chiffres(std::string_view s, std::size_t& i)
 {
@@ -133,8 +135,8 @@ std::string citer(std::string_view s)
 namespace {
 
 struct Genres {
-    const char* aucun;  // "aucune voiture"
-    const char* ligne;  // "une ligne de voiture"
+    const char* aucun; // "aucune voiture"
+    const char* ligne; // "une ligne de voiture"
 };
 
 Genres mots(Genre g)
@@ -243,16 +245,21 @@ private:
         if (g != Genre::Voiture) {
             id = t[0];
             if (t[0].size() > 1)
-                signaler("marqueur collé au jeton suivant " + citer(t[0]) + " : le jeton d'après est pris pour l'identifiant");
+                signaler("marqueur collé au jeton suivant " + citer(t[0]) +
+                         " : le jeton d'après est pris pour l'identifiant");
             premier = 1;
         }
         if (t.size() <= premier) {
-            signaler(g == Genre::Voiture ? std::string("ligne faite seulement de blancs : lue comme une ligne de voiture sans identifiant, ignorée")
-                                         : std::string(mots(g).ligne) + " sans identifiant : ignorée");
+            signaler(
+                g == Genre::Voiture
+                    ? std::string(
+                          "ligne faite seulement de blancs : lue comme une ligne de voiture sans identifiant, ignorée")
+                    : std::string(mots(g).ligne) + " sans identifiant : ignorée");
             return;
         }
         id = t[premier];
-        const auto valeurs = std::vector<std::string_view>(t.begin() + static_cast<std::ptrdiff_t>(premier) + 1, t.end());
+        const auto valeurs =
+            std::vector<std::string_view>(t.begin() + static_cast<std::ptrdiff_t>(premier) + 1, t.end());
 
         Colonnes c;
         bool connu = false;
@@ -262,9 +269,11 @@ private:
         case Genre::Avion: connu = chercher(stock_.mapAvion, id, c); break;
         case Genre::Bateau: connu = chercher(stock_.mapBateau, id, c); break;
         }
-        if (!connu && g == Genre::Voiture && !id.empty() && std::string_view("!$%^;").find(id[0]) != std::string_view::npos) {
-            signaler("marqueur " + citer(id.substr(0, 1)) +
-                     " précédé de blancs : la ligne est lue comme une ligne de voiture, ignorée, perdue à l'enregistrement");
+        if (!connu && g == Genre::Voiture && !id.empty() &&
+            std::string_view("!$%^;").find(id[0]) != std::string_view::npos) {
+            signaler(
+                "marqueur " + citer(id.substr(0, 1)) +
+                " précédé de blancs : la ligne est lue comme une ligne de voiture, ignorée, perdue à l'enregistrement");
             return;
         }
         if (!connu) {
@@ -276,10 +285,11 @@ private:
         const std::size_t n = c.noms.size();
         if (valeurs.size() < n) {
             const std::size_t k = valeurs.size();
-            std::string raison = std::to_string(k) + " valeurs sur les " + std::to_string(n) + " d'" +
-                                 mots(g).ligne + " : ";
-            raison += k + 1 == n ? std::string(c.noms[k]) + " garde son texte"
-                                 : std::string("les champs ") + c.noms[k] + " à " + c.noms[n - 1] + " gardent leur texte";
+            std::string raison =
+                std::to_string(k) + " valeurs sur les " + std::to_string(n) + " d'" + mots(g).ligne + " : ";
+            raison += k + 1 == n
+                          ? std::string(c.noms[k]) + " garde son texte"
+                          : std::string("les champs ") + c.noms[k] + " à " + c.noms[n - 1] + " gardent leur texte";
             signaler(raison);
         } else if (valeurs.size() > n) {
             signaler(std::to_string(valeurs.size() - n) + " jeton(s) en trop après les " + std::to_string(n) +
@@ -293,7 +303,8 @@ private:
         }
 
         // A later line of the same vehicle and kind overwrites the earlier one's values.
-        std::vector<std::string> lues(valeurs.begin(), valeurs.begin() + static_cast<std::ptrdiff_t>(std::min(n, valeurs.size())));
+        std::vector<std::string> lues(valeurs.begin(),
+                                      valeurs.begin() + static_cast<std::ptrdiff_t>(std::min(n, valeurs.size())));
         auto [it, nouveau] = vues_.try_emplace({static_cast<int>(g), id}, numero_, lues);
         if (!nouveau) {
             if (it->second.second != lues)

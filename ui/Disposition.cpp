@@ -39,9 +39,11 @@ const std::vector<LigneFeuille> lignesSuspensions = {
     {"Puissance : ", 0, "Coefficient d'atténuation : ", "EditfSuspensionDampingLevel", Controle::Edit, 21, false},
     {"Puissance : ", 0, "Atténuation à grande vitesse : ", "EditfSuspensionHighSpdComDamp", Controle::Edit, 22, false},
     {"Dimensions (m) : ", 0, "Hauteur limite en extension : ", "EditfSuspensionUpperLimit", Controle::Edit, 23, false},
-    {"Dimensions (m) : ", 0, "Hauteur minimum en contraction : ", "EditfSuspensionLowerLimit", Controle::Edit, 24, false},
+    {"Dimensions (m) : ", 0, "Hauteur minimum en contraction : ", "EditfSuspensionLowerLimit", Controle::Edit, 24,
+     false},
     {"Equilibrage : ", 1, "Polarisation avant/arrière : ", "EditfSuspensionBias", Controle::Edit, 25, false},
-    {"Equilibrage : ", 1, "Coefficient anti-basculement : ", "EditfSuspensionAntiDiveMultiplier", Controle::Edit, 26, false},
+    {"Equilibrage : ", 1, "Coefficient anti-basculement : ", "EditfSuspensionAntiDiveMultiplier", Controle::Edit, 26,
+     false},
 };
 
 const std::vector<LigneFeuille> lignesMoto = {

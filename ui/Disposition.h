@@ -11,13 +11,13 @@ namespace ui {
 enum class Controle { Edit, Liste, Abs, Id };
 
 struct LigneFeuille {
-    const char* groupe;  // caption of its group box; nullptr: on the sheet itself
-    int colonne;         // which column of the sheet the group box stands in
+    const char* groupe; // caption of its group box; nullptr: on the sheet itself
+    int colonne; // which column of the sheet the group box stands in
     const char* libelle; // the label beside the control
-    const char* nom;     // the control's name (also its Qt object name)
+    const char* nom; // the control's name (also its Qt object name)
     Controle type;
-    int champ;           // index in the record's field table (a car's column 2 is index 0); -1 for EditID
-    bool italique;       // labels that keep the file's English field name are set in italics
+    int champ; // index in the record's field table (a car's column 2 is index 0); -1 for EditID
+    bool italique; // labels that keep the file's English field name are set in italics
 };
 
 extern const std::vector<LigneFeuille> lignesGeneral;

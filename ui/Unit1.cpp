@@ -28,7 +28,10 @@ namespace {
 // How many skipped lines the open command quotes in its message.
 constexpr std::size_t kLignesCitees = 10;
 
-QString u8(const char* s) { return QString::fromUtf8(s); }
+QString u8(const char* s)
+{
+    return QString::fromUtf8(s);
+}
 
 // The file's name without its folder, on every OS.
 std::string sansDossier(const std::string& chemin)
@@ -37,7 +40,10 @@ std::string sansDossier(const std::string& chemin)
     return pos == std::string::npos ? chemin : chemin.substr(pos + 1);
 }
 
-QString nomAffiche(const std::string& chemin) { return QString::fromLocal8Bit(chemin.c_str()); }
+QString nomAffiche(const std::string& chemin)
+{
+    return QString::fromLocal8Bit(chemin.c_str());
+}
 
 QString genreFr(vireclat::Genre g)
 {
@@ -238,7 +244,7 @@ void TForm1::remplirFeuille(TTabSheet* feuille, const std::vector<ui::LigneFeuil
             break;
         case ui::Controle::Liste: {
             auto* c = new TComboBox(feuille);
-            const auto& items = l.champ == 14 ? ui::itemsDriveType
+            const auto& items = l.champ == 14   ? ui::itemsDriveType
                                 : l.champ == 15 ? ui::itemsEngineType
                                                 : ui::itemsLights;
             for (const char* i : items)
@@ -353,8 +359,7 @@ void TForm1::remplirGrilles()
 {
     for (int d = 1; d <= 8; ++d)
         for (int b : {1, 2, 4, 8}) {
-            grilleModelFlags[d - 1][b - 1] =
-                findChild<TGTACheckBox*>(QStringLiteral("ModelFlag%1%2").arg(d).arg(b));
+            grilleModelFlags[d - 1][b - 1] = findChild<TGTACheckBox*>(QStringLiteral("ModelFlag%1%2").arg(d).arg(b));
             grilleHandlingFlags[d - 1][b - 1] =
                 findChild<TGTACheckBox*>(QStringLiteral("HandlingFlag%1%2").arg(d).arg(b));
         }
@@ -363,9 +368,15 @@ void TForm1::remplirGrilles()
 // ---------------------------------------------------------------------------------------------------------------
 // Lifecycle
 
-void TForm1::FormShow(TObject*) { ListBox1->Items()->Clear(); }
+void TForm1::FormShow(TObject*)
+{
+    ListBox1->Items()->Clear();
+}
 
-void TForm1::Quitter1Click(TObject*) { Close(); }
+void TForm1::Quitter1Click(TObject*)
+{
+    Close();
+}
 
 void TForm1::Apropos1Click(TObject*)
 {
@@ -414,8 +425,7 @@ void TForm1::TreeView1Change(TObject*, TTreeNode* Node)
         TabSheetAvion->SetPageControl(nullptr);
         TabSheetBateau->SetPageControl(PageControl1);
         break;
-    default:
-        break;
+    default: break;
     }
 
     if (ListBox1->Items()->Count() > 0) {
@@ -453,8 +463,7 @@ void TForm1::ListBox1Click(TObject*)
             return;
         caisseCourante = itBateau->second->caisse;
         break;
-    default:
-        break;
+    default: break;
     }
     if (caisseCourante)
         afficher();
@@ -499,17 +508,10 @@ void TForm1::afficher()
     afficherFlags(c.HandlingFlags, grilleHandlingFlags);
 
     switch (categorie) {
-    case 1:
-        lier(editsMoto, *itMoto->second, champsMoto);
-        break;
-    case 2:
-        lier(editsAvion, *itAvion->second, champsAvion);
-        break;
-    case 3:
-        lier(editsBateau, *itBateau->second, champsBateau);
-        break;
-    default:
-        break;
+    case 1: lier(editsMoto, *itMoto->second, champsMoto); break;
+    case 2: lier(editsAvion, *itAvion->second, champsAvion); break;
+    case 3: lier(editsBateau, *itBateau->second, champsBateau); break;
+    default: break;
     }
     affichageFini = true;
 }
@@ -532,8 +534,7 @@ void TForm1::afficherListe(const Enumere& e)
     const PROP& p = caisseCourante->*e.champ;
     const std::string_view codes(e.codes);
     const auto pos = p.valeur.empty() ? std::string_view::npos : codes.find(p.valeur[0]);
-    e.liste->SetItemIndex(pos == std::string_view::npos ? static_cast<int>(codes.size()) - 1
-                                                        : static_cast<int>(pos));
+    e.liste->SetItemIndex(pos == std::string_view::npos ? static_cast<int>(codes.size()) - 1 : static_cast<int>(pos));
     e.liste->Font()->SetColor(p.modifie() ? clRed : clBlack);
 }
 
@@ -553,15 +554,27 @@ void TForm1::changerListe(const Enumere& e)
     const int index = e.liste->ItemIndex();
     const std::string_view codes(e.codes);
     PROP& p = caisseCourante->*e.champ;
-    p.valeur = index >= 0 && static_cast<std::size_t>(index) < codes.size() ? std::string(1, codes[index])
-                                                                               : std::string();
+    p.valeur =
+        index >= 0 && static_cast<std::size_t>(index) < codes.size() ? std::string(1, codes[index]) : std::string();
     e.liste->Font()->SetColor(p.modifie() ? clRed : clBlack);
 }
 
-void TForm1::ComboBoxnDriveTypeChange(TObject*) { changerListe(enumDrive); }
-void TForm1::ComboBoxnEngineTypeChange(TObject*) { changerListe(enumEngine); }
-void TForm1::ComboBoxFrontLightChange(TObject*) { changerListe(enumFront); }
-void TForm1::ComboBoxRearLightChange(TObject*) { changerListe(enumRear); }
+void TForm1::ComboBoxnDriveTypeChange(TObject*)
+{
+    changerListe(enumDrive);
+}
+void TForm1::ComboBoxnEngineTypeChange(TObject*)
+{
+    changerListe(enumEngine);
+}
+void TForm1::ComboBoxFrontLightChange(TObject*)
+{
+    changerListe(enumFront);
+}
+void TForm1::ComboBoxRearLightChange(TObject*)
+{
+    changerListe(enumRear);
+}
 
 void TForm1::CheckBoxbABSClick(TObject*)
 {
@@ -641,9 +654,15 @@ void TForm1::Ouvrir1Click(TObject*)
     }
 }
 
-void TForm1::Sauvegarder1Click(TObject*) { Enregistrer(0); }
+void TForm1::Sauvegarder1Click(TObject*)
+{
+    Enregistrer(0);
+}
 
-void TForm1::Enregistrersous1Click(TObject*) { Enregistrer(1); }
+void TForm1::Enregistrersous1Click(TObject*)
+{
+    Enregistrer(1);
+}
 
 void TForm1::Enregistrer(int sous)
 {
@@ -708,8 +727,7 @@ void TForm1::Annuler1Click(TObject*)
             return;
         reinitialiserVehicule(*itBateau->second);
         break;
-    default:
-        return;
+    default: return;
     }
     ListBox1Click(nullptr);
 }

@@ -87,8 +87,7 @@ private:
     void changerListe(const Enumere& e);
     void afficherFlags(PROP& p, TGTACheckBox* const grille[8][8]);
     template <class R, std::size_t N>
-    static void lier(const std::vector<TGTAEdit*>& edits, R& record,
-                     const std::array<Champ<R>, N>& champs);
+    static void lier(const std::vector<TGTAEdit*>& edits, R& record, const std::array<Champ<R>, N>& champs);
 
     void signaler(const QString& texte, bool erreur);
 

@@ -58,7 +58,10 @@ TForm3::TForm3(TComponent* Owner) : TForm(qobject_cast<QWidget*>(Owner))
     grille->addLayout(textes, 0, 0);
 }
 
-void TForm3::Button1Click(TObject*) { Close(); }
+void TForm3::Button1Click(TObject*)
+{
+    Close();
+}
 
 QImage TForm3::dessiner(const QSize& taille)
 {

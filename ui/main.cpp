@@ -1,7 +1,7 @@
 // The editor's entry point: the main window, then the hidden about box, then the event loop.
 
-#include "Unit1.h"
 #include "Traduction.h"
+#include "Unit1.h"
 #include "Unit3.h"
 
 #include <QApplication>

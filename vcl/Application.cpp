@@ -15,18 +15,21 @@ TApplication theApplication;
 
 TApplication* Application = &theApplication;
 
-void TApplication::Initialize() {
+void TApplication::Initialize()
+{
     if (title_.isEmpty())
         title_ = QCoreApplication::applicationName();
 }
 
-void TApplication::Adopt(TForm* form) {
+void TApplication::Adopt(TForm* form)
+{
     forms_.push_back(form);
     if (!mainForm_)
         mainForm_ = form;
 }
 
-void TApplication::Run() {
+void TApplication::Run()
+{
     if (mainForm_) {
         // Forms are dialogs; the loop ends with the main form, not with the
         // last visible window.
@@ -37,11 +40,13 @@ void TApplication::Run() {
     DestroyForms();
 }
 
-void TApplication::Terminate() {
+void TApplication::Terminate()
+{
     QCoreApplication::quit();
 }
 
-void TApplication::DestroyForms() {
+void TApplication::DestroyForms()
+{
     // Newest first, so the main form goes last.
     while (!forms_.empty()) {
         TForm* f = forms_.back();
@@ -51,18 +56,19 @@ void TApplication::DestroyForms() {
     mainForm_ = nullptr;
 }
 
-void TApplication::ShowException(const std::exception& e) {
+void TApplication::ShowException(const std::exception& e)
+{
     const std::string message = e.what();
     if (hook_) {
         hook_(message);
         return;
     }
-    QMessageBox::critical(QApplication::activeWindow(),
-                          title_.isEmpty() ? QStringLiteral("Erreur") : title_,
+    QMessageBox::critical(QApplication::activeWindow(), title_.isEmpty() ? QStringLiteral("Erreur") : title_,
                           QString::fromLocal8Bit(message.c_str()));
 }
 
-void ReportException(const std::exception& e) noexcept {
+void ReportException(const std::exception& e) noexcept
+{
     try {
         Application->ShowException(e);
     } catch (...) {
@@ -70,7 +76,8 @@ void ReportException(const std::exception& e) noexcept {
     }
 }
 
-void ReportUnknownException() noexcept {
+void ReportUnknownException() noexcept
+{
     ReportException(std::runtime_error(""));
 }
 

@@ -23,7 +23,8 @@ public:
     // Creates a form with no owner; the first one becomes the main form.
     // The application deletes every form it created when Run returns.
     template <class T>
-    void CreateForm(T*& form) {
+    void CreateForm(T*& form)
+    {
         form = new T(nullptr);
         Adopt(form);
     }
@@ -65,7 +66,8 @@ void ReportUnknownException() noexcept;
 // Every call from Qt into program code goes through here: Qt must never see
 // an exception, and the program goes on after showing it.
 template <class F>
-void Dispatch(F&& f) noexcept {
+void Dispatch(F&& f) noexcept
+{
     try {
         std::forward<F>(f)();
     } catch (const std::exception& e) {

@@ -8,7 +8,8 @@
 namespace vcl {
 
 namespace {
-QStringList NameFilters(const std::string& filter) {
+QStringList NameFilters(const std::string& filter)
+{
     const QStringList parts = QString::fromLocal8Bit(filter.c_str()).split(QLatin1Char('|'));
     if (parts.size() < 2)
         return parts.first().isEmpty() ? QStringList() : QStringList{parts.first()};
@@ -19,13 +20,13 @@ QStringList NameFilters(const std::string& filter) {
 }
 } // namespace
 
-bool TFileDialogBase::Execute() {
+bool TFileDialogBase::Execute()
+{
     QWidget* parent = qobject_cast<QWidget*>(this->parent());
     if (!parent)
         parent = QApplication::activeWindow();
     QFileDialog dlg(parent);
-    dlg.setObjectName(objectName().isEmpty() ? QString::fromLatin1(metaObject()->className())
-                                             : objectName());
+    dlg.setObjectName(objectName().isEmpty() ? QString::fromLatin1(metaObject()->className()) : objectName());
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(save_ ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // Like the form's dialogs, a name of a file that does not exist is fine.

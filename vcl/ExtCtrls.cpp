@@ -2,7 +2,8 @@
 
 namespace vcl {
 
-bool TImage::LoadFromFile(const QString& path) {
+bool TImage::LoadFromFile(const QString& path)
+{
     QPixmap p;
     if (!p.load(path))
         return false;

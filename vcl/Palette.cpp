@@ -5,13 +5,15 @@
 namespace vcl {
 
 namespace {
-std::vector<TRegisteredComponent>& Registry() {
+std::vector<TRegisteredComponent>& Registry()
+{
     static std::vector<TRegisteredComponent> r;
     return r;
 }
 } // namespace
 
-void RegisterComponents(const std::string& page, std::initializer_list<std::string> classNames) {
+void RegisterComponents(const std::string& page, std::initializer_list<std::string> classNames)
+{
     auto& r = Registry();
     for (const auto& c : classNames) {
         TRegisteredComponent entry{page, c};
@@ -20,7 +22,8 @@ void RegisterComponents(const std::string& page, std::initializer_list<std::stri
     }
 }
 
-std::vector<TRegisteredComponent> RegisteredComponents() {
+std::vector<TRegisteredComponent> RegisteredComponents()
+{
     return Registry();
 }
 

@@ -21,8 +21,7 @@ namespace vcl {
 namespace {
 
 // The installer is a 32-bit program: on a 64-bit system its key lands in this view.
-constexpr std::string_view cleInstallation32 =
-    "SOFTWARE\\Wow6432Node\\Rockstar Games\\GTA San Andreas\\Installation";
+constexpr std::string_view cleInstallation32 = "SOFTWARE\\Wow6432Node\\Rockstar Games\\GTA San Andreas\\Installation";
 
 constexpr std::string_view suffixeHandling = "data\\handling.cfg";
 
@@ -37,15 +36,18 @@ char minuscule(char c)
 // Registry names compare without case (ASCII folding is enough for the names we look for).
 bool egauxSansCasse(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return minuscule(x) == minuscule(y); });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return minuscule(x) == minuscule(y); });
 }
 
 int valeurHexa(char c)
 {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -75,7 +77,8 @@ long lireUniteHexa(std::string_view ligne, std::size_t& pos)
     long unite = -1;
     for (int n = 0; n < 4 && pos < ligne.size(); ++n, ++pos) {
         const int h = valeurHexa(ligne[pos]);
-        if (h < 0) break;
+        if (h < 0)
+            break;
         unite = (unite < 0 ? 0 : unite * 16) + h;
     }
     return unite;
@@ -88,12 +91,14 @@ std::optional<std::string> dechiffrer(std::string_view ligne, std::size_t& pos, 
     std::string texte;
     while (pos < ligne.size()) {
         const char c = ligne[pos++];
-        if (c == fin) return texte;
+        if (c == fin)
+            return texte;
         if (c != '\\') {
             texte += c;
             continue;
         }
-        if (pos >= ligne.size()) return std::nullopt;
+        if (pos >= ligne.size())
+            return std::nullopt;
         const char e = ligne[pos++];
         switch (e) {
         case 'n': texte += '\n'; break;
@@ -135,57 +140,65 @@ std::optional<std::string> dechiffrer(std::string_view ligne, std::size_t& pos, 
 
 void sauterBlancs(std::string_view ligne, std::size_t& pos)
 {
-    while (pos < ligne.size() && (ligne[pos] == ' ' || ligne[pos] == '\t')) ++pos;
+    while (pos < ligne.size() && (ligne[pos] == ' ' || ligne[pos] == '\t'))
+        ++pos;
 }
 
 class AnalyseurReg {
 public:
     void ligne(std::string_view l)
     {
-        if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+        if (!l.empty() && l.back() == '\r')
+            l.remove_suffix(1);
         std::size_t pos = 0;
         sauterBlancs(l, pos);
-        if (pos >= l.size()) return;
+        if (pos >= l.size())
+            return;
         if (l[pos] == '[') {
             ++pos;
             const auto nom = dechiffrer(l, pos, ']');
             courante_ = nullptr;
-            if (nom && egauxSansCasse(*nom, cleInstallation32)) courante_ = &vue32_;
-            else if (nom && egauxSansCasse(*nom, cleInstallation)) courante_ = &vueNative_;
+            if (nom && egauxSansCasse(*nom, cleInstallation32))
+                courante_ = &vue32_;
+            else if (nom && egauxSansCasse(*nom, cleInstallation))
+                courante_ = &vueNative_;
             return;
         }
-        if (courante_ == nullptr || l[pos] != '"') return;
+        if (courante_ == nullptr || l[pos] != '"')
+            return;
         ++pos;
         const auto nom = dechiffrer(l, pos, '"');
-        if (!nom || !egauxSansCasse(*nom, valeurExePath)) return;
+        if (!nom || !egauxSansCasse(*nom, valeurExePath))
+            return;
         // The registry holds one value per name; a later line replaces an earlier one.
         *courante_ = valeur(l, pos);
     }
 
-    std::optional<std::string> resultat() const
-    {
-        return vue32_ ? vue32_ : vueNative_;
-    }
+    std::optional<std::string> resultat() const { return vue32_ ? vue32_ : vueNative_; }
 
 private:
     // The part after the value's name: ="..." or =str(N):"...". Other types are not text we can use.
     static std::optional<std::string> valeur(std::string_view l, std::size_t pos)
     {
         sauterBlancs(l, pos);
-        if (pos >= l.size() || l[pos] != '=') return std::nullopt;
+        if (pos >= l.size() || l[pos] != '=')
+            return std::nullopt;
         ++pos;
         sauterBlancs(l, pos);
         const std::string_view reste = l.substr(pos);
         if (reste.starts_with("str(")) {
             const std::size_t fin = reste.find("):");
-            if (fin == std::string_view::npos) return std::nullopt;
+            if (fin == std::string_view::npos)
+                return std::nullopt;
             pos += fin + 2;
         }
-        if (pos >= l.size() || l[pos] != '"') return std::nullopt;
+        if (pos >= l.size() || l[pos] != '"')
+            return std::nullopt;
         ++pos;
         auto texte = dechiffrer(l, pos, '"');
         // The stored data ends with a NUL, which must fit in the buffer too.
-        if (!texte || texte->size() + 1 > tailleTamponExePath) return std::nullopt;
+        if (!texte || texte->size() + 1 > tailleTamponExePath)
+            return std::nullopt;
         texte->resize(std::min(texte->size(), texte->find('\0')));
         return texte;
     }
@@ -209,7 +222,8 @@ public:
             if (ligne_.size() < longueurLigneMax) {
                 ligne_.append(part.substr(0, longueurLigneMax - ligne_.size()));
             }
-            if (nl == std::string_view::npos) return;
+            if (nl == std::string_view::npos)
+                return;
             analyseur_.ligne(ligne_);
             ligne_.clear();
             morceau.remove_prefix(nl + 1);
@@ -218,7 +232,8 @@ public:
 
     void finir()
     {
-        if (!ligne_.empty()) analyseur_.ligne(ligne_);
+        if (!ligne_.empty())
+            analyseur_.ligne(ligne_);
         ligne_.clear();
     }
 
@@ -231,14 +246,16 @@ private:
 bool lireFichierReg(const std::string& chemin, std::optional<std::string>& resultat)
 {
     std::ifstream f(chemin, std::ios::binary);
-    if (!f.is_open()) return false;
+    if (!f.is_open())
+        return false;
     AnalyseurReg analyseur;
     Decoupeur decoupeur(analyseur);
     std::vector<char> tampon(longueurLigneMax);
     while (f) {
         f.read(tampon.data(), static_cast<std::streamsize>(tampon.size()));
         const std::streamsize lus = f.gcount();
-        if (lus <= 0) break;
+        if (lus <= 0)
+            break;
         decoupeur.ajouter(std::string_view(tampon.data(), static_cast<std::size_t>(lus)));
     }
     decoupeur.finir();
@@ -256,14 +273,16 @@ bool existe(const fs::path& p)
 fs::path composantSansCasse(const fs::path& dossier, const std::string& nom)
 {
     fs::path exact = dossier / nom;
-    if (existe(exact)) return exact;
+    if (existe(exact))
+        return exact;
     std::error_code ec;
     fs::directory_iterator it(dossier, ec);
     std::optional<std::string> choisi;
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
         const std::string candidat = it->path().filename().string();
         // Several names can differ only by case on Linux; take the smallest so the choice is stable.
-        if (egauxSansCasse(candidat, nom) && (!choisi || candidat < *choisi)) choisi = candidat;
+        if (egauxSansCasse(candidat, nom) && (!choisi || candidat < *choisi))
+            choisi = candidat;
     }
     return choisi ? dossier / *choisi : exact;
 }
@@ -284,11 +303,14 @@ struct LectureWine {
 std::optional<LectureWine> lirePrefixeWine()
 {
     std::vector<std::string> prefixes;
-    if (const std::string p = variable("WINEPREFIX"); !p.empty()) prefixes.push_back(p);
-    if (const std::string h = variable("HOME"); !h.empty()) prefixes.push_back(h + "/.wine");
+    if (const std::string p = variable("WINEPREFIX"); !p.empty())
+        prefixes.push_back(p);
+    if (const std::string h = variable("HOME"); !h.empty())
+        prefixes.push_back(h + "/.wine");
     for (const std::string& p : prefixes) {
         LectureWine l{p, std::nullopt};
-        if (lireFichierReg(p + "/system.reg", l.exePath)) return l;
+        if (lireFichierReg(p + "/system.reg", l.exePath))
+            return l;
     }
     return std::nullopt;
 }
@@ -324,17 +346,20 @@ std::optional<std::string> cheminLocalWine(const std::string& prefixe, const std
     const std::string& w = cheminWindows;
     const auto separateur = [](char c) { return c == '\\' || c == '/'; };
     const char lecteur = minuscule(w.empty() ? '\0' : w[0]);
-    if (w.size() < 3 || lecteur < 'a' || lecteur > 'z' || w[1] != ':' || !separateur(w[2])) return std::nullopt;
+    if (w.size() < 3 || lecteur < 'a' || lecteur > 'z' || w[1] != ':' || !separateur(w[2]))
+        return std::nullopt;
 
     // Resolved by name first, as Windows does, so that ".." cannot leave the drive.
     std::vector<std::string> composants;
     std::size_t debut = 3;
     while (debut <= w.size()) {
         std::size_t fin = debut;
-        while (fin < w.size() && !separateur(w[fin])) ++fin;
+        while (fin < w.size() && !separateur(w[fin]))
+            ++fin;
         const std::string c = w.substr(debut, fin - debut);
         if (c == "..") {
-            if (composants.empty()) return std::nullopt;
+            if (composants.empty())
+                return std::nullopt;
             composants.pop_back();
         } else if (!c.empty() && c != ".") {
             composants.push_back(c);
@@ -344,11 +369,13 @@ std::optional<std::string> cheminLocalWine(const std::string& prefixe, const std
 
     fs::path racine = fs::path(prefixe) / "dosdevices" / (std::string(1, lecteur) + ":");
     if (!existe(racine)) {
-        if (lecteur != 'c') return std::nullopt;
+        if (lecteur != 'c')
+            return std::nullopt;
         racine = fs::path(prefixe) / "drive_c";
     }
     fs::path chemin = racine;
-    for (const std::string& c : composants) chemin = composantSansCasse(chemin, c);
+    for (const std::string& c : composants)
+        chemin = composantSansCasse(chemin, c);
     return chemin.string();
 }
 
@@ -361,13 +388,14 @@ std::optional<std::string> lireExePath()
     // 32-bit view first: that is where the installer wrote and where a 32-bit program looks.
     for (const REGSAM vue : {static_cast<REGSAM>(KEY_WOW64_32KEY), static_cast<REGSAM>(0)}) {
         HKEY h = nullptr;
-        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, cle.c_str(), 0, KEY_READ | vue, &h) != ERROR_SUCCESS) continue;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, cle.c_str(), 0, KEY_READ | vue, &h) != ERROR_SUCCESS)
+            continue;
         char tampon[tailleTamponExePath] = {};
         DWORD taille = static_cast<DWORD>(tailleTamponExePath);
-        const LONG r =
-            RegQueryValueExA(h, nom.c_str(), nullptr, nullptr, reinterpret_cast<LPBYTE>(tampon), &taille);
+        const LONG r = RegQueryValueExA(h, nom.c_str(), nullptr, nullptr, reinterpret_cast<LPBYTE>(tampon), &taille);
         RegCloseKey(h);
-        if (r != ERROR_SUCCESS) continue;
+        if (r != ERROR_SUCCESS)
+            continue;
         const std::string_view lu(tampon, std::min<std::size_t>(taille, sizeof tampon));
         return std::string(lu.substr(0, lu.find('\0')));
     }
@@ -377,7 +405,8 @@ std::optional<std::string> lireExePath()
 std::optional<std::string> fichierJeuPropose()
 {
     const auto exePath = lireExePath();
-    if (!exePath) return std::nullopt;
+    if (!exePath)
+        return std::nullopt;
     return cheminHandlingPropose(*exePath);
 }
 
@@ -392,7 +421,8 @@ std::optional<std::string> lireExePath()
 std::optional<std::string> fichierJeuPropose()
 {
     const auto l = lirePrefixeWine();
-    if (!l || !l->exePath) return std::nullopt;
+    if (!l || !l->exePath)
+        return std::nullopt;
     return cheminLocalWine(l->prefixe, cheminHandlingPropose(*l->exePath));
 }
 

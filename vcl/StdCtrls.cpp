@@ -15,7 +15,8 @@ namespace vcl {
 
 // ---- TFont ----
 
-void TFont::SetColor(TColor c) {
+void TFont::SetColor(TColor c)
+{
     // Every display recolours every box; a new palette costs a style update, so only when it changes.
     if (c == color_ && applied_)
         return;
@@ -28,11 +29,13 @@ void TFont::SetColor(TColor c) {
     w_->setPalette(p);
 }
 
-bool TFont::Italic() const {
+bool TFont::Italic() const
+{
     return w_->font().italic();
 }
 
-void TFont::SetItalic(bool on) {
+void TFont::SetItalic(bool on)
+{
     QFont f = w_->font();
     f.setItalic(on);
     w_->setFont(f);
@@ -40,13 +43,15 @@ void TFont::SetItalic(bool on) {
 
 // ---- TEdit ----
 
-TEdit::TEdit(QWidget* owner) : QLineEdit(owner) {
+TEdit::TEdit(QWidget* owner) : QLineEdit(owner)
+{
     // An edit box takes texts of any length.
     setMaxLength(std::numeric_limits<int>::max());
     connect(this, &QLineEdit::textChanged, this, [this] { Dispatch([this] { Change(); }); });
 }
 
-void TEdit::SetText(const std::string& s) {
+void TEdit::SetText(const std::string& s)
+{
     const QString t = FromLatin1(s);
     if (t == text())
         return;
@@ -55,22 +60,26 @@ void TEdit::SetText(const std::string& s) {
     settingText_ = false;
 }
 
-void TEdit::Change() {
+void TEdit::Change()
+{
     if (OnChange)
         OnChange(this);
 }
 
-void TEdit::KeyDown(WORD& Key, TShiftState Shift) {
+void TEdit::KeyDown(WORD& Key, TShiftState Shift)
+{
     if (OnKeyDown)
         OnKeyDown(this, Key, Shift);
 }
 
-void TEdit::KeyUp(WORD& Key, TShiftState Shift) {
+void TEdit::KeyUp(WORD& Key, TShiftState Shift)
+{
     if (OnKeyUp)
         OnKeyUp(this, Key, Shift);
 }
 
-void TEdit::keyPressEvent(QKeyEvent* e) {
+void TEdit::keyPressEvent(QKeyEvent* e)
+{
     WORD key = VirtualKeyOf(e->key(), e->modifiers());
     const WORD before = key;
     Dispatch([&] { KeyDown(key, ShiftStateOf(e->modifiers())); });
@@ -87,7 +96,8 @@ void TEdit::keyPressEvent(QKeyEvent* e) {
     QLineEdit::keyPressEvent(e);
 }
 
-void TEdit::keyReleaseEvent(QKeyEvent* e) {
+void TEdit::keyReleaseEvent(QKeyEvent* e)
+{
     if (!e->isAutoRepeat()) {
         WORD key = VirtualKeyOf(e->key(), e->modifiers());
         const WORD before = key;
@@ -100,12 +110,12 @@ void TEdit::keyReleaseEvent(QKeyEvent* e) {
     QLineEdit::keyReleaseEvent(e);
 }
 
-void TEdit::contextMenuEvent(QContextMenuEvent* e) {
+void TEdit::contextMenuEvent(QContextMenuEvent* e)
+{
     // Same reason as for the keys: no undo or redo from the menu either.
     QMenu* menu = createStandardContextMenu();
     for (QAction* a : menu->actions())
-        if (a->objectName() == QLatin1String("edit-undo") ||
-            a->objectName() == QLatin1String("edit-redo"))
+        if (a->objectName() == QLatin1String("edit-undo") || a->objectName() == QLatin1String("edit-redo"))
             menu->removeAction(a);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(e->globalPos());
@@ -113,12 +123,14 @@ void TEdit::contextMenuEvent(QContextMenuEvent* e) {
 
 // ---- TCheckBox ----
 
-TCheckBox::TCheckBox(QWidget* owner) : QCheckBox(owner) {
+TCheckBox::TCheckBox(QWidget* owner) : QCheckBox(owner)
+{
     // toggled comes once per change of state, from the user or from code.
     connect(this, &QAbstractButton::toggled, this, [this] { Dispatch([this] { Click(); }); });
 }
 
-void TCheckBox::SetColor(TColor c) {
+void TCheckBox::SetColor(TColor c)
+{
     color_ = c;
     QPalette p = palette();
     // A button paints its background with its own role (Button), not Window.
@@ -127,27 +139,31 @@ void TCheckBox::SetColor(TColor c) {
     setAutoFillBackground(true);
 }
 
-void TCheckBox::Click() {
+void TCheckBox::Click()
+{
     if (OnClick)
         OnClick(this);
 }
 
 // ---- TComboBox ----
 
-TComboBox::TComboBox(QWidget* owner) : QComboBox(owner) {
+TComboBox::TComboBox(QWidget* owner) : QComboBox(owner)
+{
     setEditable(false);
     // activated comes only from the user's pick, never from setCurrentIndex.
     connect(this, &QComboBox::activated, this, [this] { Dispatch([this] { Change(); }); });
 }
 
-void TComboBox::Change() {
+void TComboBox::Change()
+{
     if (OnChange)
         OnChange(this);
 }
 
 // ---- TListBox ----
 
-TListBox::TListBox(QWidget* owner) : QListWidget(owner) {
+TListBox::TListBox(QWidget* owner) : QListWidget(owner)
+{
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
         if (quiet_ == 0 && row >= 0)
@@ -157,12 +173,14 @@ TListBox::TListBox(QWidget* owner) : QListWidget(owner) {
 
 namespace {
 // Plain byte order of the Latin-1 texts: code units compare as bytes.
-bool ByteLess(const QString& a, const QString& b) {
+bool ByteLess(const QString& a, const QString& b)
+{
     return QString::compare(a, b, Qt::CaseSensitive) < 0;
 }
 } // namespace
 
-void TListBox::Insert(const QString& s) {
+void TListBox::Insert(const QString& s)
+{
     ++quiet_;
     int row = count();
     if (sorted_) {
@@ -180,7 +198,8 @@ void TListBox::Insert(const QString& s) {
     --quiet_;
 }
 
-void TListBox::Resort() {
+void TListBox::Resort()
+{
     QStringList texts;
     for (int i = 0; i < count(); ++i)
         texts << item(i)->text();
@@ -194,13 +213,15 @@ void TListBox::Resort() {
     --quiet_;
 }
 
-void TListBox::SetSorted(bool on) {
+void TListBox::SetSorted(bool on)
+{
     sorted_ = on;
     if (on)
         Resort();
 }
 
-void TListBox::SetItemIndex(int i) {
+void TListBox::SetItemIndex(int i)
+{
     ++quiet_;
     setCurrentRow(i);
     if (i < 0)
@@ -208,17 +229,20 @@ void TListBox::SetItemIndex(int i) {
     --quiet_;
 }
 
-void TListBox::SetItemHeight(int h) {
+void TListBox::SetItemHeight(int h)
+{
     setUniformItemSizes(true);
     setStyleSheet(QStringLiteral("QListWidget::item { height: %1px; }").arg(h));
 }
 
-void TListBox::Click() {
+void TListBox::Click()
+{
     if (OnClick)
         OnClick(this);
 }
 
-void TListBox::Items_::Clear() {
+void TListBox::Items_::Clear()
+{
     ++l_->quiet_;
     l_->clear();
     --l_->quiet_;
@@ -226,12 +250,14 @@ void TListBox::Items_::Clear() {
 
 // ---- TButton ----
 
-TButton::TButton(QWidget* owner) : QPushButton(owner) {
+TButton::TButton(QWidget* owner) : QPushButton(owner)
+{
     setAutoDefault(false);
     connect(this, &QAbstractButton::clicked, this, [this] { Dispatch([this] { Click(); }); });
 }
 
-void TButton::Click() {
+void TButton::Click()
+{
     if (modalResult_ != mrNone)
         if (auto* form = qobject_cast<TForm*>(window()))
             form->SetModalResult(modalResult_);

@@ -179,7 +179,7 @@ private:
     };
     Items_ items_{this};
     bool sorted_ = false;
-    int quiet_ = 0;  // > 0 while the program changes the list
+    int quiet_ = 0; // > 0 while the program changes the list
 };
 
 class TGroupBox : public QGroupBox {

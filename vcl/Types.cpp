@@ -5,7 +5,8 @@
 
 namespace vcl {
 
-QColor ToQColor(TColor c) {
+QColor ToQColor(TColor c)
+{
     if (c < 0) {
         const QPalette pal = QApplication::palette();
         switch (c & 0xFF) {

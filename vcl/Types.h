@@ -65,12 +65,22 @@ enum TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDoub
 class TShiftState {
 public:
     TShiftState() = default;
-    TShiftState(std::initializer_list<TShiftStateItem> items) {
-        for (auto i : items) *this << i;
+    TShiftState(std::initializer_list<TShiftStateItem> items)
+    {
+        for (auto i : items)
+            *this << i;
     }
     bool Contains(TShiftStateItem i) const { return (bits_ >> i) & 1u; }
-    TShiftState& operator<<(TShiftStateItem i) { bits_ |= 1u << i; return *this; }
-    TShiftState& operator>>(TShiftStateItem i) { bits_ &= ~(1u << i); return *this; }
+    TShiftState& operator<<(TShiftStateItem i)
+    {
+        bits_ |= 1u << i;
+        return *this;
+    }
+    TShiftState& operator>>(TShiftStateItem i)
+    {
+        bits_ &= ~(1u << i);
+        return *this;
+    }
     bool Empty() const { return bits_ == 0; }
     bool operator==(const TShiftState&) const = default;
 
@@ -85,10 +95,12 @@ using TTVChangedEvent = std::function<void(TObject* Sender, TTreeNode* Node)>;
 
 // Record texts are 8-bit strings; each byte maps to the QChar of the same
 // code and back, so every byte 0x01-0xFF survives a trip through a control.
-inline QString FromLatin1(const std::string& s) {
+inline QString FromLatin1(const std::string& s)
+{
     return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
 }
-inline std::string ToLatin1(const QString& s) {
+inline std::string ToLatin1(const QString& s)
+{
     const QByteArray b = s.toLatin1();
     return std::string(b.constData(), static_cast<std::size_t>(b.size()));
 }

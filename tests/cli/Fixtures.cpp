@@ -41,10 +41,9 @@ std::string changer(const std::string& texte, std::string_view marqueur, std::st
     for (const std::string& ligne : decouper(texte)) {
         auto t = jetons(ligne);
         const std::size_t i = marqueur.empty() ? 0 : 1;
-        const bool cible = t.size() > i + 1 + champ && ligne[0] != '^' &&
-                           (marqueur.empty() ? ligne[0] != '!' && ligne[0] != '$' && ligne[0] != '%'
-                                             : t[0] == marqueur) &&
-                           t[i] == id;
+        const bool cible =
+            t.size() > i + 1 + champ && ligne[0] != '^' &&
+            (marqueur.empty() ? ligne[0] != '!' && ligne[0] != '$' && ligne[0] != '%' : t[0] == marqueur) && t[i] == id;
         if (!out.empty())
             out += '\n';
         if (!cible) {

@@ -70,8 +70,7 @@ Resultat lancer(const std::vector<std::string>& arguments, rlim_t limiteFichier)
         }
     }
     int statut = 0;
-    while (::waitpid(pid, &statut, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, &statut, 0) < 0 && errno == EINTR) {}
     r.code = WIFEXITED(statut) ? WEXITSTATUS(statut) : -WTERMSIG(statut);
     return r;
 }

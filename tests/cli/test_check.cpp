@@ -14,9 +14,9 @@ namespace {
 
 // Stock line numbers of the lines the cases change.
 constexpr std::size_t kAdmiral = 1;
-constexpr std::size_t kBf400 = 212;   // first bike line
-constexpr std::size_t kAndrom = 225;  // first flying line
-constexpr std::size_t kAnim0 = 261;   // first "^" line
+constexpr std::size_t kBf400 = 212; // first bike line
+constexpr std::size_t kAndrom = 225; // first flying line
+constexpr std::size_t kAnim0 = 261; // first "^" line
 
 std::string admiral(std::size_t champ, const char* valeur)
 {
@@ -25,43 +25,68 @@ std::string admiral(std::size_t champ, const char* valeur)
 
 struct Faute {
     const char* nom;
-    std::size_t ligne;                       // stock line replaced by the faulty one
+    std::size_t ligne; // stock line replaced by the faulty one
     std::string (*faute)(const std::string&); // the faulty line, from the stock line
-    std::vector<const char*> attendus;       // one finding per text, all on that line
+    std::vector<const char*> attendus; // one finding per text, all on that line
 };
 
 const Faute kFautes[] = {
-    {"unknown car", kAdmiral, [](const std::string& l) { return "NOSUCHCAR" + l.substr(7); },
+    {"unknown car",
+     kAdmiral,
+     [](const std::string& l) { return "NOSUCHCAR" + l.substr(7); },
      {"aucune voiture « NOSUCHCAR »"}},
-    {"bike line for a car", kBf400, [](const std::string& l) { return "! ADMIRAL" + l.substr(7); },
+    {"bike line for a car",
+     kBf400,
+     [](const std::string& l) { return "! ADMIRAL" + l.substr(7); },
      {"aucune moto « ADMIRAL »"}},
-    {"few values", kAdmiral, [](const std::string&) { return std::string("ADMIRAL 1650.0 3851.4 2.0"); },
+    {"few values",
+     kAdmiral,
+     [](const std::string&) { return std::string("ADMIRAL 1650.0 3851.4 2.0"); },
      {"3 valeurs sur les 35 d'une ligne de voiture : les champs CentreOfMassX à AnimGroup"}},
-    {"one value short", kAdmiral, [](const std::string& l) { return l.substr(0, l.rfind(' ')); },
+    {"one value short",
+     kAdmiral,
+     [](const std::string& l) { return l.substr(0, l.rfind(' ')); },
      {"34 valeurs sur les 35 d'une ligne de voiture : AnimGroup garde son texte"}},
     {"extra tokens", kAdmiral, [](const std::string& l) { return l + " 7 8"; }, {"2 jeton(s) en trop"}},
-    {"decimal", kAdmiral, [](const std::string&) { return admiral(0, "1,5"); },
+    {"decimal",
+     kAdmiral,
+     [](const std::string&) { return admiral(0, "1,5"); },
      {"fMass « 1,5 » n'est pas un nombre décimal"}},
-    {"integer", kAdmiral, [](const std::string&) { return admiral(6, "7.5"); },
+    {"integer",
+     kAdmiral,
+     [](const std::string&) { return admiral(6, "7.5"); },
      {"nPercentSubmerged « 7.5 » n'est pas un nombre entier"}},
     {"drive type", kAdmiral, [](const std::string&) { return admiral(14, "X"); }, {"nDriveType « X »"}},
     {"engine type", kAdmiral, [](const std::string&) { return admiral(15, "G"); }, {"nEngineType « G »"}},
     {"abs", kAdmiral, [](const std::string&) { return admiral(18, "2"); }, {"bABS « 2 »"}},
-    {"model flags", kAdmiral, [](const std::string&) { return admiral(30, "0x10"); },
+    {"model flags",
+     kAdmiral,
+     [](const std::string&) { return admiral(30, "0x10"); },
      {"ModelFlags « 0x10 » n'est pas un nombre hexadécimal"}},
     {"handling flags", kAdmiral, [](const std::string&) { return admiral(31, "12G"); }, {"HandlingFlags « 12G »"}},
-    {"front light", kAdmiral, [](const std::string&) { return admiral(32, "4"); },
+    {"front light",
+     kAdmiral,
+     [](const std::string&) { return admiral(32, "4"); },
      {"FrontLight « 4 » n'est pas un chiffre de 0 à 3"}},
     {"rear light", kAdmiral, [](const std::string&) { return admiral(33, "03"); }, {"RearLight « 03 »"}},
-    {"bike value", kBf400, [](const std::string& l) { return clitest::changer(l, "!", "BF400", 4, "abc"); },
+    {"bike value",
+     kBf400,
+     [](const std::string& l) { return clitest::changer(l, "!", "BF400", 4, "abc"); },
      {"MaxLean « abc » n'est pas un nombre décimal"}},
-    {"stock text of another vehicle", kAndrom,
-     [](const std::string& l) { return clitest::changer(l, "$", "ANDROM", 13, "0.1s"); }, {"WindMult « 0.1s »"}},
-    {"anim line short", kAnim0, [](const std::string& l) { return l.substr(0, l.rfind('\t')); },
+    {"stock text of another vehicle",
+     kAndrom,
+     [](const std::string& l) { return clitest::changer(l, "$", "ANDROM", 13, "0.1s"); },
+     {"WindMult « 0.1s »"}},
+    {"anim line short",
+     kAnim0,
+     [](const std::string& l) { return l.substr(0, l.rfind('\t')); },
      {"35 jetons au lieu de 36"}},
-    {"anim marker joined", kAnim0, [](const std::string& l) { return "^" + l.substr(2); },
+    {"anim marker joined",
+     kAnim0,
+     [](const std::string& l) { return "^" + l.substr(2); },
      {"premier jeton « ^0 »", "35 jetons au lieu de 36"}},
-    {"anim value", kAnim0,
+    {"anim value",
+     kAnim0,
      [](const std::string& l) {
          auto t = clitest::jetons(l);
          t[4] = "x";
@@ -72,16 +97,23 @@ const Faute kFautes[] = {
      },
      {"jeton 5 « x » n'est pas un nombre"}},
     {"blank line", kAdmiral, [](const std::string&) { return std::string(" \t "); }, {"seulement de blancs"}},
-    {"marker joined", kBf400, [](const std::string& l) { return "!" + l.substr(2); },
+    {"marker joined",
+     kBf400,
+     [](const std::string& l) { return "!" + l.substr(2); },
      {"marqueur collé au jeton suivant « !BF400 »", "aucune moto « 0.35 »"}},
-    {"marker after blanks", kBf400, [](const std::string& l) { return " " + l; },
-     {"marqueur « ! » précédé de blancs"}},
-    {"marker alone", kBf400, [](const std::string&) { return std::string("!"); },
+    {"marker after blanks", kBf400, [](const std::string& l) { return " " + l; }, {"marqueur « ! » précédé de blancs"}},
+    {"marker alone",
+     kBf400,
+     [](const std::string&) { return std::string("!"); },
      {"une ligne de moto sans identifiant"}},
-    {"repeated with other values", kAdmiral + 1, [](const std::string&) { return admiral(0, "1700.0"); },
+    {"repeated with other values",
+     kAdmiral + 1,
+     [](const std::string&) { return admiral(0, "1700.0"); },
      {"« ADMIRAL » déjà donné ligne "}},
     {"NUL", kAdmiral, [](const std::string& l) { return l + std::string(1, '\0') + " 1 2 3"; }, {"caractère NUL"}},
-    {"long line", kAdmiral, [](const std::string& l) { return l + std::string(12000, ' ') + "x"; },
+    {"long line",
+     kAdmiral,
+     [](const std::string& l) { return l + std::string(12000, ' ') + "x"; },
      {"plus de 11 999 caractères"}},
 };
 

@@ -88,12 +88,8 @@ struct Edition {
 // Edits given out of order; the expected lines follow the writer: plain cars, the car lines of bikes, flying
 // vehicles and boats (SEAPLANE's once), then bike, flying and boat fields.
 const Edition kEditions[] = {
-    {"%", "SEAPLANE", 0, "9.5"},
-    {"$", "SEAPLANE", 0, "0.75"},
-    {"!", "BF400", 4, "45.5"},
-    {"", "SEAPLANE", 0, "5100.0"},
-    {"", "BF400", 0, "600.0"},
-    {"", "ZR350", 34, "7"},
+    {"%", "SEAPLANE", 0, "9.5"},   {"$", "SEAPLANE", 0, "0.75"}, {"!", "BF400", 4, "45.5"},
+    {"", "SEAPLANE", 0, "5100.0"}, {"", "BF400", 0, "600.0"},    {"", "ZR350", 34, "7"},
     {"", "ADMIRAL", 0, "1700.5"},
 };
 
@@ -102,19 +98,17 @@ TEST(CliDiff, ListsChangedValuesInTheWritersOrder)
     std::string texte = testsupport::texteStock();
     std::string stock[std::size(kEditions)];
     for (std::size_t i = 0; i < std::size(kEditions); ++i)
-        texte = clitest::changer(texte, kEditions[i].marqueur, kEditions[i].id, kEditions[i].champ,
-                                 kEditions[i].valeur, &stock[i]);
+        texte = clitest::changer(texte, kEditions[i].marqueur, kEditions[i].id, kEditions[i].champ, kEditions[i].valeur,
+                                 &stock[i]);
     DossierTemp d;
     ecrireOctets(d / "in.cfg", clitest::miseEnPageJeu(texte));
 
     const auto r = lancer({"diff", d / "in.cfg"});
     ASSERT_EQ(r.code, 0) << r.erreurs;
-    const std::string attendu = "ADMIRAL\tcar\tfMass\t" + stock[6] + "\t1700.5\n" +
-                                "ZR350\tcar\tAnimGroup\t" + stock[5] + "\t7\n" +
-                                "BF400\tcar\tfMass\t" + stock[4] + "\t600.0\n" +
-                                "SEAPLANE\tcar\tfMass\t" + stock[3] + "\t5100.0\n" +
-                                "BF400\tbike\tMaxLean\t" + stock[2] + "\t45.5\n" +
-                                "SEAPLANE\tflying\tThrust\t" + stock[1] + "\t0.75\n" +
+    const std::string attendu = "ADMIRAL\tcar\tfMass\t" + stock[6] + "\t1700.5\n" + "ZR350\tcar\tAnimGroup\t" +
+                                stock[5] + "\t7\n" + "BF400\tcar\tfMass\t" + stock[4] + "\t600.0\n" +
+                                "SEAPLANE\tcar\tfMass\t" + stock[3] + "\t5100.0\n" + "BF400\tbike\tMaxLean\t" +
+                                stock[2] + "\t45.5\n" + "SEAPLANE\tflying\tThrust\t" + stock[1] + "\t0.75\n" +
                                 "SEAPLANE\tboat\tThrustY\t" + stock[0] + "\t9.5\n";
     EXPECT_EQ(r.sortie, attendu);
 }

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <sys/wait.h>
 
@@ -39,9 +39,10 @@ TEST(CliErreurs, BadInputNamesTheFileAndWritesNothing)
         const char* raison;
     } cas[] = {{d / "absent.cfg", "introuvable"}, {d / "dossier", "dossier"}, {d / "out.cfg/x", "pas un dossier"}};
     for (const auto& c : cas) {
-        for (const auto& args : std::vector<std::vector<std::string>>{
-                 {"normalize", c.entree, "-o", d / "out.cfg"}, {"diff", c.entree}, {"diff", "--json", c.entree},
-                 {"check", c.entree}}) {
+        for (const auto& args : std::vector<std::vector<std::string>>{{"normalize", c.entree, "-o", d / "out.cfg"},
+                                                                      {"diff", c.entree},
+                                                                      {"diff", "--json", c.entree},
+                                                                      {"check", c.entree}}) {
             const auto r = lancer(args);
             SCOPED_TRACE(testing::PrintToString(args));
             EXPECT_EQ(r.code, 2);
@@ -76,8 +77,8 @@ TEST(CliErreurs, FailedWritesLeaveEverythingAsItWas)
         {"disk full", d / "out.cfg", 4096},
     };
     for (const auto& c : cas) {
-        for (const auto& args : std::vector<std::vector<std::string>>{{"normalize", entree, "-o", c.sortie},
-                                                                      {"stock", "-o", c.sortie}}) {
+        for (const auto& args :
+             std::vector<std::vector<std::string>>{{"normalize", entree, "-o", c.sortie}, {"stock", "-o", c.sortie}}) {
             const auto r = lancer(args, c.limite);
             SCOPED_TRACE(std::string(c.nom) + " " + testing::PrintToString(args));
             EXPECT_EQ(r.code, 2);

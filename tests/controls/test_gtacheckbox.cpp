@@ -15,20 +15,22 @@ using namespace vcl;
 
 namespace {
 
-void UserClick(TGTACheckBox& box) {
+void UserClick(TGTACheckBox& box)
+{
     QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, QPoint(2, box.height() / 2));
 }
 
 } // namespace
 
-TEST(TGTACheckBox, HexReadsDigitsOfEitherCaseAndRejectsNothing) {
-    const std::pair<char, int> cases[] = {{'0', 0}, {'9', 9}, {'a', 10}, {'F', 15},
-                                          {'A', 10}, {'x', 33}, {'X', 33}};
+TEST(TGTACheckBox, HexReadsDigitsOfEitherCaseAndRejectsNothing)
+{
+    const std::pair<char, int> cases[] = {{'0', 0}, {'9', 9}, {'a', 10}, {'F', 15}, {'A', 10}, {'x', 33}, {'X', 33}};
     for (auto [c, v] : cases)
         EXPECT_EQ(TGTACheckBox::hex(c), v) << c;
 }
 
-TEST(TGTACheckBox, ClicksToggleTheBitAndColourAgainstTheStockBit) {
+TEST(TGTACheckBox, ClicksToggleTheBitAndColourAgainstTheStockBit)
+{
     struct Case {
         std::string stock, courant;
         int position;
@@ -59,7 +61,8 @@ TEST(TGTACheckBox, ClicksToggleTheBitAndColourAgainstTheStockBit) {
     }
 }
 
-TEST(TGTACheckBox, TwoBoxesOnOneDigitCombineTheirBits) {
+TEST(TGTACheckBox, TwoBoxesOnOneDigitCombineTheirBits)
+{
     TGTACheckBox bit1, bit4;
     std::string courant = "00000000";
     bit1.init(courant, &courant, 7, 1);
@@ -69,14 +72,14 @@ TEST(TGTACheckBox, TwoBoxesOnOneDigitCombineTheirBits) {
     EXPECT_EQ(courant, "00000005");
 }
 
-TEST(TGTACheckBox, InitRunsTheClickStepOnlyWhenTheStateChangesAndLeavesTheTextAlone) {
+TEST(TGTACheckBox, InitRunsTheClickStepOnlyWhenTheStateChangesAndLeavesTheTextAlone)
+{
     struct Case {
         bool before;
         std::string courant;
         int clicks;
     };
-    const Case cases[] = {{false, "00000000", 0}, {true, "00000001", 0},
-                          {false, "00000001", 1}, {true, "00000000", 1}};
+    const Case cases[] = {{false, "00000000", 0}, {true, "00000001", 0}, {false, "00000001", 1}, {true, "00000000", 1}};
     for (const Case& c : cases) {
         TGTACheckBox box;
         box.SetChecked(c.before);
@@ -91,7 +94,8 @@ TEST(TGTACheckBox, InitRunsTheClickStepOnlyWhenTheStateChangesAndLeavesTheTextAl
     }
 }
 
-TEST(TGTACheckBox, TheStockBitIsKeptFromInitNotReadAgain) {
+TEST(TGTACheckBox, TheStockBitIsKeptFromInitNotReadAgain)
+{
     TGTACheckBox box;
     std::string stock = "00000001", courant = "00000001";
     box.init(stock, &courant, 7, 1);
@@ -100,7 +104,8 @@ TEST(TGTACheckBox, TheStockBitIsKeptFromInitNotReadAgain) {
     EXPECT_EQ(box.Font()->Color(), clRed);
 }
 
-TEST(TGTACheckBox, AnUnboundBoxChangesNoTextNorColour) {
+TEST(TGTACheckBox, AnUnboundBoxChangesNoTextNorColour)
+{
     TGTACheckBox box;
     int clicks = 0;
     box.OnClick = [&](TObject*) { ++clicks; };
@@ -111,9 +116,9 @@ TEST(TGTACheckBox, AnUnboundBoxChangesNoTextNorColour) {
     EXPECT_EQ(box.Font()->Color(), before);
 }
 
-TEST(TGTACheckBox, APositionBeyondTheTextThrowsFromInitWithTheBindingAlreadySet) {
-    const std::pair<std::string, std::string> cases[] = {{"00000001", "0001"},
-                                                         {"0001", "00000001"}};
+TEST(TGTACheckBox, APositionBeyondTheTextThrowsFromInitWithTheBindingAlreadySet)
+{
+    const std::pair<std::string, std::string> cases[] = {{"00000001", "0001"}, {"0001", "00000001"}};
     for (const auto& [stock, current] : cases) {
         TGTACheckBox box;
         std::string courant = current;
@@ -127,7 +132,8 @@ TEST(TGTACheckBox, APositionBeyondTheTextThrowsFromInitWithTheBindingAlreadySet)
     }
 }
 
-TEST(TGTACheckBox, APositionBeyondTheTextDuringAUserClickIsReportedAndWritesNothing) {
+TEST(TGTACheckBox, APositionBeyondTheTextDuringAUserClickIsReportedAndWritesNothing)
+{
     ExceptionCapture capture;
     TGTACheckBox box;
     std::string courant = "00000000";
@@ -141,7 +147,8 @@ TEST(TGTACheckBox, APositionBeyondTheTextDuringAUserClickIsReportedAndWritesNoth
     EXPECT_EQ(courant, "00000001");
 }
 
-TEST(TGTACheckBox, AnExceptionFromOnClickIsReportedAndTheBoxKeepsWorking) {
+TEST(TGTACheckBox, AnExceptionFromOnClickIsReportedAndTheBoxKeepsWorking)
+{
     ExceptionCapture capture;
     TGTACheckBox box;
     std::string courant = "00000000";

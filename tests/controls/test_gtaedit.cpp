@@ -23,7 +23,8 @@ namespace {
 struct Watched : TGTAEdit {
     using TGTAEdit::TGTAEdit;
     std::vector<std::string> seen;
-    void Change() override {
+    void Change() override
+    {
         TGTAEdit::Change();
         if (pValeur)
             seen.push_back(*pValeur);
@@ -32,7 +33,8 @@ struct Watched : TGTAEdit {
 
 } // namespace
 
-TEST(TGTAEdit, InitWithAnEmptyCurrentTextTakesTheStockTextInTheRecord) {
+TEST(TGTAEdit, InitWithAnEmptyCurrentTextTakesTheStockTextInTheRecord)
+{
     TGTAEdit box;
     const std::string stock = "1400.0";
     std::string courant;
@@ -42,7 +44,8 @@ TEST(TGTAEdit, InitWithAnEmptyCurrentTextTakesTheStockTextInTheRecord) {
     EXPECT_EQ(box.Font()->Color(), clBlack);
 }
 
-TEST(TGTAEdit, InitWithADifferentCurrentTextShowsItInRed) {
+TEST(TGTAEdit, InitWithADifferentCurrentTextShowsItInRed)
+{
     TGTAEdit box;
     const std::string stock = "0.8";
     std::string courant = "0.80";
@@ -52,7 +55,8 @@ TEST(TGTAEdit, InitWithADifferentCurrentTextShowsItInRed) {
     EXPECT_EQ(box.Font()->Color(), clRed);
 }
 
-TEST(TGTAEdit, TypingWritesEveryIntermediateTextAndColoursByTheStockText) {
+TEST(TGTAEdit, TypingWritesEveryIntermediateTextAndColoursByTheStockText)
+{
     Watched box;
     const std::string stock = "0.5";
     std::string courant = "0.50";
@@ -68,7 +72,8 @@ TEST(TGTAEdit, TypingWritesEveryIntermediateTextAndColoursByTheStockText) {
     EXPECT_EQ(box.seen, (std::vector<std::string>{"0.5", "0.57"}));
 }
 
-TEST(TGTAEdit, EmptyingTheBoxEmptiesTheRecordAndColoursByTheStockText) {
+TEST(TGTAEdit, EmptyingTheBoxEmptiesTheRecordAndColoursByTheStockText)
+{
     struct Case {
         std::string stock;
         TColor colour;
@@ -84,7 +89,8 @@ TEST(TGTAEdit, EmptyingTheBoxEmptiesTheRecordAndColoursByTheStockText) {
     }
 }
 
-TEST(TGTAEdit, CtrlZAndCtrlShiftZPutTheStockTextBackWhilePlainZIsTyping) {
+TEST(TGTAEdit, CtrlZAndCtrlShiftZPutTheStockTextBackWhilePlainZIsTyping)
+{
     struct Case {
         Qt::KeyboardModifiers mods;
         std::string text;
@@ -108,7 +114,8 @@ TEST(TGTAEdit, CtrlZAndCtrlShiftZPutTheStockTextBackWhilePlainZIsTyping) {
     }
 }
 
-TEST(TGTAEdit, CtrlZOnAnUnchangedBoxStillRaisesOnChangeAndNoKeyDownReachesListeners) {
+TEST(TGTAEdit, CtrlZOnAnUnchangedBoxStillRaisesOnChangeAndNoKeyDownReachesListeners)
+{
     TGTAEdit box;
     const std::string stock = "5";
     std::string courant = "5";
@@ -126,7 +133,8 @@ TEST(TGTAEdit, CtrlZOnAnUnchangedBoxStillRaisesOnChangeAndNoKeyDownReachesListen
     EXPECT_EQ(ups, 0);
 }
 
-TEST(TGTAEdit, QtsUndoDoesNotRevertTheStockTextPutBack) {
+TEST(TGTAEdit, QtsUndoDoesNotRevertTheStockTextPutBack)
+{
     TGTAEdit box;
     const std::string stock = "7";
     std::string courant = "7";
@@ -140,7 +148,8 @@ TEST(TGTAEdit, QtsUndoDoesNotRevertTheStockTextPutBack) {
     EXPECT_EQ(courant, "7");
 }
 
-TEST(TGTAEdit, AnUnboundBoxChangesNoRecordNorColour) {
+TEST(TGTAEdit, AnUnboundBoxChangesNoRecordNorColour)
+{
     TGTAEdit box;
     int changes = 0;
     box.OnChange = [&](TObject*) { ++changes; };
@@ -154,7 +163,8 @@ TEST(TGTAEdit, AnUnboundBoxChangesNoRecordNorColour) {
     EXPECT_EQ(box.pValeur, nullptr);
 }
 
-TEST(TGTAEdit, RebindingLeavesTheFirstRecordAsTheBoxLastWroteIt) {
+TEST(TGTAEdit, RebindingLeavesTheFirstRecordAsTheBoxLastWroteIt)
+{
     TGTAEdit box;
     const std::string stock1 = "1", stock2 = "2";
     std::string first = "1", second = "20";
@@ -171,7 +181,8 @@ TEST(TGTAEdit, RebindingLeavesTheFirstRecordAsTheBoxLastWroteIt) {
     EXPECT_EQ(second, "200");
 }
 
-TEST(TGTAEdit, AnnulerPutsTheStockTextBackLikeCtrlZ) {
+TEST(TGTAEdit, AnnulerPutsTheStockTextBackLikeCtrlZ)
+{
     TGTAEdit box;
     const std::string stock = "0.35";
     std::string courant = "0.4";
@@ -182,20 +193,22 @@ TEST(TGTAEdit, AnnulerPutsTheStockTextBackLikeCtrlZ) {
     EXPECT_EQ(box.Font()->Color(), clBlack);
 }
 
-TEST(TGTAEdit, OneTextInitMeasuresAgainstTheBoundText) {
+TEST(TGTAEdit, OneTextInitMeasuresAgainstTheBoundText)
+{
     TGTAEdit box;
     std::string valeur = "abc";
     box.SetText("abc");
     int changes = 0;
     box.OnChange = [&](TObject*) { ++changes; };
     box.init(&valeur);
-    EXPECT_EQ(changes, 2);  // to the empty text and back
+    EXPECT_EQ(changes, 2); // to the empty text and back
     EXPECT_EQ(valeur, "abc");
     EXPECT_EQ(box.origine, "abc");
     EXPECT_EQ(box.Font()->Color(), clBlack);
 }
 
-TEST(TGTAEdit, TypedOrPastedBlanksAndNonLatin1CharactersAreRefused) {
+TEST(TGTAEdit, TypedOrPastedBlanksAndNonLatin1CharactersAreRefused)
+{
     TGTAEdit box;
     const std::string stock = "1";
     std::string courant = "1";
@@ -212,7 +225,8 @@ TEST(TGTAEdit, TypedOrPastedBlanksAndNonLatin1CharactersAreRefused) {
     EXPECT_EQ(courant, "1234\xE9");
 }
 
-TEST(TGTAEdit, TextSetByTheProgramIsNotFilteredAndTypingStillWorks) {
+TEST(TGTAEdit, TextSetByTheProgramIsNotFilteredAndTypingStillWorks)
+{
     TGTAEdit box;
     const std::string stock = "a b";
     std::string courant;
@@ -223,7 +237,8 @@ TEST(TGTAEdit, TextSetByTheProgramIsNotFilteredAndTypingStillWorks) {
     EXPECT_EQ(courant, "a bcd");
 }
 
-TEST(TGTAEdit, AnExceptionFromOnChangeDuringTypingIsReportedAndTheBoxGoesOn) {
+TEST(TGTAEdit, AnExceptionFromOnChangeDuringTypingIsReportedAndTheBoxGoesOn)
+{
     ExceptionCapture capture;
     TGTAEdit box;
     const std::string stock = "1";
@@ -245,9 +260,9 @@ TEST(TGTAEdit, AnExceptionFromOnChangeDuringTypingIsReportedAndTheBoxGoesOn) {
     EXPECT_EQ(box.Font()->Color(), clRed);
 }
 
-TEST(TGTAEdit, RegisterPutsTheClassOnTheAdditionalPage) {
+TEST(TGTAEdit, RegisterPutsTheClassOnTheAdditionalPage)
+{
     TGTAEdit::Register();
     const auto all = RegisteredComponents();
-    EXPECT_NE(std::find(all.begin(), all.end(), TRegisteredComponent{"Additional", "TGTAEdit"}),
-              all.end());
+    EXPECT_NE(std::find(all.begin(), all.end(), TRegisteredComponent{"Additional", "TGTAEdit"}), all.end());
 }

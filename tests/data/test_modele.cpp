@@ -147,20 +147,23 @@ const std::string k33 = " 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 
 
 INSTANTIATE_TEST_SUITE_P(
     Grammaire, Lecture,
-    ::testing::Values(
-        CasLecture{"short_line", "ADMIRAL 1.0 2.0 3.0", "1.0", "2.0", "3.0", "0", 0},
-        CasLecture{"leading_spaces", "   \tADMIRAL 1.0", "1.0", "3851.4", "2.0", "0", 0},
-        CasLecture{"crlf", "; c\r\nADMIRAL 1.0\r\nALPHA 5\r\n", "1.0", "3851.4", "2.0", "0", 0},
-        CasLecture{"ctrl_z_ends_input", "ADMIRAL 1.0\n\x1A" "ADMIRAL 9.0\n", "1.0", "3851.4", "2.0", "0", 0},
-        CasLecture{"last_wins", "ADMIRAL 1.0 2.0\nADMIRAL 7.0\n", "7.0", "2.0", "2.0", "0", 0},
-        CasLecture{"extra_tokens_ignored", "ADMIRAL 1 2 3" + k33 + " 36 37 38 39", "1", "2", "3", "32", 0},
-        CasLecture{"comment_dropped", ";ADMIRAL 1.0\n", "1650.0", "3851.4", "2.0", "0", 0},
-        CasLecture{"nul_ends_line", std::string("ADMIRAL 1.0\0 2.0", 16), "1.0", "3851.4", "2.0", "0", 0},
-        CasLecture{"unknown_vehicle", "NOSUCHCAR 1.0\n\nADMIRAL 5.0", "5.0", "3851.4", "2.0", "0", 1},
-        CasLecture{"whitespace_only_line", "  \t \nADMIRAL 5.0", "5.0", "3851.4", "2.0", "0", 1},
-        CasLecture{"bike_line_for_a_car", "! ADMIRAL 1.0\n", "1650.0", "3851.4", "2.0", "0", 1},
-        CasLecture{"marker_joined", "!BF400 0.9\n", "1650.0", "3851.4", "2.0", "0", 1},
-        CasLecture{"marker_alone", "!\n", "1650.0", "3851.4", "2.0", "0", 1}),
+    ::testing::Values(CasLecture{"short_line", "ADMIRAL 1.0 2.0 3.0", "1.0", "2.0", "3.0", "0", 0},
+                      CasLecture{"leading_spaces", "   \tADMIRAL 1.0", "1.0", "3851.4", "2.0", "0", 0},
+                      CasLecture{"crlf", "; c\r\nADMIRAL 1.0\r\nALPHA 5\r\n", "1.0", "3851.4", "2.0", "0", 0},
+                      CasLecture{"ctrl_z_ends_input",
+                                 "ADMIRAL 1.0\n\x1A"
+                                 "ADMIRAL 9.0\n",
+                                 "1.0", "3851.4", "2.0", "0", 0},
+                      CasLecture{"last_wins", "ADMIRAL 1.0 2.0\nADMIRAL 7.0\n", "7.0", "2.0", "2.0", "0", 0},
+                      CasLecture{"extra_tokens_ignored", "ADMIRAL 1 2 3" + k33 + " 36 37 38 39", "1", "2", "3", "32",
+                                 0},
+                      CasLecture{"comment_dropped", ";ADMIRAL 1.0\n", "1650.0", "3851.4", "2.0", "0", 0},
+                      CasLecture{"nul_ends_line", std::string("ADMIRAL 1.0\0 2.0", 16), "1.0", "3851.4", "2.0", "0", 0},
+                      CasLecture{"unknown_vehicle", "NOSUCHCAR 1.0\n\nADMIRAL 5.0", "5.0", "3851.4", "2.0", "0", 1},
+                      CasLecture{"whitespace_only_line", "  \t \nADMIRAL 5.0", "5.0", "3851.4", "2.0", "0", 1},
+                      CasLecture{"bike_line_for_a_car", "! ADMIRAL 1.0\n", "1650.0", "3851.4", "2.0", "0", 1},
+                      CasLecture{"marker_joined", "!BF400 0.9\n", "1650.0", "3851.4", "2.0", "0", 1},
+                      CasLecture{"marker_alone", "!\n", "1650.0", "3851.4", "2.0", "0", 1}),
     [](const auto& info) { return std::string(info.param.nom); });
 
 TEST_F(ModeleStock, SkippedLinesAreReportedWithNumberKindAndText)
@@ -222,9 +225,9 @@ TEST_F(ModeleStock, OpeningTheStockTextWritesItBackGroupedAndSorted)
 
     const auto l = lignes(sortie);
     ASSERT_EQ(l.size(), 291u);
-    EXPECT_EQ(l[162].rfind("BF400 ", 0), 0u);  // group 2 starts with the bikes' car lines
+    EXPECT_EQ(l[162].rfind("BF400 ", 0), 0u); // group 2 starts with the bikes' car lines
     EXPECT_EQ(l[193].rfind("SEAPLANE ", 0), 0u);
-    EXPECT_EQ(l[207], l[193]);                // SEAPLANE's car line in groups 3 and 4
+    EXPECT_EQ(l[207], l[193]); // SEAPLANE's car line in groups 3 and 4
     EXPECT_EQ(l[211].rfind("! BF400 ", 0), 0u);
     EXPECT_EQ(l[260], ";");
     EXPECT_EQ(m.itCaisse, m.mapCaisse.end());

@@ -16,7 +16,9 @@ using testsupport::lireOctets;
 
 TEST(ModeTexte, ReadingDropsCrBeforeLfAndStopsAtCtrlZ)
 {
-    EXPECT_EQ(depuisModeTexte("a\r\nb\rc\r\r\nd\x1A" "e\r\n"), "a\nb\rc\r\nd");
+    EXPECT_EQ(depuisModeTexte("a\r\nb\rc\r\r\nd\x1A"
+                              "e\r\n"),
+              "a\nb\rc\r\nd");
     EXPECT_EQ(depuisModeTexte("fin\r"), "fin\r");
     EXPECT_EQ(versModeTexte("a\nb\n;"), "a\r\nb\r\n;");
 }

@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     // The tests never need a display; this also lets the build list the
     // tests on a machine without one.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

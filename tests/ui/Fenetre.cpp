@@ -19,7 +19,10 @@ Repondeur::Repondeur()
     timer_.start();
 }
 
-Repondeur::~Repondeur() { timer_.stop(); }
+Repondeur::~Repondeur()
+{
+    timer_.stop();
+}
 
 Repondeur& Repondeur::puis(Action a)
 {
@@ -46,7 +49,10 @@ Repondeur& Repondeur::fichier(const std::string& chemin)
     });
 }
 
-Repondeur& Repondeur::annuler() { return fichier(""); }
+Repondeur& Repondeur::annuler()
+{
+    return fichier("");
+}
 
 Repondeur& Repondeur::ok()
 {

@@ -20,8 +20,14 @@
 #include <ostream>
 
 // Readable failure messages for Qt strings.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(", ").toStdString() << ']'; }
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& l, std::ostream* os)
+{
+    *os << '[' << l.join(", ").toStdString() << ']';
+}
 
 namespace testui {
 
@@ -39,8 +45,8 @@ public:
     // Clicks the message box's default (or only) button.
     Repondeur& ok();
 
-    std::vector<QString> messages;  // texts of the message boxes seen
-    std::vector<QString> proposes;  // names the file dialogs showed when they opened
+    std::vector<QString> messages; // texts of the message boxes seen
+    std::vector<QString> proposes; // names the file dialogs showed when they opened
     int sansReponse = 0; // dialogs closed for want of an answer, or stuck after one
 
 private:

@@ -21,7 +21,10 @@ void choisirItem(vcl::TComboBox* liste, int index)
         QTest::keyClick(liste, Qt::Key_Up);
 }
 
-void cliquer(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2)); }
+void cliquer(QWidget* w)
+{
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2));
+}
 
 } // namespace
 
@@ -90,16 +93,14 @@ TEST(FenetreEnumeres, AbsClicksWriteZeroOrOne)
     EXPECT_EQ(box->Color(), clBlack);
 
     struct Cas {
-        std::string avant;  // text before the display
-        bool coche;         // shown ticked
-        std::string apres;  // text after one click
-        bool rouge;         // colour after the click
+        std::string avant; // text before the display
+        bool coche; // shown ticked
+        std::string apres; // text after one click
+        bool rouge; // colour after the click
     } cas[] = {
-        {"0", false, "1", true},
-        {"1", true, "0", false},
-        {"2", true, "0", false},
-        {"-3", true, "0", false},
-        {"x", false, "1", true}, // not a whole number: shown clear, a click writes a clean code
+        {"0", false, "1", true},  {"1", true, "0", false}, {"2", true, "0", false},
+        {"-3", true, "0", false}, {"x", false, "1", true}, // not a whole number: shown clear, a click writes a clean
+                                                           // code
         {"", false, "1", true},
     };
     for (const auto& k : cas) {
@@ -113,7 +114,8 @@ TEST(FenetreEnumeres, AbsClicksWriteZeroOrOne)
         EXPECT_EQ(box->Color(), k.rouge ? clRed : clBlack) << k.avant;
         // What the user sees: the box's background.
         const QImage image = box->grab().toImage();
-        EXPECT_EQ(image.pixelColor(image.width() - 2, image.height() / 2), k.rouge ? QColor(Qt::red) : QColor(Qt::black))
+        EXPECT_EQ(image.pixelColor(image.width() - 2, image.height() / 2),
+                  k.rouge ? QColor(Qt::red) : QColor(Qt::black))
             << k.avant;
     }
 }

@@ -95,10 +95,14 @@ TEST(FenetreDemarrage, MenuItemsAndShortcuts)
         const char* titre;
         int raccourci;
     } cas[] = {
-        {f.Ouvrir1, "&Ouvrir ...", 16463},       {f.Sauvegarder1, "&Enregistrer", 16467},
-        {f.Enregistrersous1, "Enregistrer sous ...", 0}, {f.Fermer1, "&Fermer", 0},
-        {f.Quitter1, "&Quitter", 16454},         {f.Annuler1, "Valeurs par défaut", 49242},
-        {f.Toutrinitialiser1, "Tout réinitialiser", 0},  {f.Apropos1, "A propos ...", 0},
+        {f.Ouvrir1, "&Ouvrir ...", 16463},
+        {f.Sauvegarder1, "&Enregistrer", 16467},
+        {f.Enregistrersous1, "Enregistrer sous ...", 0},
+        {f.Fermer1, "&Fermer", 0},
+        {f.Quitter1, "&Quitter", 16454},
+        {f.Annuler1, "Valeurs par défaut", 49242},
+        {f.Toutrinitialiser1, "Tout réinitialiser", 0},
+        {f.Apropos1, "A propos ...", 0},
     };
     for (const auto& c : cas) {
         EXPECT_EQ(c.item->Caption(), QString::fromUtf8(c.titre));
@@ -139,8 +143,11 @@ TEST(FenetreNavigation, EachCategoryListsItsVehiclesAndCarriesItsSheet)
         int nombre;
         const char* feuille;
         const char* premier;
-    } cas[] = {{1, 13, "Moto", "BF400"}, {2, 24, "Avion", "ANDROM"}, {3, 12, "Bateau", "COASTGRD"},
-               {0, 162, nullptr, "ADMIRAL"}, {2, 24, "Avion", "ANDROM"}};
+    } cas[] = {{1, 13, "Moto", "BF400"},
+               {2, 24, "Avion", "ANDROM"},
+               {3, 12, "Bateau", "COASTGRD"},
+               {0, 162, nullptr, "ADMIRAL"},
+               {2, 24, "Avion", "ANDROM"}};
     for (const auto& c : cas) {
         w.categorie(c.noeud);
         EXPECT_EQ(f.categorie, c.noeud);

@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <functional>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sys/resource.h>
 
 using namespace testui;
@@ -54,7 +54,10 @@ std::string fichierDuJeu(const std::string& stock)
     return t;
 }
 
-void ctrlS(Fenetre& w) { w.raccourci(Qt::Key_S); }
+void ctrlS(Fenetre& w)
+{
+    w.raccourci(Qt::Key_S);
+}
 
 // Isolates the registry lookup from the machine's own Wine prefix.
 struct SansRegistre {

@@ -18,7 +18,8 @@ namespace {
 
 // Once the dialog named `name` is up, types `file` into it and confirms, or
 // cancels when `file` is empty.
-void AnswerDialog(const QString& name, const QString& file) {
+void AnswerDialog(const QString& name, const QString& file)
+{
     QTimer::singleShot(0, [name, file] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* dlg = qobject_cast<QFileDialog*>(w);
@@ -39,7 +40,8 @@ void AnswerDialog(const QString& name, const QString& file) {
 
 } // namespace
 
-TEST(TOpenDialog, ConfirmGivesTheFullPathAndCancelKeepsTheName) {
+TEST(TOpenDialog, ConfirmGivesTheFullPathAndCancelKeepsTheName)
+{
     QTemporaryDir dir;
     TOpenDialog open;
     open.setObjectName("OpenDialog1");
@@ -55,7 +57,8 @@ TEST(TOpenDialog, ConfirmGivesTheFullPathAndCancelKeepsTheName) {
     EXPECT_EQ(open.FileName(), QFile::encodeName(dir.filePath("autre.cfg")).toStdString());
 }
 
-TEST(TSaveDialog, ConfirmGivesTheChosenPath) {
+TEST(TSaveDialog, ConfirmGivesTheChosenPath)
+{
     QTemporaryDir dir;
     TSaveDialog save;
     save.setObjectName("SaveDialog1");

@@ -21,11 +21,13 @@ struct EditLog : TEdit {
     std::vector<std::string> changes;
     std::vector<std::pair<WORD, TShiftState>> downs;
     WORD swallow = 0;
-    void Change() override {
+    void Change() override
+    {
         changes.push_back(Text());
         TEdit::Change();
     }
-    void KeyDown(WORD& key, TShiftState shift) override {
+    void KeyDown(WORD& key, TShiftState shift) override
+    {
         downs.emplace_back(key, shift);
         if (key == swallow)
             key = 0;
@@ -35,7 +37,8 @@ struct EditLog : TEdit {
 
 } // namespace
 
-TEST(TEdit, EveryLatin1ByteSurvivesARoundTrip) {
+TEST(TEdit, EveryLatin1ByteSurvivesARoundTrip)
+{
     TEdit edit;
     std::string all;
     for (int b = 1; b <= 0xFF; ++b)
@@ -44,7 +47,8 @@ TEST(TEdit, EveryLatin1ByteSurvivesARoundTrip) {
     EXPECT_EQ(edit.Text(), all);
 }
 
-TEST(TEdit, SettingADifferentTextRunsChangeBeforeReturningAndTheSameTextNothing) {
+TEST(TEdit, SettingADifferentTextRunsChangeBeforeReturningAndTheSameTextNothing)
+{
     EditLog edit;
     int raised = 0;
     edit.OnChange = [&](TObject* sender) {
@@ -58,14 +62,16 @@ TEST(TEdit, SettingADifferentTextRunsChangeBeforeReturningAndTheSameTextNothing)
     EXPECT_EQ(raised, 1);
 }
 
-TEST(TEdit, TypingRunsChangeForEveryIntermediateText) {
+TEST(TEdit, TypingRunsChangeForEveryIntermediateText)
+{
     EditLog edit;
     QTest::keyClicks(&edit, "ab");
     QTest::keyClick(&edit, Qt::Key_Backspace);
     EXPECT_EQ(edit.changes, (std::vector<std::string>{"a", "ab", "a"}));
 }
 
-TEST(TEdit, KeyDownSeesVirtualKeysAndShiftStatesBeforeTheBox) {
+TEST(TEdit, KeyDownSeesVirtualKeysAndShiftStatesBeforeTheBox)
+{
     struct Case {
         Qt::Key key;
         Qt::KeyboardModifiers mods;
@@ -91,14 +97,16 @@ TEST(TEdit, KeyDownSeesVirtualKeysAndShiftStatesBeforeTheBox) {
     }
 }
 
-TEST(TEdit, AKeyZeroedInKeyDownIsNotHandledFurther) {
+TEST(TEdit, AKeyZeroedInKeyDownIsNotHandledFurther)
+{
     EditLog edit;
     edit.swallow = 'B';
     QTest::keyClicks(&edit, "abc");
     EXPECT_EQ(edit.Text(), "ac");
 }
 
-TEST(TEdit, QtsOwnUndoAndRedoDoNotBringBackEarlierTexts) {
+TEST(TEdit, QtsOwnUndoAndRedoDoNotBringBackEarlierTexts)
+{
     EditLog edit;
     QTest::keyClicks(&edit, "12");
     edit.SetText("stock");
@@ -109,7 +117,8 @@ TEST(TEdit, QtsOwnUndoAndRedoDoNotBringBackEarlierTexts) {
     EXPECT_EQ(edit.Text(), "stockx");
 }
 
-TEST(TEdit, AnExceptionFromOnChangeIsReportedAndTheBoxGoesOn) {
+TEST(TEdit, AnExceptionFromOnChangeIsReportedAndTheBoxGoesOn)
+{
     ExceptionCapture capture;
     TEdit edit;
     int calls = 0;
@@ -123,7 +132,8 @@ TEST(TEdit, AnExceptionFromOnChangeIsReportedAndTheBoxGoesOn) {
     EXPECT_EQ(calls, 2);
 }
 
-TEST(TEdit, FontColourAndReadOnly) {
+TEST(TEdit, FontColourAndReadOnly)
+{
     TEdit edit;
     edit.Font()->SetColor(clRed);
     EXPECT_EQ(edit.Font()->Color(), clRed);

@@ -18,13 +18,15 @@ using namespace vcl;
 
 namespace {
 
-QPoint RowCentre(QAbstractItemView& view, const QModelIndex& index) {
+QPoint RowCentre(QAbstractItemView& view, const QModelIndex& index)
+{
     return view.visualRect(index).center();
 }
 
 } // namespace
 
-TEST(TCheckBox, ClickRunsOnceForEveryChangeOfStateFromCodeOrUser) {
+TEST(TCheckBox, ClickRunsOnceForEveryChangeOfStateFromCodeOrUser)
+{
     TCheckBox box;
     box.resize(100, 20);
     int clicks = 0;
@@ -46,7 +48,8 @@ TEST(TCheckBox, ClickRunsOnceForEveryChangeOfStateFromCodeOrUser) {
     EXPECT_TRUE(box.Checked());
 }
 
-TEST(TCheckBox, OwnColourIsItsBackground) {
+TEST(TCheckBox, OwnColourIsItsBackground)
+{
     TCheckBox box;
     box.SetColor(clRed);
     EXPECT_EQ(box.Color(), clRed);
@@ -56,7 +59,8 @@ TEST(TCheckBox, OwnColourIsItsBackground) {
     EXPECT_EQ(image.pixelColor(55, 10), QColor(Qt::red));
 }
 
-TEST(TComboBox, OnlyAUsersPickRaisesOnChange) {
+TEST(TComboBox, OnlyAUsersPickRaisesOnChange)
+{
     TComboBox combo;
     for (const char* item : {"Propulsion", "Traction", "4 roues motrices"})
         combo.Items()->Add(item);
@@ -71,7 +75,8 @@ TEST(TComboBox, OnlyAUsersPickRaisesOnChange) {
     EXPECT_EQ(combo.Items()->Text(2), QString::fromUtf8("4 roues motrices"));
 }
 
-TEST(TListBox, ASortedListKeepsByteOrderWhateverTheOrderOfAdding) {
+TEST(TListBox, ASortedListKeepsByteOrderWhateverTheOrderOfAdding)
+{
     TListBox list;
     list.SetSorted(true);
     for (std::string id : {"ZR350", "ADMIRAL", "admiral", "BMX", "\xC9TOILE", "ALPHA"})
@@ -79,13 +84,13 @@ TEST(TListBox, ASortedListKeepsByteOrderWhateverTheOrderOfAdding) {
     std::vector<std::string> got;
     for (int i = 0; i < list.Items()->Count(); ++i)
         got.push_back(list.Items()->Strings(i));
-    EXPECT_EQ(got, (std::vector<std::string>{"ADMIRAL", "ALPHA", "BMX", "ZR350", "admiral",
-                                             "\xC9TOILE"}));
+    EXPECT_EQ(got, (std::vector<std::string>{"ADMIRAL", "ALPHA", "BMX", "ZR350", "admiral", "\xC9TOILE"}));
     list.Items()->Clear();
     EXPECT_EQ(list.Items()->Count(), 0);
 }
 
-TEST(TListBox, UsersSelectionRaisesOnClickButSelectionFromCodeDoesNot) {
+TEST(TListBox, UsersSelectionRaisesOnClickButSelectionFromCodeDoesNot)
+{
     TListBox list;
     list.resize(120, 200);
     for (const char* id : {"A", "B", "C"})
@@ -99,8 +104,7 @@ TEST(TListBox, UsersSelectionRaisesOnClickButSelectionFromCodeDoesNot) {
     QTest::keyClick(list.viewport(), Qt::Key_Down);
     EXPECT_EQ(list.ItemIndex(), 1);
     EXPECT_EQ(clicks, 1);
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier,
-                      RowCentre(list, list.model()->index(3, 0)));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, RowCentre(list, list.model()->index(3, 0)));
     EXPECT_EQ(list.ItemIndex(), 3);
     EXPECT_EQ(clicks, 2);
     list.Items()->Clear();
@@ -108,7 +112,8 @@ TEST(TListBox, UsersSelectionRaisesOnClickButSelectionFromCodeDoesNot) {
     EXPECT_EQ(clicks, 2);
 }
 
-TEST(TTreeView, OnChangeRunsWhenTheSelectionMovesByCodeOrUser) {
+TEST(TTreeView, OnChangeRunsWhenTheSelectionMovesByCodeOrUser)
+{
     TTreeView tree;
     tree.resize(113, 100);
     for (const char* c : {"Voitures", "Motos", "Avions", "Bateaux"})
@@ -130,13 +135,15 @@ TEST(TTreeView, OnChangeRunsWhenTheSelectionMovesByCodeOrUser) {
     EXPECT_EQ(tree.Selected()->Index(), 3);
 }
 
-TEST(TTreeView, SelectionStaysDrawnWithoutFocus) {
+TEST(TTreeView, SelectionStaysDrawnWithoutFocus)
+{
     TTreeView tree;
     EXPECT_EQ(tree.palette().color(QPalette::Inactive, QPalette::Highlight),
               tree.palette().color(QPalette::Active, QPalette::Highlight));
 }
 
-TEST(Dispatch, ExceptionsFromListAndTreeHandlersAreReportedAndTheControlsGoOn) {
+TEST(Dispatch, ExceptionsFromListAndTreeHandlersAreReportedAndTheControlsGoOn)
+{
     ExceptionCapture capture;
     TListBox list;
     TTreeView tree;

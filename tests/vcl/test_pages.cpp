@@ -21,7 +21,8 @@ using namespace vcl;
 
 namespace {
 
-std::vector<QString> Tabs(const TPageControl& pc) {
+std::vector<QString> Tabs(const TPageControl& pc)
+{
     std::vector<QString> out;
     for (int i = 0; i < pc.PageCount(); ++i)
         out.push_back(pc.tabText(i));
@@ -30,7 +31,8 @@ std::vector<QString> Tabs(const TPageControl& pc) {
 
 } // namespace
 
-TEST(TTabSheet, RemovedSheetsComeBackAfterTheOthersAndRepeatsChangeNothing) {
+TEST(TTabSheet, RemovedSheetsComeBackAfterTheOthersAndRepeatsChangeNothing)
+{
     TForm form;
     auto* pc = new TPageControl(form.ClientArea());
     std::vector<TTabSheet*> sheets;
@@ -56,14 +58,16 @@ TEST(TTabSheet, RemovedSheetsComeBackAfterTheOthersAndRepeatsChangeNothing) {
     EXPECT_EQ(sheets[0]->parent(), &form);
 }
 
-TEST(TForm, EscDoesNotCloseAForm) {
+TEST(TForm, EscDoesNotCloseAForm)
+{
     TForm form;
     form.show();
     QTest::keyClick(&form, Qt::Key_Escape);
     EXPECT_TRUE(form.isVisible());
 }
 
-TEST(TForm, ShowModalEndsWithTheResultOfTheButtonClicked) {
+TEST(TForm, ShowModalEndsWithTheResultOfTheButtonClicked)
+{
     TForm dialog;
     dialog.SetCaption("A propos");
     auto* ok = new TButton(dialog.ClientArea());
@@ -83,7 +87,8 @@ TEST(TForm, ShowModalEndsWithTheResultOfTheButtonClicked) {
     EXPECT_EQ(dialog.ShowModal(), mrCancel);
 }
 
-TEST(TMenuItem, ShortCutsAsTheFormStoresThem) {
+TEST(TMenuItem, ShortCutsAsTheFormStoresThem)
+{
     const std::pair<int, QKeySequence> cases[] = {
         {16463, QKeySequence(Qt::CTRL | Qt::Key_O)},
         {16467, QKeySequence(Qt::CTRL | Qt::Key_S)},
@@ -101,7 +106,8 @@ TEST(TMenuItem, ShortCutsAsTheFormStoresThem) {
     }
 }
 
-TEST(TMenuItem, ItemsRunTheirHandlerAndAnExceptionIsReported) {
+TEST(TMenuItem, ItemsRunTheirHandlerAndAnExceptionIsReported)
+{
     std::vector<std::string> messages;
     Application->SetExceptionHook([&](const std::string& m) { messages.push_back(m); });
     TForm form;
@@ -128,12 +134,11 @@ TEST(TMenuItem, ItemsRunTheirHandlerAndAnExceptionIsReported) {
     Application->SetExceptionHook({});
 }
 
-TEST(RegisterComponents, ListsEachClassOncePerPage) {
+TEST(RegisterComponents, ListsEachClassOncePerPage)
+{
     RegisterComponents("Essai", {"TUn", "TDeux"});
     RegisterComponents("Essai", {"TUn"});
     const auto all = RegisteredComponents();
-    EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const TRegisteredComponent& c) {
-                  return c.page == "Essai";
-              }),
+    EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const TRegisteredComponent& c) { return c.page == "Essai"; }),
               2);
 }

@@ -83,13 +83,15 @@ TEST(RegistreWine, LitLaValeurSelonLeContenuDuFichier)
         {"forme str(2)", entete + sectionNative + "\"ExePath\"=str(2):\"C:\\\\jeu\\\\gta_sa.exe\"\n",
          "C:\\jeu\\gta_sa.exe"},
         {"blancs autour du signe egal", entete + sectionNative + "  \"ExePath\" = \"a\"\n", "a"},
-        {"fins de ligne CRLF", "WINE REGISTRY Version 2\r\n\r\n" + std::string(
-             "[Software\\\\Rockstar Games\\\\GTA San Andreas\\\\Installation] 1\r\n\"ExePath\"=\"C:\\\\a\"\r\n"),
+        {"fins de ligne CRLF",
+         "WINE REGISTRY Version 2\r\n\r\n" +
+             std::string(
+                 "[Software\\\\Rockstar Games\\\\GTA San Andreas\\\\Installation] 1\r\n\"ExePath\"=\"C:\\\\a\"\r\n"),
          "C:\\a"},
-        {"la 32 bits passe devant", entete + sectionNative + "\"ExePath\"=\"natif\"\n" + section32 +
-             "\"ExePath\"=\"wow\"\n", "wow"},
-        {"32 bits illisible, native prise", entete + section32 + "\"ExePath\"=\"ouvert\n" + sectionNative +
-             "\"ExePath\"=\"natif\"\n", "natif"},
+        {"la 32 bits passe devant",
+         entete + sectionNative + "\"ExePath\"=\"natif\"\n" + section32 + "\"ExePath\"=\"wow\"\n", "wow"},
+        {"32 bits illisible, native prise",
+         entete + section32 + "\"ExePath\"=\"ouvert\n" + sectionNative + "\"ExePath\"=\"natif\"\n", "natif"},
         {"la derniere ligne l'emporte", entete + sectionNative + "\"ExePath\"=\"a\"\n\"ExePath\"=\"b\"\n", "b"},
         {"guillemet fermant manquant", valeurBrute("C:\\\\jeu").substr(0, valeurBrute("C:\\\\jeu").size() - 2) + "\n",
          std::nullopt},
@@ -97,11 +99,10 @@ TEST(RegistreWine, LitLaValeurSelonLeContenuDuFichier)
         {"valeur d'un autre type", entete + sectionNative + "\"ExePath\"=dword:00000001\n", std::nullopt},
         {"echappement coupe en fin de ligne", entete + sectionNative + "\"ExePath\"=\"C:\\\n", std::nullopt},
         {"str( sans fin", entete + sectionNative + "\"ExePath\"=str(2\"a\"\n", std::nullopt},
-        {"crochet fermant manquant", entete + "[Software\\\\Rockstar Games\\\\GTA San Andreas\\\\Installation\n" +
-             ligneExe, std::nullopt},
+        {"crochet fermant manquant",
+         entete + "[Software\\\\Rockstar Games\\\\GTA San Andreas\\\\Installation\n" + ligneExe, std::nullopt},
         // A broken header closes the section before it: the value below belongs to no key we know.
-        {"entete casse apres la bonne cle", entete + sectionNative + "[Software\\\\Autre\n" + ligneExe,
-         std::nullopt},
+        {"entete casse apres la bonne cle", entete + sectionNative + "[Software\\\\Autre\n" + ligneExe, std::nullopt},
         {"fichier vide", "", std::nullopt},
         {"sans fin de ligne finale", sectionNative + "\"ExePath\"=\"z\"", "z"},
     };
@@ -119,13 +120,14 @@ TEST(RegistreWine, DechiffreLesEchappements)
         {"\\x41\\x0042", "AB"},
         {"caf\\x00e9", "caf\xC3\xA9"},
         {"\\x20ac", "\xE2\x82\xAC"},
-        {"\\xd83d\\xde00", "\xF0\x9F\x98\x80"},       // surrogate pair
-        {"\\xd83d!", "\xEF\xBF\xBD!"},                // lone high surrogate
-        {"\\xde00", "\xEF\xBF\xBD"},                  // lone low surrogate
-        {"\\x12345", "\xE1\x88\xB4" "5"},             // four digits at most
-        {"\\xg", "xg"},                               // \x without digits
-        {"\\q\\[\\]", "q[]"},                         // any other escape is the character itself
-        {"avant\\0apres", "avant"},                   // the text stops at its first NUL
+        {"\\xd83d\\xde00", "\xF0\x9F\x98\x80"}, // surrogate pair
+        {"\\xd83d!", "\xEF\xBF\xBD!"}, // lone high surrogate
+        {"\\xde00", "\xEF\xBF\xBD"}, // lone low surrogate
+        {"\\x12345", "\xE1\x88\xB4"
+                     "5"}, // four digits at most
+        {"\\xg", "xg"}, // \x without digits
+        {"\\q\\[\\]", "q[]"}, // any other escape is the character itself
+        {"avant\\0apres", "avant"}, // the text stops at its first NUL
         {"avant\\x0000apres", "avant"},
         {"\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"}, // UTF-8 bytes pass through
     };
@@ -142,7 +144,8 @@ TEST(RegistreWine, LaValeurDoitTenirDansLeTamponDe255Octets)
     EXPECT_EQ(lireExePathWineTexte(valeurBrute(std::string(100000, 'a'))), std::nullopt);
     // What counts is the unescaped size, not the line's.
     std::string echappe;
-    for (int i = 0; i < 200; ++i) echappe += "\\\\";
+    for (int i = 0; i < 200; ++i)
+        echappe += "\\\\";
     EXPECT_EQ(lireExePathWineTexte(valeurBrute(echappe)), std::string(200, '\\'));
     // A NUL inside still counts towards the size, as the registry stores the whole data.
     EXPECT_EQ(lireExePathWineTexte(valeurBrute("a\\0" + std::string(253, 'b'))), std::nullopt);
@@ -150,8 +153,7 @@ TEST(RegistreWine, LaValeurDoitTenirDansLeTamponDe255Octets)
     const std::string geante = "\"ExePath\"=\"" + std::string(300000, 'x') + "\"\n";
     EXPECT_EQ(lireExePathWineTexte(entete + sectionNative + geante), std::nullopt);
     EXPECT_EQ(lireExePathWineTexte(entete + sectionNative + geante + section32 + ligneExe), exeAttendu);
-    EXPECT_EQ(lireExePathWineTexte(entete + "[" + std::string(300000, 'k') + "]\n" + section32 + ligneExe),
-              exeAttendu);
+    EXPECT_EQ(lireExePathWineTexte(entete + "[" + std::string(300000, 'k') + "]\n" + section32 + ligneExe), exeAttendu);
 }
 
 TEST(RegistreWine, ToutPrefixeDuFichierDonneRienOuLaValeurEntiere)
@@ -172,7 +174,8 @@ TEST(RegistreWine, ResisteAuxOctetsQuelconques)
     for (int essai = 0; essai < 2000; ++essai) {
         std::string s = base;
         std::uniform_int_distribution<std::size_t> position(0, s.size() - 1);
-        for (int k = 0; k < 1 + essai % 8; ++k) s[position(alea)] = static_cast<char>(octet(alea));
+        for (int k = 0; k < 1 + essai % 8; ++k)
+            s[position(alea)] = static_cast<char>(octet(alea));
         const auto r = lireExePathWineTexte(s);
         if (r) {
             EXPECT_LT(r->size(), vcl::tailleTamponExePath);
@@ -180,7 +183,8 @@ TEST(RegistreWine, ResisteAuxOctetsQuelconques)
     }
     // Garbage around an intact key does not hide it.
     std::string bruit(4096, '\0');
-    for (char& c : bruit) c = static_cast<char>(octet(alea) | 0x80);
+    for (char& c : bruit)
+        c = static_cast<char>(octet(alea) | 0x80);
     bruit[100] = '\0';
     EXPECT_EQ(lireExePathWineTexte(bruit + "\n" + sectionNative + ligneExe + bruit), exeAttendu);
 }
@@ -202,7 +206,8 @@ TEST(RegistreWine, LeFichierSurDisqueDonneLeMemeResultatQueSonContenu)
     }
     // A large file of other keys, the wanted one at the end.
     std::string gros = entete;
-    for (int i = 0; i < 100000; ++i) gros += "[Software\\\\Cle" + std::to_string(i) + "] 1\n\"ExePath\"=\"faux\"\n";
+    for (int i = 0; i < 100000; ++i)
+        gros += "[Software\\\\Cle" + std::to_string(i) + "] 1\n\"ExePath\"=\"faux\"\n";
     ecrire(reg, gros + section32 + ligneExe);
     EXPECT_EQ(lireExePathWine(reg.string()), exeAttendu);
 }
@@ -292,14 +297,17 @@ public:
     }
     ~Environnement()
     {
-        for (const auto& [nom, valeur] : anciennes_) appliquer(nom.c_str(), valeur);
+        for (const auto& [nom, valeur] : anciennes_)
+            appliquer(nom.c_str(), valeur);
     }
 
 private:
     static void appliquer(const char* nom, const std::optional<std::string>& valeur)
     {
-        if (valeur) setenv(nom, valeur->c_str(), 1);
-        else unsetenv(nom);
+        if (valeur)
+            setenv(nom, valeur->c_str(), 1);
+        else
+            unsetenv(nom);
     }
     std::map<std::string, std::optional<std::string>> anciennes_;
 };
@@ -308,9 +316,10 @@ private:
 fs::path installerJeu(const fs::path& prefixe, const std::string& vue)
 {
     ecrire(prefixe / "system.reg",
-           entete + vue + "\"ExePath\"=\"\\\"C:\\\\Program Files\\\\Rockstar Games\\\\GTA San Andreas\\\\gta_sa.exe\\\"\"\n");
-    const fs::path fichier = prefixe / "drive_c" / "Program Files" / "Rockstar Games" / "GTA San Andreas" / "data" /
-                             "handling.cfg";
+           entete + vue +
+               "\"ExePath\"=\"\\\"C:\\\\Program Files\\\\Rockstar Games\\\\GTA San Andreas\\\\gta_sa.exe\\\"\"\n");
+    const fs::path fichier =
+        prefixe / "drive_c" / "Program Files" / "Rockstar Games" / "GTA San Andreas" / "data" / "handling.cfg";
     ecrire(fichier, "; handling\n");
     fs::create_directories(prefixe / "dosdevices");
     fs::create_directory_symlink("../drive_c", prefixe / "dosdevices" / "c:");
