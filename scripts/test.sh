@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 dir=build
-flags=(-DVIRECLAT_GUI=ON)
+flags=(-DVIRECLAT_GUI=ON -DVIRECLAT_WERROR=ON)
 if [ "${1:-}" = "--sanitize" ]; then
   dir=build-asan
   flags+=(-DVIRECLAT_SANITIZE=ON -DVIRECLAT_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)

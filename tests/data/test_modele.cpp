@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasLecture{"bike_line_for_a_car", "! ADMIRAL 1.0\n", "1650.0", "3851.4", "2.0", "0", 1},
                       CasLecture{"marker_joined", "!BF400 0.9\n", "1650.0", "3851.4", "2.0", "0", 1},
                       CasLecture{"marker_alone", "!\n", "1650.0", "3851.4", "2.0", "0", 1}),
-    [](const auto& info) { return std::string(info.param.nom); });
+    [](const auto& cas) { return std::string(cas.param.nom); });
 
 TEST_F(ModeleStock, SkippedLinesAreReportedWithNumberKindAndText)
 {
