@@ -605,7 +605,7 @@ void TForm1::signaler(const QString& texte, bool erreur)
 void TForm1::Ouvrir1Click(TObject*)
 {
     // Propose the game's own file when the registry names one that opens.
-    if (const auto propose = vcl::fichierJeuPropose()) {
+    if (const auto propose = localisation::fichierJeuPropose()) {
         std::ifstream essai(*propose, std::ios::binary);
         std::error_code e;
         if (essai && !std::filesystem::is_directory(*propose, e))
