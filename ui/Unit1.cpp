@@ -3,6 +3,7 @@
 #include "Registre.h"
 #include "TexteFichier.h"
 #include "Unit3.h"
+#include "Version.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -21,7 +22,7 @@ using vireclat::Modele;
 
 TForm1* Form1 = nullptr;
 
-const QString TForm1::Titre = QStringLiteral("Vireclat V1.0b");
+const QString TForm1::Titre = QStringLiteral("Vireclat V" VIRECLAT_VERSION);
 
 namespace {
 
