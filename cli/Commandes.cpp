@@ -1,8 +1,8 @@
 #include "Commandes.h"
 
+#include "Fichier.h"
 #include "Fichiers.h"
 #include "Modele.h"
-#include "TexteFichier.h"
 #include "Unit2.h"
 #include "Verification.h"
 
@@ -16,12 +16,13 @@ namespace vireclat::cli {
 // save, so they are worth a warning even though the file opened.
 bool ouvrir(Modele& modele, const std::string& entree)
 {
-    std::string contenu;
-    if (!lireEntree(entree, contenu))
-        return false;
     modele.chargerStock();
-    std::istringstream flux(std::move(contenu));
-    for (const LigneIgnoree& l : modele.ouvrir(flux))
+    const ResultatOuverture r = ouvrirFichier(modele, entree, Sources::fluxAussi);
+    if (!r) {
+        erreur("impossible de lire « " + r.chemin + " » : " + raisonEnFrancais(r.erreur));
+        return false;
+    }
+    for (const LigneIgnoree& l : r.ignorees)
         erreur(entree + ":" + std::to_string(l.numero) + ": avertissement : ligne de " +
                std::string(nomGenreFrancais(l.genre)) +
                " ignorée, son véhicule n'existe pas (perdue à l'enregistrement) : " + citer(l.texte));
@@ -63,15 +64,17 @@ int normaliser(const std::string& entree, const std::string& sortie)
 int enregistrer(Modele& modele, const std::string& sortie)
 {
     // The editor's save refuses texts that would change the line structure; so does the tool.
-    const auto invalides = modele.valeursInvalides();
-    for (const ValeurInvalide& v : invalides)
+    std::string octets;
+    const ResultatEnregistrement r =
+        sortie == "-" ? octetsAEnregistrer(modele, octets) : enregistrerFichier(modele, sortie);
+    for (const ValeurInvalide& v : r.invalides)
         erreur(v.vehicule + " (" + std::string(nomGenreFrancais(v.genre)) + ") " + v.champ + " " + citer(v.texte) +
                " : valeur vide ou avec des blancs, enregistrement refusé");
-    if (!invalides.empty())
+    if (r.erreur && r.invalides.empty())
+        erreur("impossible d'écrire « " + r.chemin + " » : " + raisonEnFrancais(r.erreur));
+    if (r.erreur)
         return kEchec;
-    std::ostringstream texte;
-    modele.Ecrire(texte);
-    return ecrireSortie(sortie, versModeTexte(texte.str())) ? kSucces : kEchec;
+    return sortie == "-" && !ecrireSortie("-", octets) ? kEchec : kSucces;
 }
 
 int differences(const std::string& entree, bool enJson)
