@@ -12,8 +12,6 @@
 
 namespace vireclat::cli {
 
-namespace {
-
 // The editor's state after start-up and one open command on `entree`. Lines the reader skipped are lost on
 // save, so they are worth a warning even though the file opened.
 bool ouvrir(Modele& modele, const std::string& entree)
@@ -48,8 +46,6 @@ void json(std::ostream& out, std::string_view s)
     out << '"';
 }
 
-} // namespace
-
 int stock(const std::string& sortie)
 {
     std::ostringstream texte;
@@ -62,6 +58,11 @@ int normaliser(const std::string& entree, const std::string& sortie)
     Modele modele;
     if (!ouvrir(modele, entree))
         return kEchec;
+    return enregistrer(modele, sortie);
+}
+
+int enregistrer(Modele& modele, const std::string& sortie)
+{
     // The editor's save refuses texts that would change the line structure; so does the tool.
     std::string octets;
     const ResultatEnregistrement r =
@@ -81,7 +82,11 @@ int differences(const std::string& entree, bool enJson)
     Modele modele;
     if (!ouvrir(modele, entree))
         return kEchec;
-    const auto liste = ecarts(modele);
+    return afficherEcarts(ecarts(modele), enJson);
+}
+
+int afficherEcarts(const std::vector<Ecart>& liste, bool enJson)
+{
     std::ostringstream out;
     if (enJson) {
         // An empty array rather than nothing, so that a tool can always parse the output.
