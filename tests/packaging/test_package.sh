@@ -127,7 +127,13 @@ grep -qix "[0-9]*:$mime:handling.cfg" "$WORK/mime/globs2" ||
 
 # --- The installed command-line tool ----------------------------------------------------------------
 
-out=$(env -i PATH=/usr/bin:/bin "$ROOT/usr/bin/vireclat-cli" --version 2>&1) ||
+# A clean environment, as a menu would start the programs; a sanitizer build keeps its settings.
+clean_env=(env -i PATH="$ROOT/usr/bin:/usr/bin:/bin" HOME="$WORK/home")
+for v in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
+    [[ -n ${!v:-} ]] && clean_env+=("$v=${!v}")
+done
+
+out=$("${clean_env[@]}" "$ROOT/usr/bin/vireclat-cli" --version 2>&1) ||
     fail "vireclat-cli --version a échoué : $out"
 [[ $out == "vireclat-cli $VERSION" ]] || fail "vireclat-cli --version : « $out »"
 
@@ -173,8 +179,8 @@ export DISPLAY=":$display_number"
 x_ready() { xdotool getmouselocation >/dev/null 2>&1; }
 wait_for "le serveur X $DISPLAY" x_ready
 
-# A clean environment, as a menu would start it: only the scratch root's programs, a private home.
-env -i PATH="$ROOT/usr/bin:/usr/bin:/bin" HOME="$WORK/home" XDG_RUNTIME_DIR="$WORK/runtime" \
+# A private home and runtime folder: no user settings apply, no registry file names a game folder.
+"${clean_env[@]}" XDG_RUNTIME_DIR="$WORK/runtime" \
     XDG_CONFIG_HOME="$WORK/home/.config" WINEPREFIX="$WORK/home/wine" DISPLAY="$DISPLAY" \
     LANG=C.UTF-8 QT_QPA_PLATFORM=xcb "$ROOT/usr/bin/vireclat" >"$WORK/app.log" 2>&1 &
 APP_PID=$!
