@@ -10,8 +10,10 @@ BUILD=${1:?usage: $0 BUILD_DIR VERSION}
 VERSION=${2:?usage: $0 BUILD_DIR VERSION}
 ID=org.vireclat.Vireclat
 TITLE="Vireclat V$VERSION"
-# Each wait polls until this many seconds have passed; all of them stay under CTest's 120 s timeout.
+# Each wait polls until this many seconds have passed, and all of them end within TOTAL seconds of the
+# start (under CTest's 120 s timeout, so a slow machine gets a reason and a clean-up, not a kill).
 WAIT=${VIRECLAT_PACKAGE_WAIT:-45}
+TOTAL=${VIRECLAT_PACKAGE_TOTAL:-105}
 
 XVFB_PID=
 APP_PID=
@@ -58,8 +60,8 @@ chmod 700 "$WORK/runtime"
 
 # --- The package ----------------------------------------------------------------------------------
 
-cpack --config "$BUILD/CPackConfig.cmake" -G DEB -B "$WORK/pkg" >"$WORK/cpack.log" 2>&1 ||
-    { cat "$WORK/cpack.log" >&2; fail "cpack -G DEB"; }
+timeout $((TOTAL - 20)) cpack --config "$BUILD/CPackConfig.cmake" -G DEB -B "$WORK/pkg" >"$WORK/cpack.log" 2>&1 ||
+    { rc=$?; cat "$WORK/cpack.log" >&2; fail "cpack -G DEB (code $rc ; 124 : plus de $((TOTAL - 20)) s)"; }
 debs=("$WORK"/pkg/*.deb)
 ((${#debs[@]} == 1)) && [[ -f ${debs[0]} ]] || fail "cpack n'a pas produit exactement un .deb : ${debs[*]}"
 DEB=${debs[0]}
@@ -152,6 +154,7 @@ wait_for() {
     local what=$1
     shift
     local deadline=$((SECONDS + WAIT))
+    ((deadline <= TOTAL)) || deadline=$TOTAL
     until "$@"; do
         ((SECONDS < deadline)) || fail "délai dépassé ($WAIT s) en attendant : $what"
         if [[ -n $APP_PID ]] && ! kill -0 "$APP_PID" 2>/dev/null; then
@@ -169,6 +172,7 @@ Xvfb -displayfd "$DFD" -nolisten tcp -screen 0 1024x768x24 >"$WORK/xvfb.log" 2>&
 XVFB_PID=$!
 display_number=
 deadline=$((SECONDS + WAIT))
+((deadline <= TOTAL)) || deadline=$TOTAL
 while [[ -z $display_number ]]; do
     read -r -t 1 -u "$DFD" display_number
     kill -0 "$XVFB_PID" 2>/dev/null || { cat "$WORK/xvfb.log" >&2; fail "Xvfb ne démarre pas"; }
