@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   qt6-base-dev qt6-translations-l10n libgl-dev
   xvfb xdotool x11-utils
+  dpkg-dev librsvg2-bin desktop-file-utils appstream shared-mime-info
 )
 
 missing=()
