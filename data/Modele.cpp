@@ -33,13 +33,6 @@ std::string_view nomGenreFrancais(Genre g)
     return "voiture";
 }
 
-bool OrdreOctets::operator()(std::string_view a, std::string_view b) const noexcept
-{
-    const std::size_t n = a.size() < b.size() ? a.size() : b.size();
-    const int c = n ? std::memcmp(a.data(), b.data(), n) : 0; // memcmp compares as unsigned char
-    return c < 0 || (c == 0 && a.size() < b.size());
-}
-
 using C = Modele::CAISSE;
 using M = Modele::MOTO;
 using A = Modele::AVION;
@@ -156,6 +149,15 @@ Modele::~Modele()
 
 namespace {
 
+// A token into a value without going through the general string replace: most values keep their length.
+inline void affecter(std::string& s, std::string_view v)
+{
+    if (v.size() == s.size())
+        std::memcpy(s.data(), v.data(), v.size());
+    else
+        s.assign(v);
+}
+
 template <class R, std::size_t N>
 void lireChamps(R& record, const std::array<Modele::Champ<R>, N>& champs, Jetons& jetons, bool creation)
 {
@@ -164,7 +166,7 @@ void lireChamps(R& record, const std::array<Modele::Champ<R>, N>& champs, Jetons
         Modele::PROP& p = record.*champ.membre;
         // A missing value keeps its text; in creating mode it is then empty.
         if (jetons.lire(jeton))
-            p.valeur.assign(jeton);
+            affecter(p.valeur, jeton);
         else if (!creation)
             break;
         if (creation)
