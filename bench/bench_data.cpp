@@ -97,15 +97,14 @@ void BM_ChargerStock(benchmark::State& state)
 }
 BENCHMARK(BM_ChargerStock);
 
-// Updating read of raw file bytes, text-mode conversion included, as opening a file does.
+// Updating read of a file's text (text mode applied outside the loop; BM_DepuisModeTexte times that step).
 void ouvrirOctets(benchmark::State& state, const std::string& fichier)
 {
+    const std::string texte = depuisModeTexte(fichier);
     Modele m;
     m.chargerStock();
-    for (auto _ : state) {
-        std::istringstream s(depuisModeTexte(fichier));
-        benchmark::DoNotOptimize(m.ouvrir(s));
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(m.ouvrir(std::string_view(texte)));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(fichier.size()));
 }
 
@@ -140,6 +139,15 @@ void BM_MemchrLignes32M(benchmark::State& state)
 }
 BENCHMARK(BM_MemchrLignes32M)->Unit(benchmark::kMillisecond);
 
+void BM_DepuisModeTexte32M(benchmark::State& state)
+{
+    const std::string& fichier = grand(32);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(depuisModeTexte(fichier));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(fichier.size()));
+}
+BENCHMARK(BM_DepuisModeTexte32M)->Unit(benchmark::kMillisecond);
+
 // Saving: the writer, then the CR LF conversion.
 void BM_EcrireModeTexte(benchmark::State& state)
 {
@@ -149,9 +157,9 @@ void BM_EcrireModeTexte(benchmark::State& state)
     m.ouvrir(s);
     std::size_t octets = 0;
     for (auto _ : state) {
-        std::ostringstream out;
-        m.Ecrire(out);
-        const std::string fichier = versModeTexte(out.str());
+        std::string texte;
+        m.Ecrire(texte);
+        const std::string fichier = versModeTexte(texte);
         octets = fichier.size();
         benchmark::DoNotOptimize(fichier.data());
     }

@@ -33,13 +33,6 @@ std::string_view nomGenreFrancais(Genre g)
     return "voiture";
 }
 
-bool OrdreOctets::operator()(std::string_view a, std::string_view b) const noexcept
-{
-    const std::size_t n = a.size() < b.size() ? a.size() : b.size();
-    const int c = n ? std::memcmp(a.data(), b.data(), n) : 0; // memcmp compares as unsigned char
-    return c < 0 || (c == 0 && a.size() < b.size());
-}
-
 using C = Modele::CAISSE;
 using M = Modele::MOTO;
 using A = Modele::AVION;
@@ -156,6 +149,15 @@ Modele::~Modele()
 
 namespace {
 
+// A token into a value without going through the general string replace: most values keep their length.
+inline void affecter(std::string& s, std::string_view v)
+{
+    if (v.size() == s.size())
+        std::memcpy(s.data(), v.data(), v.size());
+    else
+        s.assign(v);
+}
+
 template <class R, std::size_t N>
 void lireChamps(R& record, const std::array<Modele::Champ<R>, N>& champs, Jetons& jetons, bool creation)
 {
@@ -164,7 +166,7 @@ void lireChamps(R& record, const std::array<Modele::Champ<R>, N>& champs, Jetons
         Modele::PROP& p = record.*champ.membre;
         // A missing value keeps its text; in creating mode it is then empty.
         if (jetons.lire(jeton))
-            p.valeur.assign(jeton);
+            affecter(p.valeur, jeton);
         else if (!creation)
             break;
         if (creation)
@@ -234,11 +236,34 @@ std::vector<LigneIgnoree> Modele::Lire(std::string_view texte)
     return ignorees;
 }
 
+namespace {
+
+// The rest of a stream in one string: sized up front when the stream can tell its length, so a large input
+// costs one copy and not the doublings of a growing buffer.
+std::string toutLire(std::istream& input)
+{
+    std::string tout;
+    std::streambuf* sb = input.rdbuf();
+    if (!sb || !input.good())
+        return tout;
+    const auto debut = sb->pubseekoff(0, std::ios::cur, std::ios::in);
+    const auto fin = debut == -1 ? debut : sb->pubseekoff(0, std::ios::end, std::ios::in);
+    if (fin != -1 && sb->pubseekpos(debut, std::ios::in) == debut) {
+        tout.resize(static_cast<std::size_t>(fin - debut));
+        tout.resize(static_cast<std::size_t>(sb->sgetn(tout.data(), static_cast<std::streamsize>(tout.size()))));
+    }
+    // Whatever the length did not cover (or all of an unseekable stream).
+    for (int c; (c = sb->sbumpc()) != std::char_traits<char>::eof();)
+        tout.push_back(static_cast<char>(c));
+    input.setstate(std::ios::eofbit);
+    return tout;
+}
+
+} // namespace
+
 std::vector<LigneIgnoree> Modele::Lire(std::istream& input)
 {
-    std::ostringstream tout;
-    tout << input.rdbuf();
-    return Lire(std::string_view(tout.view()));
+    return Lire(std::string_view(toutLire(input)));
 }
 
 Modele::CAISSE* Modele::caisseDe(const std::string& id, CAISSE* lien) const
@@ -353,9 +378,7 @@ std::vector<LigneIgnoree> Modele::ouvrir(std::string_view texte)
 
 std::vector<LigneIgnoree> Modele::ouvrir(std::istream& input)
 {
-    std::ostringstream tout;
-    tout << input.rdbuf();
-    return ouvrir(std::string_view(tout.view()));
+    return ouvrir(std::string_view(toutLire(input)));
 }
 
 namespace {

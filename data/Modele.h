@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <iosfwd>
 #include <map>
 #include <memory>
@@ -42,7 +43,12 @@ struct ValeurInvalide {
 // without a copy.
 struct OrdreOctets {
     using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const noexcept;
+    bool operator()(std::string_view a, std::string_view b) const noexcept
+    {
+        const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+        const int c = n ? std::memcmp(a.data(), b.data(), n) : 0; // memcmp compares as unsigned char
+        return c < 0 || (c == 0 && a.size() < b.size());
+    }
 };
 
 class Modele {
