@@ -208,8 +208,10 @@ TEST_F(Fichiers, SaveBeforeAnyOpenAsksForANameAndWritesTheWholeStockLayout)
 
     r.fichier(cible);
     ctrlS(w);
+    // The stock's "^" lines come after the ";", with no line feed after the last one.
     std::string stock = texteStock();
-    stock = stock.substr(0, stock.find("\n^") + 1) + ";";
+    const auto anim = stock.find("\n^");
+    stock = stock.substr(0, anim + 1) + ";" + stock.substr(anim, stock.size() - anim - 1);
     EXPECT_EQ(lireOctets(cible), versModeTexte(stock));
 }
 
