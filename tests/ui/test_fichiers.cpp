@@ -211,7 +211,10 @@ TEST_F(Fichiers, SaveBeforeAnyOpenAsksForANameAndWritesTheWholeStockLayout)
     // The stock's "^" lines come after the ";", with no line feed after the last one.
     std::string stock = texteStock();
     const auto anim = stock.find("\n^");
-    stock = stock.substr(0, anim + 1) + ";" + stock.substr(anim, stock.size() - anim - 1);
+    std::string lignesAnim = stock.substr(anim);
+    if (lignesAnim.back() == '\n')
+        lignesAnim.pop_back();
+    stock = stock.substr(0, anim + 1) + ";" + lignesAnim;
     EXPECT_EQ(lireOctets(cible), versModeTexte(stock));
 }
 
