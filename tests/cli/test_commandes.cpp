@@ -126,6 +126,19 @@ TEST(CliDiff, JsonEscapesQuotesBackslashesControlAndLatin1Bytes)
                             "\", \"current\": \"a\\\"b\\\\c\\u0001\\u00e9\\u007f\"}\n]\n");
 }
 
+// A value may hold any byte, a terminal's escape sequences too: the plain listing escapes them as check does.
+TEST(CliDiff, PlainOutputEscapesControlAndHighBytes)
+{
+    std::string avant;
+    const std::string titre = "\x1B]0;pwned\x07\xE9\\";
+    const std::string texte = clitest::changer(testsupport::texteStock(), "", "ADMIRAL", 0, titre, &avant);
+    DossierTemp d;
+    ecrireOctets(d / "in.cfg", texte);
+    const auto r = lancer({"diff", d / "in.cfg"});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    EXPECT_EQ(r.sortie, "ADMIRAL\tcar\tfMass\t" + avant + "\t\\x1B]0;pwned\\x07\\xE9\\\n");
+}
+
 TEST(CliDiff, NoDifferenceNoOutput)
 {
     DossierTemp d;
@@ -154,15 +167,36 @@ TEST(CliAide, HelpAndVersion)
     EXPECT_EQ(version.sortie, "vireclat-cli 1.0b\n");
 }
 
-TEST(CliAide, UsageErrorsFail)
+// Usage errors are told in French, naming what is wrong; nothing of the parser's English gets through.
+TEST(CliAide, UsageErrorsFailInFrench)
 {
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {}, {"frobnicate"}, {"normalize", "in.cfg"}, {"diff"}, {"check", "a", "b"}, {"stock", "--bogus"}}) {
-        const auto r = lancer(args);
-        EXPECT_EQ(r.code, 2) << testing::PrintToString(args);
+    const struct {
+        std::vector<std::string> arguments;
+        const char* raison;
+    } cas[] = {
+        {{}, "il manque la commande"},
+        {{"frob"}, "commande inconnue : frob"},
+        {{"--bogus"}, "option inconnue : --bogus"},
+        {{"normalize", "in.cfg"}, "il manque --output pour normalize"},
+        {{"normalize", "in.cfg", "-o"}, "valeur manquante"},
+        {{"diff"}, "il manque IN pour diff"},
+        {{"check", "a", "b"}, "argument inattendu pour check : b"},
+        {{"stock", "--bogus"}, "argument inattendu pour stock : --bogus"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        const auto r = lancer(c.arguments);
+        EXPECT_EQ(r.code, 2);
         EXPECT_EQ(r.sortie, "");
-        EXPECT_NE(r.erreurs, "");
+        EXPECT_NE(r.erreurs.find(c.raison), std::string::npos) << r.erreurs;
+        for (const char* anglais : {"required", "Run with", "expected", "Expected", "rror"})
+            EXPECT_EQ(r.erreurs.find(anglais), std::string::npos) << r.erreurs;
     }
+    const auto aide = lancer({"--help"});
+    EXPECT_NE(aide.sortie.find("Utilisation"), std::string::npos) << aide.sortie;
+    EXPECT_EQ(aide.sortie.find("Usage"), std::string::npos) << aide.sortie;
+    // How bytes that are not UTF-8 come out is said where the output is described.
+    EXPECT_NE(lancer({"diff", "--help"}).sortie.find("Latin-1"), std::string::npos);
 }
 
 } // namespace

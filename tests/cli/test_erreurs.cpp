@@ -112,6 +112,13 @@ TEST(CliErreurs, FailedWriteToStandardOutputFails)
         EXPECT_EQ(clitest::lignes(erreurs), 1) << erreurs;
         EXPECT_NE(erreurs.find("sortie standard"), std::string::npos) << erreurs;
     }
+    // A closed standard output: the reason comes from the French table too.
+    const std::string ligne = "exec '" VIRECLAT_BIN_DIR "/vireclat-cli' stock >&- 2> '" + d / "err" + "'";
+    const int statut = std::system(("sh -c \"" + ligne + "\"").c_str());
+    ASSERT_TRUE(WIFEXITED(statut));
+    EXPECT_EQ(WEXITSTATUS(statut), 2);
+    EXPECT_EQ(lireOctets(d / "err"),
+              "vireclat-cli: impossible d'écrire sur la sortie standard : sortie fermée ou invalide\n");
 }
 
 std::string octetsAuHasard(std::size_t n, bool avecCtrlZ)
