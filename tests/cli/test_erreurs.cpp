@@ -167,7 +167,7 @@ TEST(CliErreurs, GarbageAndEmptyInputNeverCrash)
     ecrireOctets(d / "in.cfg", "");
     ASSERT_EQ(lancer({"normalize", d / "in.cfg", "-o", d / "out.cfg"}).code, 0);
     std::string donnees = stock.substr(0, stock.find("\n^") + 1);
-    EXPECT_EQ(lireOctets(d / "out.cfg"), clitest::sauvegardeAttendue(donnees));
+    EXPECT_EQ(lireOctets(d / "out.cfg"), testsupport::sauvegardeAttendue(donnees));
 }
 
 } // namespace
