@@ -60,7 +60,9 @@ int main(int argc, char** argv)
     namespace cli = vireclat::cli;
 
     // Warnings can be many (one per unknown line): one write per buffer, not per fragment.
-    std::setvbuf(stderr, nullptr, _IOFBF, std::size_t{1} << 16);
+    // (glibc ignores the size when it picks the buffer itself.)
+    static char tamponErreurs[1 << 16];
+    std::setvbuf(stderr, tamponErreurs, _IOFBF, sizeof tamponErreurs);
     std::cerr.unsetf(std::ios_base::unitbuf);
 
     CLI::App app{"Vireclat en ligne de commande : le fichier handling.cfg de GTA San Andreas, lu et écrit comme "
