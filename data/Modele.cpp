@@ -217,8 +217,8 @@ std::vector<LigneIgnoree> Modele::Lire(std::string_view texte)
         if (c.sorte == SorteLigne::Ignoree)
             return;
         if (c.sorte == SorteLigne::Anim) {
-            if (!modeCreation)
-                lignesAnim.emplace_back(ligne.texte);
+            // The stock's own "^" lines are kept apart: a save before any user file needs them.
+            (modeCreation ? lignesAnimStock : lignesAnim).emplace_back(ligne.texte);
             return;
         }
         Jetons jetons(ligne.texte);
@@ -297,7 +297,8 @@ void Modele::Ecrire(std::string& sortie)
         ecrireChamps(sortie, record, champsDe(record));
     });
     sortie += ';';
-    for (const std::string& l : lignesAnim) {
+    // Before any user file the only "^" lines are the stock's, and the game's file needs them.
+    for (const std::string& l : modeCreation ? lignesAnimStock : lignesAnim) {
         sortie += '\n';
         sortie += l;
     }
@@ -362,6 +363,7 @@ void Modele::chargerStock()
     std::ostringstream flux;
     EcrireStock(flux);
     modeCreation = true;
+    lignesAnimStock.clear();
     Lire(std::string_view(flux.view()));
 }
 

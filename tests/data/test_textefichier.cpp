@@ -9,6 +9,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -372,4 +373,36 @@ TEST(Raisons, OwnAndSystemErrorsHaveTheirFrenchReason)
     // The category speaks French too, and nothing falls back to the system's English.
     EXPECT_EQ(std::error_code(ErreurFichier::lectureSeule).message(), "fichier en lecture seule");
     EXPECT_EQ(raisonEnFrancais(std::error_code(EHWPOISON, std::generic_category())), "erreur système 133");
+}
+
+TEST(Enregistrement, InvalidValuesAreRefusedAndNothingIsWritten)
+{
+    DossierTemp d;
+    ecrireOctets(d / "h.cfg", "ancien");
+    Modele m;
+    m.chargerStock();
+    std::istringstream stock(testsupport::texteStock());
+    m.ouvrir(stock);
+    m.mapCaisse.at("ADMIRAL")->fMass.valeur = "16 50";
+    const auto r = enregistrerFichier(m, d / "h.cfg");
+    EXPECT_EQ(r.erreur, ErreurFichier::valeurInvalide);
+    ASSERT_EQ(r.invalides.size(), 1u);
+    EXPECT_EQ(r.invalides[0].champ, "fMass");
+    EXPECT_EQ(lireOctets(d / "h.cfg"), "ancien");
+}
+
+TEST(Ouverture, AFailedOpenLeavesTheModelAsItWas)
+{
+    DossierTemp d;
+    ecrireOctets(d / "a.cfg", "ADMIRAL 1.5\r\n^ a\r\n");
+    Modele m;
+    m.chargerStock();
+    const auto ok = ouvrirFichier(m, d / "a.cfg", Sources::fichiersOrdinaires);
+    ASSERT_TRUE(ok) << raisonEnFrancais(ok.erreur);
+    const auto rate = ouvrirFichier(m, d / "absent.cfg", Sources::fichiersOrdinaires);
+    EXPECT_EQ(rate.erreur, std::errc::no_such_file_or_directory);
+    EXPECT_EQ(rate.chemin, d / "absent.cfg");
+    EXPECT_EQ(m.mapCaisse.at("ADMIRAL")->fMass.valeur, "1.5");
+    EXPECT_EQ(m.lignesAnim, std::vector<std::string>{"^ a"});
+    EXPECT_FALSE(m.modeCreation);
 }
