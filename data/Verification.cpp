@@ -112,24 +112,27 @@ const char* horsSorte(Sorte sorte, std::string_view v)
 
 } // namespace
 
-std::string citer(std::string_view s)
+std::string echapper(std::string_view s)
 {
-    constexpr std::size_t kMax = 40;
     static const char* const hex = "0123456789ABCDEF";
     std::string out;
-    for (std::size_t i = 0; i < s.size() && i < kMax; ++i) {
-        const auto c = static_cast<unsigned char>(s[i]);
+    for (const char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
         if (c < 0x20 || c >= 0x7F) {
             out += "\\x";
             out += hex[c >> 4];
             out += hex[c & 15];
         } else {
-            out += static_cast<char>(c);
+            out += ch;
         }
     }
-    if (s.size() > kMax)
-        out += "…";
-    return "« " + out + " »";
+    return out;
+}
+
+std::string citer(std::string_view s)
+{
+    constexpr std::size_t kMax = 40;
+    return "« " + echapper(s.substr(0, kMax)) + (s.size() > kMax ? "…" : "") + " »";
 }
 
 namespace {
