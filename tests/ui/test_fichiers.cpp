@@ -208,8 +208,13 @@ TEST_F(Fichiers, SaveBeforeAnyOpenAsksForANameAndWritesTheWholeStockLayout)
 
     r.fichier(cible);
     ctrlS(w);
+    // The stock's "^" lines come after the ";", with no line feed after the last one.
     std::string stock = texteStock();
-    stock = stock.substr(0, stock.find("\n^") + 1) + ";";
+    const auto anim = stock.find("\n^");
+    std::string lignesAnim = stock.substr(anim);
+    if (lignesAnim.back() == '\n')
+        lignesAnim.pop_back();
+    stock = stock.substr(0, anim + 1) + ";" + lignesAnim;
     EXPECT_EQ(lireOctets(cible), versModeTexte(stock));
 }
 
