@@ -1,11 +1,14 @@
-// Speed of the model's file work: start-up loading, opening a file, writing it back.
+// Speed of the model's file work: start-up loading, opening a file, writing it back, against a memchr scan.
 #include "Modele.h"
 #include "TexteFichier.h"
 #include "Unit2.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <sstream>
+#include <string>
+#include <vector>
 
 using namespace vireclat;
 
@@ -18,6 +21,72 @@ std::string stockTexte()
     return s.str();
 }
 
+std::vector<std::string> lignesStock()
+{
+    std::vector<std::string> out;
+    std::istringstream s(stockTexte());
+    for (std::string l; std::getline(s, l);)
+        out.push_back(l);
+    return out;
+}
+
+// A data line laid out the way the game's own file is: tokens separated by tabs.
+std::string avecTabulations(const std::string& ligne)
+{
+    std::string out;
+    bool blanc = false;
+    for (char c : ligne) {
+        if (c == ' ') {
+            blanc = true;
+            continue;
+        }
+        if (blanc)
+            out += "\t";
+        blanc = false;
+        out += c;
+    }
+    return out;
+}
+
+// About 64 KB in the game's layout: comment blocks, tab-separated values, CR LF line ends.
+std::string fichierJeu()
+{
+    const auto stock = lignesStock();
+    std::string lf;
+    const std::string regle = ";--------------------------------------------------------------------------------------";
+    for (int bloc = 0; lf.size() < 64 * 1024; ++bloc) {
+        lf += regle + "\n; Vehicle handling, block " + std::to_string(bloc) + "\n" + regle + "\n";
+        for (std::size_t i = 0; i < stock.size() && lf.size() < 64 * 1024; ++i) {
+            if (i % 20 == 0)
+                lf += ";\tID\tfMass\tfTurnMass\tfDragMult\tCentreOfMass\tnPercentSubmerged\n";
+            lf += avecTabulations(stock[i]) + "\n";
+        }
+    }
+    return versModeTexte(lf);
+}
+
+// Data lines repeated up to `taille` bytes, CR LF line ends.
+std::string fichierGrand(std::size_t taille)
+{
+    const auto stock = lignesStock();
+    std::string lf;
+    lf.reserve(taille + 4096);
+    for (std::size_t i = 0; lf.size() < taille; ++i) {
+        const std::string& l = stock[i % stock.size()];
+        if (l[0] != '^')
+            lf += avecTabulations(l) + "\n";
+    }
+    return versModeTexte(lf);
+}
+
+const std::string& grand(std::size_t mo)
+{
+    static std::string tailles[33];
+    if (tailles[mo].empty())
+        tailles[mo] = fichierGrand(mo * 1024 * 1024);
+    return tailles[mo];
+}
+
 void BM_ChargerStock(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -28,31 +97,67 @@ void BM_ChargerStock(benchmark::State& state)
 }
 BENCHMARK(BM_ChargerStock);
 
-void BM_OuvrirFichier(benchmark::State& state)
+// Updating read of raw file bytes, text-mode conversion included, as opening a file does.
+void ouvrirOctets(benchmark::State& state, const std::string& fichier)
 {
-    const std::string fichier = versModeTexte(stockTexte());
     Modele m;
     m.chargerStock();
     for (auto _ : state) {
         std::istringstream s(depuisModeTexte(fichier));
         benchmark::DoNotOptimize(m.ouvrir(s));
     }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(fichier.size()));
 }
-BENCHMARK(BM_OuvrirFichier);
 
-void BM_Ecrire(benchmark::State& state)
+void BM_OuvrirJeu64K(benchmark::State& state)
+{
+    static const std::string fichier = fichierJeu();
+    ouvrirOctets(state, fichier);
+}
+BENCHMARK(BM_OuvrirJeu64K)->Unit(benchmark::kMillisecond);
+
+void BM_OuvrirGrand(benchmark::State& state)
+{
+    ouvrirOctets(state, grand(static_cast<std::size_t>(state.range(0))));
+}
+BENCHMARK(BM_OuvrirGrand)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
+
+// The yardstick: finding every line end of the 32 MB input, nothing else.
+void BM_MemchrLignes32M(benchmark::State& state)
+{
+    const std::string& fichier = grand(32);
+    for (auto _ : state) {
+        std::size_t n = 0;
+        const char* p = fichier.data();
+        const char* fin = p + fichier.size();
+        while (const void* nl = std::memchr(p, '\n', static_cast<std::size_t>(fin - p))) {
+            ++n;
+            p = static_cast<const char*>(nl) + 1;
+        }
+        benchmark::DoNotOptimize(n);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(fichier.size()));
+}
+BENCHMARK(BM_MemchrLignes32M)->Unit(benchmark::kMillisecond);
+
+// Saving: the writer, then the CR LF conversion.
+void BM_EcrireModeTexte(benchmark::State& state)
 {
     Modele m;
     m.chargerStock();
     std::istringstream s(stockTexte());
     m.ouvrir(s);
+    std::size_t octets = 0;
     for (auto _ : state) {
         std::ostringstream out;
         m.Ecrire(out);
-        benchmark::DoNotOptimize(versModeTexte(out.str()));
+        const std::string fichier = versModeTexte(out.str());
+        octets = fichier.size();
+        benchmark::DoNotOptimize(fichier.data());
     }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(octets));
 }
-BENCHMARK(BM_Ecrire);
+BENCHMARK(BM_EcrireModeTexte)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "Commandes.h"
 #include "Fichiers.h"
 #include "Outils.h"
+#include "Version.h"
 
 #include <CLI/CLI.hpp>
 
@@ -16,7 +17,7 @@ int main(int argc, char** argv)
     CLI::App app{"Vireclat en ligne de commande : le fichier handling.cfg de GTA San Andreas, lu et écrit comme "
                  "le fait l'éditeur.",
                  "vireclat-cli"};
-    app.set_version_flag("--version", "vireclat-cli 1.0b");
+    app.set_version_flag("--version", "vireclat-cli " VIRECLAT_VERSION);
     app.require_subcommand(1);
     app.footer("Codes de sortie : 0 réussite, 1 check a trouvé quelque chose, 2 échec (rien n'est écrit).");
 

@@ -1,44 +1,37 @@
 #include "Lignes.h"
 
-#include <istream>
-
 namespace vireclat {
 
-bool lireLigne(std::istream& input, std::string& ligne)
+void decouper(std::string_view ligne, std::vector<std::string_view>& out)
 {
-    ligne.clear();
-    std::streambuf* sb = input.rdbuf();
-    if (!sb || !input.good())
-        return false;
-    bool lu = false;
-    for (;;) {
-        const auto c = sb->sbumpc();
-        if (c == std::char_traits<char>::eof()) {
-            input.setstate(std::ios::eofbit);
-            return lu;
-        }
-        lu = true;
-        if (c == '\n')
-            return true;
-        if (ligne.size() < kLigneMax)
-            ligne.push_back(static_cast<char>(c));
+    out.clear();
+    Jetons jetons(ligne);
+    for (std::string_view t; jetons.lire(t);)
+        out.push_back(t);
+}
+
+Classement classer(std::string_view ligne)
+{
+    if (ligne.empty() || ligne[0] == ';')
+        return {SorteLigne::Ignoree, Genre::Voiture};
+    switch (ligne[0]) {
+    case '^': return {SorteLigne::Anim, Genre::Voiture};
+    case '!': return {SorteLigne::Donnees, Genre::Moto};
+    case '$': return {SorteLigne::Donnees, Genre::Avion};
+    case '%': return {SorteLigne::Donnees, Genre::Bateau};
+    default: return {SorteLigne::Donnees, Genre::Voiture};
     }
 }
 
-std::vector<std::string_view> decouper(std::string_view ligne)
+EnTete lireEnTete(Genre genre, Jetons& jetons)
 {
-    std::vector<std::string_view> out;
-    std::size_t i = 0;
-    while (i < ligne.size()) {
-        while (i < ligne.size() && estBlanc(ligne[i]))
-            ++i;
-        const std::size_t debut = i;
-        while (i < ligne.size() && !estBlanc(ligne[i]))
-            ++i;
-        if (i > debut)
-            out.push_back(ligne.substr(debut, i - debut));
+    EnTete e;
+    if (genre != Genre::Voiture) {
+        jetons.lire(e.marqueur); // a special line starts with its non-blank marker: never fails
+        e.id = e.marqueur;
     }
-    return out;
+    e.sansIdentifiant = !jetons.lire(e.id);
+    return e;
 }
 
 } // namespace vireclat

@@ -33,7 +33,7 @@ std::string_view nomGenreFrancais(Genre g)
     return "voiture";
 }
 
-bool OrdreOctets::operator()(const std::string& a, const std::string& b) const noexcept
+bool OrdreOctets::operator()(std::string_view a, std::string_view b) const noexcept
 {
     const std::size_t n = a.size() < b.size() ? a.size() : b.size();
     const int c = n ? std::memcmp(a.data(), b.data(), n) : 0; // memcmp compares as unsigned char
@@ -156,139 +156,88 @@ Modele::~Modele()
 
 namespace {
 
-// Token reader over one line. Once a read fails, later reads on the line fail too.
-class Jetons {
-public:
-    explicit Jetons(std::string_view ligne) : ligne_(ligne) {}
-
-    // Puts the next token into `sortie`; on failure `sortie` is left as it was.
-    bool lire(std::string& sortie)
-    {
-        if (echec_)
-            return false;
-        while (pos_ < ligne_.size() && estBlanc(ligne_[pos_]))
-            ++pos_;
-        if (pos_ == ligne_.size()) {
-            echec_ = true;
-            return false;
-        }
-        const std::size_t debut = pos_;
-        while (pos_ < ligne_.size() && !estBlanc(ligne_[pos_]))
-            ++pos_;
-        sortie.assign(ligne_.data() + debut, pos_ - debut);
-        return true;
-    }
-
-private:
-    std::string_view ligne_;
-    std::size_t pos_ = 0;
-    bool echec_ = false;
-};
-
 template <class R, std::size_t N>
 void lireChamps(R& record, const std::array<Modele::Champ<R>, N>& champs, Jetons& jetons, bool creation)
 {
+    std::string_view jeton;
     for (const auto& champ : champs) {
         Modele::PROP& p = record.*champ.membre;
-        jetons.lire(p.valeur);
+        // A missing value keeps its text; in creating mode it is then empty.
+        if (jetons.lire(jeton))
+            p.valeur.assign(jeton);
+        else if (!creation)
+            break;
         if (creation)
             p.origine = p.valeur;
     }
 }
 
-// Finds the record to update (updating mode) or creates one (creating mode). Null: the line is skipped.
-template <class R, class Map>
-R* recordPour(Map& map, const std::string& id, bool creation, std::vector<std::unique_ptr<R>>& proprietaire)
-{
-    if (creation) {
-        proprietaire.push_back(std::make_unique<R>());
-        return proprietaire.back().get();
-    }
-    auto it = map.find(id);
-    return it == map.end() ? nullptr : it->second;
-}
-
-// One data line into its record: the one created (creating mode) or the one stored under the identifier.
+// One data line into its record: a new one (creating mode) or the one stored under the identifier.
 // False when updating mode has no record for it.
 template <class R, class Map, std::size_t N>
-bool lireRecord(Map& map, const std::string& id, const std::array<Modele::Champ<R>, N>& champs, Jetons& jetons,
+bool lireRecord(Map& map, std::string_view id, const std::array<Modele::Champ<R>, N>& champs, Jetons& jetons,
                 bool creation, std::vector<std::unique_ptr<R>>& proprietaire)
 {
-    R* r = recordPour(map, id, creation, proprietaire);
-    if (!r)
-        return false;
-    if constexpr (std::is_same_v<R, Modele::CAISSE>)
-        r->ID = id;
+    R* r = nullptr;
+    if (creation) {
+        proprietaire.push_back(std::make_unique<R>());
+        r = proprietaire.back().get();
+        if constexpr (std::is_same_v<R, Modele::CAISSE>)
+            r->ID = id;
+        map[std::string(id)] = r;
+    } else {
+        auto it = map.find(id);
+        if (it == map.end())
+            return false;
+        r = it->second;
+    }
     lireChamps(*r, champs, jetons, creation);
-    map[id] = r;
     return true;
 }
 
 template <class R, std::size_t N>
-void ecrireChamps(std::ostream& out, const R& record, const std::array<Modele::Champ<R>, N>& champs)
+void ecrireChamps(std::string& out, const R& record, const std::array<Modele::Champ<R>, N>& champs)
 {
     for (const auto& champ : champs) {
-        out.put(' ');
-        const std::string& v = (record.*champ.membre).valeur;
-        out.write(v.data(), static_cast<std::streamsize>(v.size()));
+        out += ' ';
+        out += (record.*champ.membre).valeur;
     }
-    out.put('\n');
-}
-
-void ecrireTexte(std::ostream& out, const std::string& s)
-{
-    out.write(s.data(), static_cast<std::streamsize>(s.size()));
+    out += '\n';
 }
 
 } // namespace
 
-std::vector<LigneIgnoree> Modele::Lire(std::istream& input)
+std::vector<LigneIgnoree> Modele::Lire(std::string_view texte)
 {
     std::vector<LigneIgnoree> ignorees;
-    std::string ligne;
-    std::string id;
-    std::size_t numero = 0;
-    while (lireLigne(input, ligne)) {
-        ++numero;
-        const auto nul = ligne.find('\0');
-        if (nul != std::string::npos)
-            ligne.resize(nul);
-        if (ligne.empty())
-            continue;
-
-        const char premier = ligne[0];
-        if (premier == ';')
-            continue;
-        if (premier == '^') {
-            (modeCreation ? lignesAnimStock : lignesAnim).push_back(ligne);
-            continue;
+    pourChaqueLigne(texte, [&](const Ligne& ligne) {
+        const Classement c = classer(ligne.texte);
+        if (c.sorte == SorteLigne::Ignoree)
+            return;
+        if (c.sorte == SorteLigne::Anim) {
+            (modeCreation ? lignesAnimStock : lignesAnim).emplace_back(ligne.texte);
+            return;
         }
-
-        Genre genre = Genre::Voiture;
-        if (premier == '!')
-            genre = Genre::Moto;
-        else if (premier == '$')
-            genre = Genre::Avion;
-        else if (premier == '%')
-            genre = Genre::Bateau;
-
-        Jetons jetons(ligne);
-        id.clear();
-        if (genre != Genre::Voiture)
-            jetons.lire(id); // the marker, with anything joined to it; stays the identifier if nothing follows
-        jetons.lire(id);
-
+        Jetons jetons(ligne.texte);
+        const std::string_view id = lireEnTete(c.genre, jetons).id;
         bool lue = false;
-        switch (genre) {
+        switch (c.genre) {
         case Genre::Voiture: lue = lireRecord(mapCaisse, id, champsCaisse, jetons, modeCreation, caisses_); break;
         case Genre::Moto: lue = lireRecord(mapMoto, id, champsMoto, jetons, modeCreation, motos_); break;
         case Genre::Avion: lue = lireRecord(mapAvion, id, champsAvion, jetons, modeCreation, avions_); break;
         case Genre::Bateau: lue = lireRecord(mapBateau, id, champsBateau, jetons, modeCreation, bateaux_); break;
         }
         if (!lue)
-            ignorees.push_back({numero, genre, ligne});
-    }
+            ignorees.push_back({ligne.numero, c.genre, std::string(ligne.texte)});
+    });
     return ignorees;
+}
+
+std::vector<LigneIgnoree> Modele::Lire(std::istream& input)
+{
+    std::ostringstream tout;
+    tout << input.rdbuf();
+    return Lire(std::string_view(tout.view()));
 }
 
 Modele::CAISSE* Modele::caisseDe(const std::string& id, CAISSE* lien) const
@@ -304,53 +253,41 @@ bool Modele::estSpecial(const std::string& id) const
     return mapMoto.count(id) || mapAvion.count(id) || mapBateau.count(id);
 }
 
-void Modele::Ecrire(std::ostream& output)
+void Modele::Ecrire(std::string& sortie)
 {
     // Before the first user file no link is set and mapCaisse still holds the special vehicles' car records:
     // they are then written in the groups of their kind, as after an open, so the file is always complete.
-    auto ecrireCaisse = [&output](const CAISSE* c) {
-        if (!c)
+    // A special record always has a car record in the stock data; one without has no identifier to write.
+    parcourirLignes([&sortie](const std::string&, Genre g, const auto& record, const CAISSE* caisse) {
+        if (!caisse)
             return;
-        ecrireTexte(output, c->ID);
-        ecrireChamps(output, *c, champsCaisse);
-    };
-
-    for (itCaisse = mapCaisse.begin(); itCaisse != mapCaisse.end(); ++itCaisse)
-        if (!estSpecial(itCaisse->first))
-            ecrireCaisse(itCaisse->second);
-    for (itMoto = mapMoto.begin(); itMoto != mapMoto.end(); ++itMoto)
-        ecrireCaisse(caisseDe(itMoto->first, itMoto->second->caisse));
-    for (itAvion = mapAvion.begin(); itAvion != mapAvion.end(); ++itAvion)
-        ecrireCaisse(caisseDe(itAvion->first, itAvion->second->caisse));
-    for (itBateau = mapBateau.begin(); itBateau != mapBateau.end(); ++itBateau)
-        ecrireCaisse(caisseDe(itBateau->first, itBateau->second->caisse));
-
-    // A special record always has a car record in the stock data; one without would have no identifier to write.
-    for (itMoto = mapMoto.begin(); itMoto != mapMoto.end(); ++itMoto)
-        if (const CAISSE* c = caisseDe(itMoto->first, itMoto->second->caisse)) {
-            output << "! ";
-            ecrireTexte(output, c->ID);
-            ecrireChamps(output, *itMoto->second, champsMoto);
+        switch (g) {
+        case Genre::Voiture: break;
+        case Genre::Moto: sortie += "! "; break;
+        case Genre::Avion: sortie += "$ "; break;
+        case Genre::Bateau: sortie += "% "; break;
         }
-    for (itAvion = mapAvion.begin(); itAvion != mapAvion.end(); ++itAvion)
-        if (const CAISSE* c = caisseDe(itAvion->first, itAvion->second->caisse)) {
-            output << "$ ";
-            ecrireTexte(output, c->ID);
-            ecrireChamps(output, *itAvion->second, champsAvion);
-        }
-    for (itBateau = mapBateau.begin(); itBateau != mapBateau.end(); ++itBateau)
-        if (const CAISSE* c = caisseDe(itBateau->first, itBateau->second->caisse)) {
-            output << "% ";
-            ecrireTexte(output, c->ID);
-            ecrireChamps(output, *itBateau->second, champsBateau);
-        }
-
-    output.put(';');
+        sortie += caisse->ID;
+        ecrireChamps(sortie, record, champsDe(record));
+    });
+    sortie += ';';
     // Before any user file the only "^" lines are the stock's, and the game's file needs them.
     for (const std::string& l : modeCreation ? lignesAnimStock : lignesAnim) {
-        output.put('\n');
-        ecrireTexte(output, l);
+        sortie += '\n';
+        sortie += l;
     }
+    itCaisse = mapCaisse.end();
+    itMoto = mapMoto.end();
+    itAvion = mapAvion.end();
+    itBateau = mapBateau.end();
+}
+
+void Modele::Ecrire(std::ostream& output)
+{
+    std::string sortie;
+    sortie.reserve(64 * 1024);
+    Ecrire(sortie);
+    output.write(sortie.data(), static_cast<std::streamsize>(sortie.size()));
 }
 
 void Modele::ReinsererCaisses()
@@ -397,22 +334,29 @@ void Modele::RattacherCaisses()
 
 void Modele::chargerStock()
 {
-    std::stringstream flux;
+    std::ostringstream flux;
     EcrireStock(flux);
     modeCreation = true;
     lignesAnimStock.clear();
-    Lire(flux);
+    Lire(std::string_view(flux.view()));
 }
 
-std::vector<LigneIgnoree> Modele::ouvrir(std::istream& input)
+std::vector<LigneIgnoree> Modele::ouvrir(std::string_view texte)
 {
     if (!modeCreation)
         ReinsererCaisses();
     modeCreation = false;
     lignesAnim.clear();
-    auto ignorees = Lire(input);
+    auto ignorees = Lire(texte);
     RattacherCaisses();
     return ignorees;
+}
+
+std::vector<LigneIgnoree> Modele::ouvrir(std::istream& input)
+{
+    std::ostringstream tout;
+    tout << input.rdbuf();
+    return ouvrir(std::string_view(tout.view()));
 }
 
 namespace {

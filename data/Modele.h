@@ -3,6 +3,8 @@
 // The in-memory handling model: one record per vehicle and kind of line, every value held as its stock text and
 // its current text. The main window derives from Modele, so these names are its own members.
 
+#include "Lignes.h"
+
 #include <array>
 #include <cstddef>
 #include <iosfwd>
@@ -11,12 +13,10 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace vireclat {
-
-// The four kinds of data line, in the order of the window's category tree.
-enum class Genre { Voiture = 0, Moto = 1, Avion = 2, Bateau = 3 };
 
 // "car", "bike", "flying", "boat": the kind names the tools print.
 std::string_view nomGenre(Genre g);
@@ -38,9 +38,11 @@ struct ValeurInvalide {
     std::string texte;
 };
 
-// Keys sort by unsigned byte comparison, a proper prefix first.
+// Keys sort by unsigned byte comparison, a proper prefix first. Transparent, so a line's token finds its record
+// without a copy.
 struct OrdreOctets {
-    bool operator()(const std::string& a, const std::string& b) const noexcept;
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const noexcept;
 };
 
 class Modele {
@@ -121,11 +123,14 @@ public:
 
     // Reads handling lines. Creating mode builds every record; updating mode changes current texts only and
     // collects the "^" lines. Returns the lines updating mode had to skip because their vehicle is unknown.
+    std::vector<LigneIgnoree> Lire(std::string_view texte);
     std::vector<LigneIgnoree> Lire(std::istream& input);
 
     // Writes every record's current texts: car lines grouped by kind, special lines, ";" then the "^" lines.
-    // Uses the four cursors as loop cursors and leaves them at their maps' ends.
+    // Leaves the four cursors at their maps' ends.
     void Ecrire(std::ostream& output);
+    // The same text, appended to `sortie`.
+    void Ecrire(std::string& sortie);
 
     // Puts the special vehicles' car records back into mapCaisse before a user file is read.
     void ReinsererCaisses();
@@ -135,7 +140,8 @@ public:
     // Start-up loading: the built-in stock data set read in creating mode.
     void chargerStock();
 
-    // The whole open sequence on a user file's content (already in memory, text mode applied).
+    // The whole open sequence on a user file's content (text mode applied). The buffer form reads in place.
+    std::vector<LigneIgnoree> ouvrir(std::string_view texte);
     std::vector<LigneIgnoree> ouvrir(std::istream& input);
 
     // Current texts that are empty or hold whitespace, in the writer's order; a save must refuse them.
@@ -166,15 +172,15 @@ public:
     // Whether an identifier has a bike, flying or boat line: its car line is written in that kind's group.
     bool estSpecial(const std::string& id) const;
 
-    // Visits every record the writer writes, in its order, as f(identifier, kind, record): the car records (one
-    // reached twice, as SEAPLANE's, only once), then the bike, flying and boat records.
+    // Every line the writer writes, in its order, as f(identifier, kind, record, car record): the car lines grouped
+    // by kind (SEAPLANE's twice), then the bike, flying and boat lines. A car line is its own car record; a special
+    // line's car record is the one whose ID it is written with, null if it has none.
     template <class F>
-    void parcourirEnOrdre(F&& f) const
+    void parcourirLignes(F&& f) const
     {
-        std::set<const CAISSE*> vues;
         auto caisse = [&](const CAISSE* c) {
-            if (c && vues.insert(c).second)
-                f(c->ID, Genre::Voiture, *c);
+            if (c)
+                f(c->ID, Genre::Voiture, *c, c);
         };
         for (const auto& [id, c] : mapCaisse)
             if (!estSpecial(id))
@@ -186,11 +192,25 @@ public:
         for (const auto& [id, r] : mapBateau)
             caisse(caisseDe(id, r->caisse));
         for (const auto& [id, r] : mapMoto)
-            f(id, Genre::Moto, *r);
+            f(id, Genre::Moto, *r, caisseDe(id, r->caisse));
         for (const auto& [id, r] : mapAvion)
-            f(id, Genre::Avion, *r);
+            f(id, Genre::Avion, *r, caisseDe(id, r->caisse));
         for (const auto& [id, r] : mapBateau)
-            f(id, Genre::Bateau, *r);
+            f(id, Genre::Bateau, *r, caisseDe(id, r->caisse));
+    }
+
+    // Visits every record the writer writes, in its order, as f(identifier, kind, record): each record once (the
+    // car record SEAPLANE's two lines share is reached once).
+    template <class F>
+    void parcourirEnOrdre(F&& f) const
+    {
+        std::set<const CAISSE*> vues;
+        parcourirLignes([&](const std::string& id, Genre g, const auto& record, const CAISSE*) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(record)>, CAISSE>)
+                if (!vues.insert(&record).second)
+                    return;
+            f(id, g, record);
+        });
     }
 
     // The car record that the writer uses for a special record: its link, or before any link its car line.

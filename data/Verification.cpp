@@ -203,31 +203,28 @@ class Verificateur {
 public:
     explicit Verificateur(const Modele& stock) : stock_(stock) {}
 
-    void ligne(std::size_t numero, std::string_view texte)
+    void ligne(const Ligne& l)
     {
-        numero_ = numero;
-        if (texte.empty() || texte[0] == ';')
+        numero_ = l.numero;
+        if (l.coupee)
+            signaler("ligne de plus de 11 999 caractères : la suite est ignorée");
+        if (l.nul)
+            signaler("caractère NUL : la suite de la ligne est ignorée");
+        const Classement c = classer(l.texte);
+        if (c.sorte == SorteLigne::Ignoree)
             return;
-        const auto tokens = decouper(texte);
-        if (texte[0] == '^') {
-            anim(tokens);
+        if (c.sorte == SorteLigne::Anim) {
+            decouper(l.texte, jetons_);
+            anim(jetons_);
             return;
         }
-        Genre g = Genre::Voiture;
-        if (texte[0] == '!')
-            g = Genre::Moto;
-        else if (texte[0] == '$')
-            g = Genre::Avion;
-        else if (texte[0] == '%')
-            g = Genre::Bateau;
-        donnees(g, tokens);
+        donnees(c.genre, l.texte);
     }
 
-    void signaler(std::size_t numero, std::string raison) { out_.push_back({numero, std::move(raison)}); }
     std::vector<Anomalie> resultat() { return std::move(out_); }
 
 private:
-    void signaler(std::string raison) { signaler(numero_, std::move(raison)); }
+    void signaler(std::string raison) { out_.push_back({numero_, std::move(raison)}); }
 
     void anim(const std::vector<std::string_view>& t)
     {
@@ -246,19 +243,15 @@ private:
         }
     }
 
-    void donnees(Genre g, const std::vector<std::string_view>& t)
+    void donnees(Genre g, std::string_view texte)
     {
         // The identifier exactly as the reader takes it, marker token included.
-        std::size_t premier = 0;
-        std::string id;
-        if (g != Genre::Voiture) {
-            id = t[0];
-            if (t[0].size() > 1)
-                signaler("marqueur collé au jeton suivant " + citer(t[0]) +
-                         " : le jeton d'après est pris pour l'identifiant");
-            premier = 1;
-        }
-        if (t.size() <= premier) {
+        Jetons jetons(texte);
+        const EnTete e = lireEnTete(g, jetons);
+        if (e.marqueur.size() > 1)
+            signaler("marqueur collé au jeton suivant " + citer(e.marqueur) +
+                     " : le jeton d'après est pris pour l'identifiant");
+        if (e.sansIdentifiant) {
             signaler(
                 g == Genre::Voiture
                     ? std::string(
@@ -266,9 +259,11 @@ private:
                     : std::string(mots(g).ligne) + " sans identifiant : ignorée");
             return;
         }
-        id = t[premier];
-        const auto valeurs =
-            std::vector<std::string_view>(t.begin() + static_cast<std::ptrdiff_t>(premier) + 1, t.end());
+        const std::string id(e.id);
+        auto& valeurs = jetons_;
+        valeurs.clear();
+        for (std::string_view t; jetons.lire(t);)
+            valeurs.push_back(t);
 
         Colonnes c;
         bool connu = false;
@@ -326,6 +321,7 @@ private:
     const Modele& stock_;
     std::size_t numero_ = 0;
     std::vector<Anomalie> out_;
+    std::vector<std::string_view> jetons_; // reused from line to line
     std::map<std::pair<int, std::string>, std::pair<std::size_t, std::vector<std::string>>> vues_;
 };
 
@@ -334,25 +330,7 @@ private:
 std::vector<Anomalie> verifier(std::string_view contenu, const Modele& stock)
 {
     Verificateur v(stock);
-    std::size_t numero = 0;
-    std::size_t pos = 0;
-    while (pos < contenu.size()) {
-        ++numero;
-        std::size_t fin = contenu.find('\n', pos);
-        if (fin == std::string_view::npos)
-            fin = contenu.size();
-        std::string_view ligne = contenu.substr(pos, fin - pos);
-        pos = fin + 1;
-        if (ligne.size() > kLigneMax) {
-            v.signaler(numero, "ligne de plus de 11 999 caractères : la suite est ignorée");
-            ligne = ligne.substr(0, kLigneMax);
-        }
-        if (const auto nul = ligne.find('\0'); nul != std::string_view::npos) {
-            v.signaler(numero, "caractère NUL : la suite de la ligne est ignorée");
-            ligne = ligne.substr(0, nul);
-        }
-        v.ligne(numero, ligne);
-    }
+    pourChaqueLigne(contenu, [&v](const Ligne& l) { v.ligne(l); });
     return v.resultat();
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace vcl {
+namespace localisation {
 
 // The game's installer writes the key; "ExePath" holds the quoted path of gta_sa.exe.
 inline constexpr std::string_view cleInstallation = "SOFTWARE\\Rockstar Games\\GTA San Andreas\\Installation";
@@ -36,4 +36,4 @@ std::optional<std::string> cheminLocalWine(const std::string& prefixe, const std
 // The local path of the game's handling.cfg to propose, or nothing. Whether it opens is the caller's test.
 std::optional<std::string> fichierJeuPropose();
 
-} // namespace vcl
+} // namespace localisation
