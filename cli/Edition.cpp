@@ -42,7 +42,7 @@ int lireValeurs(const std::string& entree, const std::string& vehicule, const st
     std::ostringstream out;
     for (const ChampNomme& c : champs)
         if (noms.empty() || std::find(noms.begin(), noms.end(), c.nom) != noms.end())
-            out << c.nom << '=' << c.prop->valeur << '\n';
+            out << c.nom << '=' << echapper(c.prop->valeur) << '\n';
     return ecrireSortie("-", out.str()) ? kSucces : kEchec;
 }
 
@@ -73,9 +73,11 @@ int changerValeurs(const std::string& entree, const std::string& vehicule, const
 
 void Outils::ajouter(CLI::App& app)
 {
-    get_ = app.add_subcommand("get", "Affiche les textes actuels des valeurs de VEHICULE dans IN, une ligne "
-                                     "CHAMP=TEXTE chacune, dans l'ordre des colonnes de l'enregistrement ; toutes "
-                                     "ses valeurs quand aucun champ n'est nommé.");
+    get_ = app.add_subcommand(
+        "get",
+        "Affiche les textes actuels des valeurs de VEHICULE dans IN, une ligne "
+        "CHAMP=TEXTE chacune, dans l'ordre des colonnes de l'enregistrement ; toutes "
+        "ses valeurs quand aucun champ n'est nommé. Octets de contrôle et octets à partir de 0x80 écrits \\xNN.");
     get_->add_option("IN", entree_, "Fichier handling.cfg à lire.")->required();
     get_->add_option("VEHICULE", vehicule_, "Identifiant, cherché dans tous les genres (ADMIRAL, BF400…).")->required();
     get_->add_option("CHAMP", arguments_, "Noms de colonnes, ceux de diff (fMass, ModelFlags, MaxLean…).");

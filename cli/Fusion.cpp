@@ -2,6 +2,7 @@
 #include "Commandes.h"
 #include "Fichiers.h"
 #include "Outils.h"
+#include "Verification.h"
 
 #include <sstream>
 
@@ -37,8 +38,8 @@ std::string conflits(const ResultatFusion& r, bool enJson)
     std::ostringstream out;
     if (!enJson) {
         for (const Conflit& c : r.conflits)
-            out << c.vehicule << '\t' << nomGenre(c.genre) << '\t' << c.champ << '\t' << c.origine << '\t' << c.a
-                << '\t' << c.b << '\n';
+            out << c.vehicule << '\t' << nomGenre(c.genre) << '\t' << c.champ << '\t' << echapper(c.origine) << '\t'
+                << echapper(c.a) << '\t' << echapper(c.b) << '\n';
         for (const ConflitAnim& c : r.anim)
             out << "^\tanim\t^\t" << nombreDeLignes(c.origine) << '\t' << nombreDeLignes(c.a) << '\t'
                 << nombreDeLignes(c.b) << '\n';

@@ -1,9 +1,7 @@
 #include "Fusion.h"
 
 #include "Edition.h"
-#include "Unit2.h"
 
-#include <sstream>
 #include <stdexcept>
 
 namespace vireclat {
@@ -56,19 +54,6 @@ std::vector<Ecart> ecartsEntre(const Modele& a, const Modele& b)
     return out;
 }
 
-const std::vector<std::string>& lignesAnimStock()
-{
-    static const std::vector<std::string> lignes = [] {
-        std::stringstream texte;
-        EcrireStock(texte);
-        Modele m;
-        m.chargerStock();
-        m.ouvrir(texte);
-        return m.lignesAnim;
-    }();
-    return lignes;
-}
-
 ResultatFusion fusionner(Modele& a, const Modele& b, Preference preference)
 {
     ResultatFusion resultat;
@@ -94,9 +79,9 @@ ResultatFusion fusionner(Modele& a, const Modele& b, Preference preference)
             changements.emplace_back(r, texte);
     });
     bool conflitAnim = false;
-    const auto anim = regle(lignesAnimStock(), a.lignesAnim, b.lignesAnim, conflitAnim);
+    const auto anim = regle(a.lignesAnimStock, a.lignesAnim, b.lignesAnim, conflitAnim);
     if (conflitAnim)
-        resultat.anim.push_back({lignesAnimStock(), a.lignesAnim, b.lignesAnim});
+        resultat.anim.push_back({a.lignesAnimStock, a.lignesAnim, b.lignesAnim});
 
     if (preference == Preference::aucune && (!resultat.conflits.empty() || conflitAnim))
         return resultat;

@@ -46,7 +46,4 @@ struct ResultatFusion {
 // conflict `a` is left as it was. Both models have opened a file.
 ResultatFusion fusionner(Modele& a, const Modele& b, Preference preference);
 
-// The "^" lines of the stock data set, as a model holds a file's.
-const std::vector<std::string>& lignesAnimStock();
-
 } // namespace vireclat

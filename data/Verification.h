@@ -48,8 +48,7 @@ std::vector<Anomalie> verifier(std::string_view contenu, const Modele& stock);
 // why not, as the end of the sentence "« texte » ...". The field's stock text `origine` always fits.
 const char* horsSorte(Genre genre, std::size_t colonne, std::string_view texte, std::string_view origine);
 
-// A file text as a message can show it, between French quotes: control and non-ASCII bytes as \xNN, cut after
-// 40 bytes. Garbage input must not reach a terminal raw.
+// A file text as a message shows it: escaped, cut after 40 bytes, between French quotes.
 std::string citer(std::string_view texte);
 
 } // namespace vireclat

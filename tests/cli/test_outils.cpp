@@ -353,3 +353,21 @@ TEST(CliMerge, UsageAndFileErrorsFail)
 }
 
 } // namespace
+
+namespace {
+
+// Texts come from files: control bytes and bytes of 0x80 and above never reach the terminal raw.
+TEST(CliOutils, PrintedTextsEscapeControlAndHighBytes)
+{
+    DossierTemp d;
+    const std::string a = fichierMod(d, "a.cfg", {{"", "ADMIRAL", 0, "\x1b[2J"}});
+    const std::string b = fichierMod(d, "b.cfg", {{"", "ADMIRAL", 0, "1\xE9"}});
+    const auto get = lancer({"get", a, "ADMIRAL", "fMass"});
+    EXPECT_EQ(get.code, 0);
+    EXPECT_EQ(get.sortie, "fMass=\\x1B[2J\n");
+    const auto merge = lancer({"merge", a, b, "-o", d / "out.cfg"});
+    EXPECT_EQ(merge.code, 1);
+    EXPECT_EQ(merge.sortie, "ADMIRAL\tcar\tfMass\t1650.0\t\\x1B[2J\t1\\xE9\n");
+}
+
+} // namespace

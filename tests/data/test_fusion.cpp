@@ -168,7 +168,7 @@ TEST(Fusion, ConflictsCarryBothTextsAndPreferenceSettlesThem)
 
 TEST(Fusion, AnimationLinesMergeAsOneBlock)
 {
-    const std::vector<std::string> stock = lignesAnimStock();
+    const std::vector<std::string> stock = mod({})->lignesAnimStock;
     ASSERT_FALSE(stock.empty());
     auto autre = stock;
     autre[0] += "1";
