@@ -19,6 +19,7 @@ const std::vector<LigneFeuille> lignesGeneral = {
     {"Moteur : ", 0, "Résistance de direction : ", "EditfSteeringLock", Controle::Edit, 19, false},
     {"Moteur : ", 0, "Type de conduite : ", "ComboBoxnDriveType", Controle::Liste, 14, false},
     {"Moteur : ", 0, "Type de moteur : ", "ComboBoxnEngineType", Controle::Liste, 15, false},
+    {"Equilibrage : ", 1, "Centre de gravité : ", nullptr, Controle::Entete, -1, false},
     {"Equilibrage : ", 1, "X : ", "EditCentreOfMassX", Controle::Edit, 3, false},
     {"Equilibrage : ", 1, "Y : ", "EditCentreOfMassY", Controle::Edit, 4, false},
     {"Equilibrage : ", 1, "Z : ", "EditCentreOfMassZ", Controle::Edit, 5, false},
@@ -145,9 +146,5 @@ const std::vector<GroupeFlags> groupesHandlingFlags = {
     {"Type : ", 2, {{7, 2}, {7, 4}}},
     {"Divers : ", 2, {{2, 2}, {2, 4}, {2, 8}, {6, 4}, {6, 8}}},
 };
-
-const std::vector<const char*> itemsDriveType = {"Propulsion", "4 roues motrices", "Traction"};
-const std::vector<const char*> itemsEngineType = {"Diesel", "Electrique", "Essence"};
-const std::vector<const char*> itemsLights = {"Longs", "Petits", "Gros", "Grands"};
 
 } // namespace ui

@@ -8,15 +8,16 @@
 
 namespace ui {
 
-enum class Controle { Edit, Liste, Abs, Id };
+// Entete: a heading label at the top of its group box, with no control.
+enum class Controle { Edit, Liste, Abs, Id, Entete };
 
 struct LigneFeuille {
     const char* groupe; // caption of its group box; nullptr: on the sheet itself
     int colonne; // which column of the sheet the group box stands in
     const char* libelle; // the label beside the control
-    const char* nom; // the control's name (also its Qt object name)
+    const char* nom; // the control's name (also its Qt object name); nullptr for a heading
     Controle type;
-    int champ; // index in the record's field table (a car's column 2 is index 0); -1 for EditID
+    int champ; // index in the record's field table (a car's column 2 is index 0); -1 for EditID and headings
     bool italique; // labels that keep the file's English field name are set in italics
 };
 
@@ -39,9 +40,8 @@ struct GroupeFlags {
 extern const std::vector<GroupeFlags> groupesModelFlags;
 extern const std::vector<GroupeFlags> groupesHandlingFlags;
 
-// The drop-down lists' items, by index.
-extern const std::vector<const char*> itemsDriveType;
-extern const std::vector<const char*> itemsEngineType;
-extern const std::vector<const char*> itemsLights;
+// Flag boxes stand for the bit values 1, 2, 4 and 8 of each of the eight hexadecimal digits of a flags text.
+constexpr int kChiffresFlags = 8;
+constexpr int kBitsFlags[4] = {1, 2, 4, 8};
 
 } // namespace ui

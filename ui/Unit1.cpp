@@ -5,11 +5,8 @@
 #include "Unit3.h"
 #include "Version.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QMessageBox>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <charconv>
 #include <filesystem>
@@ -81,290 +78,8 @@ TForm1::TForm1(TComponent* Owner) : TForm(qobject_cast<QWidget*>(Owner))
     QTimer::singleShot(0, this, [this] { remplirFeuillesCachees(); });
 }
 
-void TForm1::remplirFeuillesCachees()
-{
-    if (feuillesCachees_)
-        return;
-    feuillesCachees_ = true;
-    remplirFeuille(TabSheetSuspensions, ui::lignesSuspensions, editsCaisse);
-    remplirFlags(TabSheet3, "ModelFlag", ui::libellesModelFlags, ui::groupesModelFlags);
-    remplirFlags(TabSheet4, "HandlingFlag", ui::libellesHandlingFlags, ui::groupesHandlingFlags);
-    remplirFeuille(TabSheetAvion, ui::lignesAvion, editsAvion);
-    remplirFeuille(TabSheetBateau, ui::lignesBateau, editsBateau);
-    remplirFeuille(TabSheetMoto, ui::lignesMoto, editsMoto);
-    remplirGrilles();
-
-    // The window keeps the size that fits every sheet, whichever sheets the category leaves attached.
-    const QSize taille = ClientArea()->sizeHint().expandedTo(ClientArea()->size());
-    if (taille != ClientArea()->size()) {
-        const QPoint centre = frameGeometry().center();
-        ClientArea()->setFixedSize(taille);
-        if (isVisible()) {
-            adjustSize();
-            QRect r = frameGeometry();
-            r.moveCenter(centre);
-            move(r.topLeft());
-        }
-    }
-}
-
 // The model's own destructor empties lignesAnim and the maps before the form and its controls go.
 TForm1::~TForm1() = default;
-
-// ---------------------------------------------------------------------------------------------------------------
-// The form
-
-vcl::TTabSheet* TForm1::nouvelleFeuille(const char* nom, const char* titre)
-{
-    auto* f = new TTabSheet(this);
-    f->setObjectName(QString::fromLatin1(nom));
-    f->SetCaption(u8(titre));
-    f->SetPageControl(PageControl1);
-    return f;
-}
-
-void TForm1::construireFormulaire()
-{
-    SetCaption(Titre);
-    SetColor(clBtnFace);
-    OnShow = [this](TObject* s) { FormShow(s); };
-
-    auto* racine = new QHBoxLayout(ClientArea());
-    racine->setContentsMargins(4, 4, 4, 4);
-
-    auto* gauche = new QVBoxLayout;
-    TreeView1 = new TTreeView(ClientArea());
-    TreeView1->setObjectName(QStringLiteral("TreeView1"));
-    TreeView1->SetHideSelection(false);
-    TreeView1->SetIndent(19);
-    for (const char* n : {"Voitures", "Motos", "Avions", "Bateaux"})
-        TreeView1->Items()->Add(u8(n));
-    TreeView1->setFixedHeight(TreeView1->sizeHintForRow(0) * 4 + 2 * TreeView1->frameWidth() + 4);
-    TreeView1->OnChange = [this](TObject* s, TTreeNode* n) { TreeView1Change(s, n); };
-    gauche->addWidget(TreeView1);
-
-    Label91 = new TLabel(ClientArea());
-    Label91->setObjectName(QStringLiteral("Label91"));
-    Label91->SetCaption(u8("Liste des véhicules : "));
-    gauche->addWidget(Label91);
-
-    ListBox1 = new TListBox(ClientArea());
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->SetSorted(true);
-    ListBox1->OnClick = [this](TObject* s) { ListBox1Click(s); };
-    gauche->addWidget(ListBox1, 1);
-
-    const int largeurGauche = fontMetrics().horizontalAdvance(QStringLiteral("MMMMMMMMMMMM")) + 8;
-    TreeView1->setFixedWidth(largeurGauche);
-    ListBox1->setFixedWidth(largeurGauche);
-    racine->addLayout(gauche);
-
-    PageControl1 = new TPageControl(ClientArea());
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    racine->addWidget(PageControl1, 1);
-
-    TabSheetGeneral = nouvelleFeuille("TabSheetGeneral", "General");
-    TabSheetSuspensions = nouvelleFeuille("TabSheetSuspensions", "Suspensions");
-    TabSheet3 = nouvelleFeuille("TabSheet3", "Flags de véhicule");
-    TabSheet4 = nouvelleFeuille("TabSheet4", "Flags de type de conduite");
-    TabSheetAvion = nouvelleFeuille("TabSheetAvion", "Avion");
-    TabSheetBateau = nouvelleFeuille("TabSheetBateau", "Bateau");
-    TabSheetMoto = nouvelleFeuille("TabSheetMoto", "Moto");
-
-    editsCaisse.assign(champsCaisse.size(), nullptr);
-    editsMoto.assign(champsMoto.size(), nullptr);
-    editsAvion.assign(champsAvion.size(), nullptr);
-    editsBateau.assign(champsBateau.size(), nullptr);
-    remplirFeuille(TabSheetGeneral, ui::lignesGeneral, editsCaisse);
-    PageControl1->SetActivePage(TabSheetGeneral);
-
-    enumDrive = {ComboBoxnDriveType, &CAISSE::nDriveType, "R4F"};
-    enumEngine = {ComboBoxnEngineType, &CAISSE::nEngineType, "DEP"};
-    enumFront = {ComboBoxFrontLight, &CAISSE::FrontLight, "0123"};
-    enumRear = {ComboBoxRearLight, &CAISSE::RearLight, "0123"};
-
-    OpenDialog1 = new TOpenDialog(this);
-    OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
-    OpenDialog1->SetFilter("*.cfg");
-    OpenDialog1->SetFileName("handling.cfg");
-    SaveDialog1 = new TSaveDialog(this);
-    SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
-
-    construireMenu();
-    ClientArea()->setFixedSize(ClientArea()->sizeHint());
-}
-
-void TForm1::remplirFeuille(TTabSheet* feuille, const std::vector<ui::LigneFeuille>& lignes,
-                            std::vector<TGTAEdit*>& edits)
-{
-    auto* pile = new QVBoxLayout(feuille);
-    auto* haut = new QFormLayout;
-    auto* colonnes = new QHBoxLayout;
-    QVBoxLayout* colonne[2] = {new QVBoxLayout, new QVBoxLayout};
-    colonnes->addLayout(colonne[0]);
-    colonnes->addLayout(colonne[1]);
-    pile->addLayout(haut);
-    pile->addLayout(colonnes, 1);
-
-    const char* groupeCourant = nullptr;
-    QFormLayout* formulaire = haut;
-    for (const auto& l : lignes) {
-        if (l.groupe && (!groupeCourant || std::string_view(l.groupe) != groupeCourant)) {
-            auto* boite = new TGroupBox(feuille);
-            boite->SetCaption(u8(l.groupe));
-            formulaire = new QFormLayout(boite);
-            formulaire->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-            colonne[l.colonne]->addWidget(boite);
-            if (std::string_view(l.nom) == "EditCentreOfMassX") {
-                auto* entete = new TLabel(boite);
-                entete->SetCaption(u8("Centre de gravité : "));
-                formulaire->addRow(entete);
-            }
-        }
-        groupeCourant = l.groupe;
-
-        auto* libelle = new TLabel(feuille);
-        libelle->SetCaption(u8(l.libelle));
-        if (l.italique)
-            libelle->Font()->SetItalic(true);
-
-        QWidget* controle = nullptr;
-        switch (l.type) {
-        case ui::Controle::Edit: {
-            auto* e = new TGTAEdit(feuille);
-            e->setText(QStringLiteral("?"));
-            edits[static_cast<std::size_t>(l.champ)] = e;
-            controle = e;
-            break;
-        }
-        case ui::Controle::Id:
-            EditID = new TEdit(feuille);
-            EditID->SetReadOnly(true);
-            EditID->setText(QStringLiteral("##############"));
-            controle = EditID;
-            break;
-        case ui::Controle::Liste: {
-            auto* c = new TComboBox(feuille);
-            const auto& items = l.champ == 14   ? ui::itemsDriveType
-                                : l.champ == 15 ? ui::itemsEngineType
-                                                : ui::itemsLights;
-            for (const char* i : items)
-                c->Items()->Add(u8(i));
-            if (l.champ == 14) {
-                ComboBoxnDriveType = c;
-                c->OnChange = [this](TObject* s) { ComboBoxnDriveTypeChange(s); };
-            } else if (l.champ == 15) {
-                ComboBoxnEngineType = c;
-                c->OnChange = [this](TObject* s) { ComboBoxnEngineTypeChange(s); };
-            } else if (l.champ == 32) {
-                ComboBoxFrontLight = c;
-                c->OnChange = [this](TObject* s) { ComboBoxFrontLightChange(s); };
-            } else {
-                ComboBoxRearLight = c;
-                c->OnChange = [this](TObject* s) { ComboBoxRearLightChange(s); };
-            }
-            controle = c;
-            break;
-        }
-        case ui::Controle::Abs:
-            CheckBoxbABS = new TCheckBox(feuille);
-            // Its colour fills its own area: keep that area to a frame around the box.
-            CheckBoxbABS->setFixedWidth(CheckBoxbABS->sizeHint().width() + 12);
-            CheckBoxbABS->SetColor(clBlack);
-            CheckBoxbABS->OnClick = [this](TObject* s) { CheckBoxbABSClick(s); };
-            controle = CheckBoxbABS;
-            break;
-        }
-        controle->setObjectName(QString::fromLatin1(l.nom));
-        libelle->setBuddy(controle);
-        formulaire->addRow(libelle, controle);
-    }
-    // Group boxes keep their natural height; the columns' spare room goes below them.
-    for (auto* c : colonne)
-        c->addStretch(1);
-}
-
-void TForm1::remplirFlags(TTabSheet* feuille, const char* prefixe, const char* const libelles[8][4],
-                          const std::vector<ui::GroupeFlags>& groupes)
-{
-    auto* colonnes = new QHBoxLayout(feuille);
-    QVBoxLayout* colonne[3] = {new QVBoxLayout, new QVBoxLayout, new QVBoxLayout};
-    for (auto* c : colonne) {
-        colonnes->addLayout(c);
-    }
-    for (const auto& g : groupes) {
-        QWidget* parent = feuille;
-        QVBoxLayout* cases = colonne[g.colonne];
-        if (g.titre) {
-            auto* boite = new TGroupBox(feuille);
-            boite->SetCaption(u8(g.titre));
-            cases = new QVBoxLayout(boite);
-            colonne[g.colonne]->addWidget(boite);
-            parent = boite;
-        }
-        for (const auto& [chiffre, bit] : g.cases) {
-            const int indexBit = bit == 1 ? 0 : bit == 2 ? 1 : bit == 4 ? 2 : 3;
-            auto* box = new TGTACheckBox(parent);
-            box->setObjectName(QStringLiteral("%1%2%3").arg(QString::fromLatin1(prefixe)).arg(chiffre).arg(bit));
-            box->SetCaption(QString::fromLatin1(libelles[chiffre - 1][indexBit]));
-            box->CoulOrigine = clBlack;
-            box->CoulModif = clRed;
-            cases->addWidget(box);
-        }
-    }
-    for (auto* c : colonne)
-        c->addStretch(1);
-}
-
-void TForm1::construireMenu()
-{
-    MainMenu1 = new TMainMenu(this);
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    auto item = [this](const char* nom, const char* titre, int raccourci, TNotifyEvent clic) {
-        auto* i = new TMenuItem(this);
-        i->setObjectName(QString::fromLatin1(nom));
-        i->SetCaption(u8(titre));
-        if (raccourci)
-            i->SetShortCut(raccourci);
-        i->OnClick = std::move(clic);
-        return i;
-    };
-    Fichier1 = item("Fichier1", "&Fichier", 0, nullptr);
-    Ouvrir1 = item("Ouvrir1", "&Ouvrir ...", 16463, [this](TObject* s) { Ouvrir1Click(s); });
-    Sauvegarder1 = item("Sauvegarder1", "&Enregistrer", 16467, [this](TObject* s) { Sauvegarder1Click(s); });
-    Enregistrersous1 =
-        item("Enregistrersous1", "Enregistrer sous ...", 0, [this](TObject* s) { Enregistrersous1Click(s); });
-    Fermer1 = item("Fermer1", "&Fermer", 0, nullptr);
-    Quitter1 = item("Quitter1", "&Quitter", 16454, [this](TObject* s) { Quitter1Click(s); });
-    Edition1 = item("Edition1", "Edition", 0, nullptr);
-    Annuler1 = item("Annuler1", "Valeurs par défaut", 49242, [this](TObject* s) { Annuler1Click(s); });
-    Toutrinitialiser1 =
-        item("Toutrinitialiser1", "Tout réinitialiser", 0, [this](TObject* s) { Toutrinitialiser1Click(s); });
-    N1 = item("N1", "?", 0, nullptr);
-    Apropos1 = item("Apropos1", "A propos ...", 0, [this](TObject* s) { Apropos1Click(s); });
-
-    for (auto* i : {Ouvrir1, Sauvegarder1, Enregistrersous1, Fermer1, Quitter1})
-        Fichier1->Add(i);
-    for (auto* i : {Annuler1, Toutrinitialiser1})
-        Edition1->Add(i);
-    N1->Add(Apropos1);
-    for (auto* m : {Fichier1, Edition1, N1})
-        MainMenu1->Add(m);
-    SetMenu(MainMenu1);
-    // Shortcuts work whether or not the menu bar has the focus.
-    for (auto* i : {Ouvrir1, Sauvegarder1, Quitter1, Annuler1})
-        addAction(i);
-}
-
-void TForm1::remplirGrilles()
-{
-    for (int d = 1; d <= 8; ++d)
-        for (int b : {1, 2, 4, 8}) {
-            grilleModelFlags[d - 1][b - 1] = findChild<TGTACheckBox*>(QStringLiteral("ModelFlag%1%2").arg(d).arg(b));
-            grilleHandlingFlags[d - 1][b - 1] =
-                findChild<TGTACheckBox*>(QStringLiteral("HandlingFlag%1%2").arg(d).arg(b));
-        }
-}
 
 // ---------------------------------------------------------------------------------------------------------------
 // Lifecycle
@@ -490,21 +205,19 @@ void TForm1::afficher()
     CAISSE& c = *caisseCourante;
     EditID->SetText(c.ID);
 
-    // Car-line columns 2 to 31 in column order, the type lists after column 15 and the ABS box at column 20.
-    for (std::size_t i = 0; i < 30; ++i) {
+    // Car-line columns in order: edit boxes, the type lists after column 15, the ABS box at column 20 and the
+    // light lists after the flags columns, which come last.
+    for (std::size_t i = 0; i < champsCaisse.size(); ++i) {
+        const auto membre = champsCaisse[i].membre;
         if (TGTAEdit* e = editsCaisse[i]) {
-            PROP& p = c.*champsCaisse[i].membre;
+            PROP& p = c.*membre;
             e->init(&p.origine, &p.valeur);
-        } else if (champsCaisse[i].membre == enumDrive.champ) {
-            afficherListe(enumDrive);
-        } else if (champsCaisse[i].membre == enumEngine.champ) {
-            afficherListe(enumEngine);
-        } else if (champsCaisse[i].membre == &CAISSE::bABS) {
+        } else if (const Enumere* liste = enumereDe(membre)) {
+            afficherListe(*liste);
+        } else if (membre == &CAISSE::bABS) {
             afficherABS();
         }
     }
-    afficherListe(enumFront);
-    afficherListe(enumRear);
     afficherFlags(c.ModelFlags, grilleModelFlags);
     afficherFlags(c.HandlingFlags, grilleHandlingFlags);
 
@@ -514,6 +227,7 @@ void TForm1::afficher()
     case 3: lier(editsBateau, *itBateau->second, champsBateau); break;
     default: break;
     }
+    aiderVehicule();
     affichageFini = true;
 }
 
@@ -532,11 +246,16 @@ void TForm1::afficherFlags(PROP& p, TGTACheckBox* const grille[8][8])
 
 void TForm1::afficherListe(const Enumere& e)
 {
+    // The first character picks the item; anything else shows as the last item.
     const PROP& p = caisseCourante->*e.champ;
-    const std::string_view codes(e.codes);
-    const auto pos = p.valeur.empty() ? std::string_view::npos : codes.find(p.valeur[0]);
-    e.liste->SetItemIndex(pos == std::string_view::npos ? static_cast<int>(codes.size()) - 1 : static_cast<int>(pos));
-    e.liste->Font()->SetColor(p.modifie() ? clRed : clBlack);
+    int index = static_cast<int>(e.choix.size()) - 1;
+    for (std::size_t i = 0; i < e.choix.size(); ++i)
+        if (!p.valeur.empty() && p.valeur[0] == e.choix[i].code) {
+            index = static_cast<int>(i);
+            break;
+        }
+    (this->*e.liste)->SetItemIndex(index);
+    (this->*e.liste)->Font()->SetColor(p.modifie() ? clRed : clBlack);
 }
 
 void TForm1::afficherABS()
@@ -552,29 +271,30 @@ void TForm1::changerListe(const Enumere& e)
 {
     if (!affichageFini || !caisseCourante)
         return;
-    const int index = e.liste->ItemIndex();
-    const std::string_view codes(e.codes);
+    TComboBox* liste = this->*e.liste;
+    const int index = liste->ItemIndex();
     PROP& p = caisseCourante->*e.champ;
-    p.valeur =
-        index >= 0 && static_cast<std::size_t>(index) < codes.size() ? std::string(1, codes[index]) : std::string();
-    e.liste->Font()->SetColor(p.modifie() ? clRed : clBlack);
+    p.valeur = index >= 0 && static_cast<std::size_t>(index) < e.choix.size()
+                   ? std::string(1, e.choix[static_cast<std::size_t>(index)].code)
+                   : std::string();
+    liste->Font()->SetColor(p.modifie() ? clRed : clBlack);
 }
 
 void TForm1::ComboBoxnDriveTypeChange(TObject*)
 {
-    changerListe(enumDrive);
+    changerListe(enumere(&CAISSE::nDriveType));
 }
 void TForm1::ComboBoxnEngineTypeChange(TObject*)
 {
-    changerListe(enumEngine);
+    changerListe(enumere(&CAISSE::nEngineType));
 }
 void TForm1::ComboBoxFrontLightChange(TObject*)
 {
-    changerListe(enumFront);
+    changerListe(enumere(&CAISSE::FrontLight));
 }
 void TForm1::ComboBoxRearLightChange(TObject*)
 {
-    changerListe(enumRear);
+    changerListe(enumere(&CAISSE::RearLight));
 }
 
 void TForm1::CheckBoxbABSClick(TObject*)

@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+class QLabel;
+class QScrollArea;
+
 class TForm1 : public vcl::TForm, public vireclat::Modele {
     Q_OBJECT
 public:
@@ -63,23 +66,44 @@ public:
     void Annuler1Click(vcl::TObject* Sender);
     void Toutrinitialiser1Click(vcl::TObject* Sender);
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
-    // A drop-down list and the one-character codes it writes, by item index.
+    // One row per drop-down list: its control, its field, its items with the one-character code each writes, and
+    // its handler.
+    struct Choix {
+        const char* libelle;
+        char code;
+    };
     struct Enumere {
-        vcl::TComboBox* liste;
+        vcl::TComboBox* TForm1::*liste;
         PROP CAISSE::*champ;
-        const char* codes;
+        std::vector<Choix> choix;
+        void (TForm1::*change)(vcl::TObject*);
+    };
+    static const std::vector<Enumere> enumeres;
+    // The row of a car field's list; null when the field has no list.
+    static const Enumere* enumereDe(PROP CAISSE::*champ);
+    static const Enumere& enumere(PROP CAISSE::*champ) { return *enumereDe(champ); }
+
+    // A field's control and its label, which carry the field's help.
+    struct Aide {
+        QWidget* controle = nullptr;
+        QLabel* libelle = nullptr;
     };
 
+    // Widget construction (Formulaire.cpp).
     void construireFormulaire();
     vcl::TTabSheet* nouvelleFeuille(const char* nom, const char* titre);
     void remplirFeuille(vcl::TTabSheet* feuille, const std::vector<ui::LigneFeuille>& lignes,
-                        std::vector<TGTAEdit*>& edits);
+                        std::vector<TGTAEdit*>& edits, std::vector<Aide>& aides);
     void remplirFlags(vcl::TTabSheet* feuille, const char* prefixe, const char* const libelles[8][4],
-                      const std::vector<ui::GroupeFlags>& groupes);
+                      const std::vector<ui::GroupeFlags>& groupes, TGTACheckBox* grille[8][8]);
     void construireMenu();
-    void remplirGrilles();
     void remplirFeuillesCachees();
+    // Fixes the window's size: the form's natural size, or the screen's room with the form scrolling inside.
+    void ajusterTaille();
 
     void afficher();
     void afficherListe(const Enumere& e);
@@ -88,13 +112,25 @@ private:
     void afficherFlags(PROP& p, TGTACheckBox* const grille[8][8]);
     template <class R, std::size_t N>
     static void lier(const std::vector<TGTAEdit*>& edits, R& record, const std::array<Champ<R>, N>& champs);
+    // Tooltips of a record's controls: column name, stock text of the vehicle shown and range over its kind.
+    template <class R, std::size_t N>
+    static void aider(const std::vector<Aide>& aides, const R& record, const std::array<Champ<R>, N>& champs,
+                      vireclat::Genre genre);
+    // The tooltips of the vehicle shown (Formulaire.cpp).
+    void aiderVehicule();
+    template <class R, std::size_t N>
+    static void nommer(const std::vector<Aide>& aides, const std::array<Champ<R>, N>& champs);
 
     void signaler(const QString& texte, bool erreur);
 
     // Edit boxes by field index of their record (null where the field has another control).
     std::vector<TGTAEdit*> editsCaisse, editsMoto, editsAvion, editsBateau;
-    Enumere enumDrive{}, enumEngine{}, enumFront{}, enumRear{};
+    // Every field's control and label by field index (null where the field has no control).
+    std::vector<Aide> aidesCaisse, aidesMoto, aidesAvion, aidesBateau;
     bool feuillesCachees_ = false;
+    // The form scrolls inside the window when the screen has less room than it needs.
+    QScrollArea* defilement_ = nullptr;
+    QWidget* contenu_ = nullptr;
 };
 
 extern TForm1* Form1;

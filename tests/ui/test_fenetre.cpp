@@ -1,7 +1,6 @@
 #include "Fenetre.h"
 #include "Traduction.h"
 
-#include <QDir>
 #include <QScreen>
 #include <QTest>
 
@@ -268,8 +267,6 @@ TEST(FenetreAPropos, ShowsTheModalBoxUntilOk)
             const QPoint centre = b->frameGeometry().center();
             const QPoint ecran = b->screen()->availableGeometry().center();
             EXPECT_LE((centre - ecran).manhattanLength(), 2);
-            QDir().mkpath(QStringLiteral(VIRECLAT_BUILD_DIR "/captures"));
-            b->grab().save(QStringLiteral(VIRECLAT_BUILD_DIR "/captures/Form3.png"));
             QTest::mouseClick(b->Button1, Qt::LeftButton);
         });
         w.f->Apropos1->trigger();
@@ -278,30 +275,6 @@ TEST(FenetreAPropos, ShowsTheModalBoxUntilOk)
         EXPECT_EQ(r.sansReponse, 0);
     }
     Form3 = nullptr;
-}
-
-// Pictures of every sheet with a vehicle shown, for a person to look at (build/captures/*.png).
-TEST(FenetreCaptures, SavesAPictureOfEachSheet)
-{
-    Fenetre w;
-    w.ouvrirTexte(texteStock() + "\nADMIRAL 1700.0 3851.4 2.0 0.0 0.0 -0.05 75 0.65 0.90 0.51 5 165.0 22.0 8.0 R P 8.5 "
-                                 "0.52 1 30.0 1.0 0.15 0.0 0.27 -0.19 0.5 0.55 0.2 0.56 35000 0 400001 0 1 0\n");
-    const QString dossier = QStringLiteral(VIRECLAT_BUILD_DIR "/captures");
-    QDir().mkpath(dossier);
-    struct Cas {
-        int categorie;
-        vcl::TTabSheet* TForm1::*feuille;
-    } cas[] = {{0, &TForm1::TabSheetGeneral}, {0, &TForm1::TabSheetSuspensions}, {0, &TForm1::TabSheet3},
-               {0, &TForm1::TabSheet4},       {1, &TForm1::TabSheetMoto},        {2, &TForm1::TabSheetAvion},
-               {3, &TForm1::TabSheetBateau}};
-    for (const auto& c : cas) {
-        w.categorie(c.categorie);
-        vcl::TTabSheet* feuille = (*w.f).*c.feuille;
-        w.f->PageControl1->SetActivePage(feuille);
-        QApplication::processEvents();
-        const QString fichier = dossier + "/" + feuille->objectName() + ".png";
-        EXPECT_TRUE(w.f->grab().save(fichier)) << fichier.toStdString();
-    }
 }
 
 TEST(FenetreDemarrage, TheWindowKeepsItsSizeWhenTheOtherSheetsAreFilled)

@@ -1,0 +1,457 @@
+// The main window's widgets: tab sheets built from the layout tables, the menu bar, and the window's size.
+
+#include "Unit1.h"
+
+#include "Plages.h"
+
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <string_view>
+
+using namespace vcl;
+
+namespace {
+
+QString u8(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+// A compact form: small margins and spacings, so the window fits a laptop screen.
+constexpr int kMarge = 4;
+constexpr int kEspace = 4;
+constexpr int kEspaceLignes = 2;
+// The category tree shows its four nodes without a scroll bar; the vehicle list is as wide as it.
+constexpr int kNoeuds = 4;
+constexpr int kRetrait = 19;
+const QString kLargeurListe = QStringLiteral("MMMMMMMMMMMM");
+
+// Position of a bit value in a row of a flags label table (1, 2, 4, 8 → 0 to 3).
+int indexBit(int bit)
+{
+    return static_cast<int>(std::find(std::begin(ui::kBitsFlags), std::end(ui::kBitsFlags), bit) -
+                            std::begin(ui::kBitsFlags));
+}
+
+// Plural kind names of the help texts, in the category tree's order.
+constexpr const char* kGenresPluriel[] = {"voitures", "motos", "avions", "bateaux"};
+// At most this many distinct texts are quoted for a column whose texts are not numbers.
+constexpr std::size_t kTextesCites = 8;
+
+// A field's help: its column name, the stock text of the vehicle shown, and the stock range over its kind.
+QString texteAide(const char* colonne, const std::string& origine, vireclat::Genre genre)
+{
+    QString texte = QStringLiteral("%1 — valeur d'origine : %2").arg(QString::fromLatin1(colonne), FromLatin1(origine));
+    const vireclat::Plage* plage = vireclat::plageStock(genre, colonne);
+    if (!plage)
+        return texte;
+    texte += QStringLiteral(" — %1 d'origine : ").arg(u8(kGenresPluriel[static_cast<int>(genre)]));
+    if (plage->numerique)
+        return texte + QStringLiteral("de %1 à %2").arg(FromLatin1(plage->min), FromLatin1(plage->max));
+    QStringList textes;
+    for (std::size_t i = 0; i < plage->textes.size() && i < kTextesCites; ++i)
+        textes << FromLatin1(plage->textes[i]);
+    if (plage->textes.size() > kTextesCites)
+        textes << QStringLiteral("…");
+    return texte + textes.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+const std::vector<TForm1::Enumere> TForm1::enumeres = {
+    {&TForm1::ComboBoxnDriveType,
+     &CAISSE::nDriveType,
+     {{"Propulsion", 'R'}, {"4 roues motrices", '4'}, {"Traction", 'F'}},
+     &TForm1::ComboBoxnDriveTypeChange},
+    {&TForm1::ComboBoxnEngineType,
+     &CAISSE::nEngineType,
+     {{"Diesel", 'D'}, {"Electrique", 'E'}, {"Essence", 'P'}},
+     &TForm1::ComboBoxnEngineTypeChange},
+    {&TForm1::ComboBoxFrontLight,
+     &CAISSE::FrontLight,
+     {{"Longs", '0'}, {"Petits", '1'}, {"Gros", '2'}, {"Grands", '3'}},
+     &TForm1::ComboBoxFrontLightChange},
+    {&TForm1::ComboBoxRearLight,
+     &CAISSE::RearLight,
+     {{"Longs", '0'}, {"Petits", '1'}, {"Gros", '2'}, {"Grands", '3'}},
+     &TForm1::ComboBoxRearLightChange},
+};
+
+const TForm1::Enumere* TForm1::enumereDe(PROP CAISSE::*champ)
+{
+    for (const auto& e : enumeres)
+        if (e.champ == champ)
+            return &e;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Field help
+
+template <class R, std::size_t N>
+void TForm1::nommer(const std::vector<Aide>& aides, const std::array<Champ<R>, N>& champs)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        for (QWidget* w : {aides[i].controle, static_cast<QWidget*>(aides[i].libelle)})
+            if (w)
+                w->setToolTip(QString::fromLatin1(champs[i].nom));
+}
+
+template <class R, std::size_t N>
+void TForm1::aider(const std::vector<Aide>& aides, const R& record, const std::array<Champ<R>, N>& champs,
+                   vireclat::Genre genre)
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        if (!aides[i].controle)
+            continue;
+        const QString texte = texteAide(champs[i].nom, (record.*champs[i].membre).origine, genre);
+        aides[i].controle->setToolTip(texte);
+        aides[i].libelle->setToolTip(texte);
+    }
+}
+
+void TForm1::aiderVehicule()
+{
+    const auto genre = static_cast<vireclat::Genre>(categorie);
+    aider(aidesCaisse, *caisseCourante, champsCaisse, genre);
+    switch (categorie) {
+    case 1: aider(aidesMoto, *itMoto->second, champsMoto, genre); break;
+    case 2: aider(aidesAvion, *itAvion->second, champsAvion, genre); break;
+    case 3: aider(aidesBateau, *itBateau->second, champsBateau, genre); break;
+    default: break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Sheets and menu
+
+vcl::TTabSheet* TForm1::nouvelleFeuille(const char* nom, const char* titre)
+{
+    auto* f = new TTabSheet(this);
+    f->setObjectName(QString::fromLatin1(nom));
+    f->SetCaption(u8(titre));
+    f->SetPageControl(PageControl1);
+    return f;
+}
+
+void TForm1::construireFormulaire()
+{
+    SetCaption(Titre);
+    SetColor(clBtnFace);
+    OnShow = [this](TObject* s) { FormShow(s); };
+
+    // The form stands in a scroll area that shows it whole unless the screen is too small for it.
+    auto* cadre = new QVBoxLayout(ClientArea());
+    cadre->setContentsMargins(0, 0, 0, 0);
+    defilement_ = new QScrollArea(ClientArea());
+    defilement_->setObjectName(QStringLiteral("Defilement"));
+    defilement_->setFrameShape(QFrame::NoFrame);
+    defilement_->setWidgetResizable(false);
+    cadre->addWidget(defilement_);
+    contenu_ = new QWidget;
+    contenu_->setObjectName(QStringLiteral("Contenu"));
+
+    auto* racine = new QHBoxLayout(contenu_);
+    racine->setContentsMargins(kMarge, kMarge, kMarge, kMarge);
+    racine->setSpacing(kEspace);
+
+    auto* gauche = new QVBoxLayout;
+    gauche->setSpacing(kEspaceLignes);
+    TreeView1 = new TTreeView(contenu_);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->SetHideSelection(false);
+    TreeView1->SetIndent(kRetrait);
+    for (const char* n : {"Voitures", "Motos", "Avions", "Bateaux"})
+        TreeView1->Items()->Add(u8(n));
+    TreeView1->setFixedHeight(TreeView1->sizeHintForRow(0) * kNoeuds + 2 * TreeView1->frameWidth() + 4);
+    TreeView1->OnChange = [this](TObject* s, TTreeNode* n) { TreeView1Change(s, n); };
+    gauche->addWidget(TreeView1);
+
+    Label91 = new TLabel(contenu_);
+    Label91->setObjectName(QStringLiteral("Label91"));
+    Label91->SetCaption(u8("Liste des véhicules : "));
+    gauche->addWidget(Label91);
+
+    ListBox1 = new TListBox(contenu_);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1->SetSorted(true);
+    ListBox1->OnClick = [this](TObject* s) { ListBox1Click(s); };
+    gauche->addWidget(ListBox1, 1);
+
+    const int largeurGauche = fontMetrics().horizontalAdvance(kLargeurListe) + 8;
+    TreeView1->setFixedWidth(largeurGauche);
+    ListBox1->setFixedWidth(largeurGauche);
+    racine->addLayout(gauche);
+
+    PageControl1 = new TPageControl(contenu_);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    racine->addWidget(PageControl1, 1);
+
+    TabSheetGeneral = nouvelleFeuille("TabSheetGeneral", "General");
+    TabSheetSuspensions = nouvelleFeuille("TabSheetSuspensions", "Suspensions");
+    TabSheet3 = nouvelleFeuille("TabSheet3", "Flags de véhicule");
+    TabSheet4 = nouvelleFeuille("TabSheet4", "Flags de type de conduite");
+    TabSheetAvion = nouvelleFeuille("TabSheetAvion", "Avion");
+    TabSheetBateau = nouvelleFeuille("TabSheetBateau", "Bateau");
+    TabSheetMoto = nouvelleFeuille("TabSheetMoto", "Moto");
+
+    editsCaisse.assign(champsCaisse.size(), nullptr);
+    editsMoto.assign(champsMoto.size(), nullptr);
+    editsAvion.assign(champsAvion.size(), nullptr);
+    editsBateau.assign(champsBateau.size(), nullptr);
+    aidesCaisse.assign(champsCaisse.size(), {});
+    aidesMoto.assign(champsMoto.size(), {});
+    aidesAvion.assign(champsAvion.size(), {});
+    aidesBateau.assign(champsBateau.size(), {});
+    remplirFeuille(TabSheetGeneral, ui::lignesGeneral, editsCaisse, aidesCaisse);
+    nommer(aidesCaisse, champsCaisse);
+    PageControl1->SetActivePage(TabSheetGeneral);
+
+    OpenDialog1 = new TOpenDialog(this);
+    OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
+    OpenDialog1->SetFilter("*.cfg");
+    OpenDialog1->SetFileName("handling.cfg");
+    SaveDialog1 = new TSaveDialog(this);
+    SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
+
+    construireMenu();
+    defilement_->setWidget(contenu_);
+    ajusterTaille();
+}
+
+void TForm1::remplirFeuillesCachees()
+{
+    if (feuillesCachees_)
+        return;
+    feuillesCachees_ = true;
+    remplirFeuille(TabSheetSuspensions, ui::lignesSuspensions, editsCaisse, aidesCaisse);
+    remplirFlags(TabSheet3, "ModelFlag", ui::libellesModelFlags, ui::groupesModelFlags, grilleModelFlags);
+    remplirFlags(TabSheet4, "HandlingFlag", ui::libellesHandlingFlags, ui::groupesHandlingFlags, grilleHandlingFlags);
+    remplirFeuille(TabSheetAvion, ui::lignesAvion, editsAvion, aidesAvion);
+    remplirFeuille(TabSheetBateau, ui::lignesBateau, editsBateau, aidesBateau);
+    remplirFeuille(TabSheetMoto, ui::lignesMoto, editsMoto, aidesMoto);
+    nommer(aidesCaisse, champsCaisse);
+    nommer(aidesMoto, champsMoto);
+    nommer(aidesAvion, champsAvion);
+    nommer(aidesBateau, champsBateau);
+
+    // The window keeps the size that fits every sheet, whichever sheets the category leaves attached.
+    const QSize avant = size();
+    const QPoint centre = frameGeometry().center();
+    ajusterTaille();
+    if (isVisible() && size() != avant) {
+        QRect r = frameGeometry();
+        r.moveCenter(centre);
+        move(r.topLeft());
+    }
+}
+
+void TForm1::showEvent(QShowEvent* e)
+{
+    // Sized for the screen the window opens on, before the form centres it there.
+    ajusterTaille();
+    TForm::showEvent(e);
+}
+
+void TForm1::ajusterTaille()
+{
+    contenu_->adjustSize();
+    const QSize naturel = contenu_->sizeHint().expandedTo(contenu_->size());
+    contenu_->setFixedSize(naturel);
+
+    // Room for the client area: the screen's available area less the frame and the menu bar.
+    QSize place(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (QScreen* ecran = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        QSize cadre = frameGeometry().size() - geometry().size();
+        // Before the window manager framed the window its title bar is not known yet: leave room for one.
+        if (!isVisible() || cadre.height() <= 0)
+            cadre = cadre.expandedTo(QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight)));
+        place = ecran->availableGeometry().size() - cadre - QSize(0, MainMenu1->sizeHint().height());
+    }
+
+    // A cut in one direction takes a scroll bar's room in the other.
+    const int barre = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    QSize taille = naturel;
+    if (naturel.height() > place.height())
+        taille.rwidth() += barre;
+    if (naturel.width() > place.width())
+        taille.rheight() += barre;
+    taille = taille.boundedTo(place).expandedTo(QSize(1, 1));
+    ClientArea()->setFixedSize(taille);
+    adjustSize();
+}
+
+void TForm1::remplirFeuille(TTabSheet* feuille, const std::vector<ui::LigneFeuille>& lignes,
+                            std::vector<TGTAEdit*>& edits, std::vector<Aide>& aides)
+{
+    auto* pile = new QVBoxLayout(feuille);
+    pile->setContentsMargins(kMarge, kMarge, kMarge, kMarge);
+    pile->setSpacing(kEspace);
+    auto* haut = new QFormLayout;
+    haut->setVerticalSpacing(kEspaceLignes);
+    auto* colonnes = new QHBoxLayout;
+    colonnes->setSpacing(kEspace);
+    QVBoxLayout* colonne[2] = {new QVBoxLayout, new QVBoxLayout};
+    for (auto* c : colonne) {
+        c->setSpacing(kEspace);
+        colonnes->addLayout(c);
+    }
+    pile->addLayout(haut);
+    pile->addLayout(colonnes, 1);
+
+    const char* groupeCourant = nullptr;
+    QFormLayout* formulaire = haut;
+    QWidget* parent = feuille;
+    for (const auto& l : lignes) {
+        if (l.groupe && (!groupeCourant || std::string_view(l.groupe) != groupeCourant)) {
+            auto* boite = new TGroupBox(feuille);
+            boite->SetCaption(u8(l.groupe));
+            formulaire = new QFormLayout(boite);
+            formulaire->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+            formulaire->setContentsMargins(kMarge + 2, kEspaceLignes, kMarge + 2, kMarge);
+            formulaire->setVerticalSpacing(kEspaceLignes);
+            colonne[l.colonne]->addWidget(boite);
+            parent = boite;
+        }
+        groupeCourant = l.groupe;
+
+        auto* libelle = new TLabel(parent);
+        libelle->SetCaption(u8(l.libelle));
+        if (l.italique)
+            libelle->Font()->SetItalic(true);
+
+        QWidget* controle = nullptr;
+        switch (l.type) {
+        case ui::Controle::Entete: formulaire->addRow(libelle); continue;
+        case ui::Controle::Edit: {
+            auto* e = new TGTAEdit(parent);
+            e->setText(QStringLiteral("?"));
+            edits[static_cast<std::size_t>(l.champ)] = e;
+            controle = e;
+            break;
+        }
+        case ui::Controle::Id:
+            EditID = new TEdit(parent);
+            EditID->SetReadOnly(true);
+            EditID->setText(QStringLiteral("##############"));
+            controle = EditID;
+            break;
+        case ui::Controle::Liste: {
+            const Enumere& e = enumere(champsCaisse[static_cast<std::size_t>(l.champ)].membre);
+            auto* c = new TComboBox(parent);
+            for (const auto& choix : e.choix)
+                c->Items()->Add(u8(choix.libelle));
+            this->*e.liste = c;
+            c->OnChange = [this, change = e.change](TObject* s) { (this->*change)(s); };
+            controle = c;
+            break;
+        }
+        case ui::Controle::Abs:
+            CheckBoxbABS = new TCheckBox(parent);
+            // Its colour fills its own area: keep that area to a frame around the box.
+            CheckBoxbABS->setFixedWidth(CheckBoxbABS->sizeHint().width() + 12);
+            CheckBoxbABS->SetColor(clBlack);
+            CheckBoxbABS->OnClick = [this](TObject* s) { CheckBoxbABSClick(s); };
+            controle = CheckBoxbABS;
+            break;
+        }
+        controle->setObjectName(QString::fromLatin1(l.nom));
+        libelle->setBuddy(controle);
+        formulaire->addRow(libelle, controle);
+        if (l.champ >= 0)
+            aides[static_cast<std::size_t>(l.champ)] = {controle, libelle};
+    }
+    // Group boxes keep their natural height; the columns' spare room goes below them.
+    for (auto* c : colonne)
+        c->addStretch(1);
+}
+
+void TForm1::remplirFlags(TTabSheet* feuille, const char* prefixe, const char* const libelles[8][4],
+                          const std::vector<ui::GroupeFlags>& groupes, TGTACheckBox* grille[8][8])
+{
+    auto* colonnes = new QHBoxLayout(feuille);
+    colonnes->setContentsMargins(kMarge, kMarge, kMarge, kMarge);
+    colonnes->setSpacing(kEspace);
+    QVBoxLayout* colonne[3] = {new QVBoxLayout, new QVBoxLayout, new QVBoxLayout};
+    for (auto* c : colonne) {
+        c->setSpacing(kEspace);
+        colonnes->addLayout(c);
+    }
+    for (const auto& g : groupes) {
+        QWidget* parent = feuille;
+        QVBoxLayout* cases = colonne[g.colonne];
+        if (g.titre) {
+            auto* boite = new TGroupBox(feuille);
+            boite->SetCaption(u8(g.titre));
+            cases = new QVBoxLayout(boite);
+            cases->setContentsMargins(kMarge + 2, kEspaceLignes, kMarge + 2, kMarge);
+            cases->setSpacing(kEspaceLignes);
+            colonne[g.colonne]->addWidget(boite);
+            parent = boite;
+        }
+        for (const auto& [chiffre, bit] : g.cases) {
+            auto* box = new TGTACheckBox(parent);
+            box->setObjectName(QStringLiteral("%1%2%3").arg(QString::fromLatin1(prefixe)).arg(chiffre).arg(bit));
+            const char* libelle = libelles[chiffre - 1][indexBit(bit)];
+            box->SetCaption(QString::fromLatin1(libelle));
+            // The bit's value in the whole flags word, and its name.
+            box->setToolTip(QStringLiteral("0x%1 — %2")
+                                .arg(static_cast<unsigned>(bit) << (4 * (chiffre - 1)), 8, 16, QLatin1Char('0'))
+                                .arg(QString::fromLatin1(libelle)));
+            box->CoulOrigine = clBlack;
+            box->CoulModif = clRed;
+            cases->addWidget(box);
+            grille[chiffre - 1][bit - 1] = box;
+        }
+    }
+    for (auto* c : colonne)
+        c->addStretch(1);
+}
+
+void TForm1::construireMenu()
+{
+    MainMenu1 = new TMainMenu(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    auto item = [this](const char* nom, const char* titre, int raccourci, TNotifyEvent clic) {
+        auto* i = new TMenuItem(this);
+        i->setObjectName(QString::fromLatin1(nom));
+        i->SetCaption(u8(titre));
+        if (raccourci)
+            i->SetShortCut(raccourci);
+        i->OnClick = std::move(clic);
+        return i;
+    };
+    // Shortcuts are the form's values: a key code plus 0x4000 for Ctrl and 0x8000 for Alt.
+    Fichier1 = item("Fichier1", "&Fichier", 0, nullptr);
+    Ouvrir1 = item("Ouvrir1", "&Ouvrir ...", 16463, [this](TObject* s) { Ouvrir1Click(s); });
+    Sauvegarder1 = item("Sauvegarder1", "&Enregistrer", 16467, [this](TObject* s) { Sauvegarder1Click(s); });
+    Enregistrersous1 =
+        item("Enregistrersous1", "Enregistrer sous ...", 0, [this](TObject* s) { Enregistrersous1Click(s); });
+    Fermer1 = item("Fermer1", "&Fermer", 0, nullptr);
+    Quitter1 = item("Quitter1", "&Quitter", 16454, [this](TObject* s) { Quitter1Click(s); });
+    Edition1 = item("Edition1", "Edition", 0, nullptr);
+    Annuler1 = item("Annuler1", "Valeurs par défaut", 49242, [this](TObject* s) { Annuler1Click(s); });
+    Toutrinitialiser1 =
+        item("Toutrinitialiser1", "Tout réinitialiser", 0, [this](TObject* s) { Toutrinitialiser1Click(s); });
+    N1 = item("N1", "?", 0, nullptr);
+    Apropos1 = item("Apropos1", "A propos ...", 0, [this](TObject* s) { Apropos1Click(s); });
+
+    for (auto* i : {Ouvrir1, Sauvegarder1, Enregistrersous1, Fermer1, Quitter1})
+        Fichier1->Add(i);
+    for (auto* i : {Annuler1, Toutrinitialiser1})
+        Edition1->Add(i);
+    N1->Add(Apropos1);
+    for (auto* m : {Fichier1, Edition1, N1})
+        MainMenu1->Add(m);
+    SetMenu(MainMenu1);
+    // Shortcuts work whether or not the menu bar has the focus.
+    for (auto* i : {Ouvrir1, Sauvegarder1, Quitter1, Annuler1})
+        addAction(i);
+}
