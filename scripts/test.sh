@@ -1,20 +1,53 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test.
-#   scripts/test.sh             normal build in build/
-#   scripts/test.sh --sanitize  AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/
+# Builds everything and runs every test: what CI runs (.ci/run calls this with no argument).
+#   scripts/test.sh              all lanes below, in this order
+#   scripts/test.sh --format     clang-format check of every C++ file
+#   scripts/test.sh --quick      normal build in build/ (warnings are errors), CTest
+#   scripts/test.sh --sanitize   AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/, CTest
+#   scripts/test.sh --windows    MinGW-w64 cross build in build-windows/, tests run under Wine
+#   scripts/test.sh --fuzz [S]   libFuzzer harnesses built with clang in build-fuzz/, S seconds each (60)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+lane=${1:-}
+
+if [ -z "$lane" ]; then
+  start=$SECONDS
+  for l in --format --quick --sanitize --windows --fuzz; do
+    echo "===== scripts/test.sh $l"
+    bash "$0" "$l"
+    echo "===== $l done ($((SECONDS - start)) s so far)"
+  done
+  exit 0
+fi
+
+case "$lane" in
+--windows) exec bash scripts/test-windows.sh ;;
+--fuzz) bash scripts/install-deps.sh; exec bash scripts/fuzz.sh "${2:-60}" ;;
+--format)
+  bash scripts/install-deps.sh
+  git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+  echo "clang-format: every file is formatted"
+  exit 0
+  ;;
+--quick | --sanitize) ;;
+*) echo "usage: scripts/test.sh [--format|--quick|--sanitize|--windows|--fuzz [seconds]]" >&2; exit 2 ;;
+esac
 
 bash scripts/install-deps.sh
 
 dir=build
 flags=(-DVIRECLAT_GUI=ON -DVIRECLAT_WERROR=ON)
-if [ "${1:-}" = "--sanitize" ]; then
+if [ "$lane" = "--sanitize" ]; then
   dir=build-asan
   flags+=(-DVIRECLAT_SANITIZE=ON -DVIRECLAT_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+fi
+# A compiler cache makes a second run cheap; the build works the same without one.
+if command -v ccache >/dev/null; then
+  flags+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 
 cmake -S . -B "$dir" -G Ninja "${flags[@]}"
