@@ -2,6 +2,7 @@
 #include "Commandes.h"
 #include "Fichiers.h"
 #include "Outils.h"
+#include "TexteFichier.h"
 #include "Verification.h"
 
 #include <CLI/CLI.hpp>
