@@ -19,7 +19,8 @@ int main(int argc, char** argv)
                  "vireclat-cli"};
     app.set_version_flag("--version", "vireclat-cli " VIRECLAT_VERSION);
     app.require_subcommand(1);
-    app.footer("Codes de sortie : 0 réussite, 1 check a trouvé quelque chose, 2 échec (rien n'est écrit).");
+    app.footer("Codes de sortie : 0 réussite, 1 check a trouvé quelque chose ou merge des conflits, 2 échec (rien "
+               "n'est écrit).");
 
     std::string entree;
     std::string autre;
