@@ -1,6 +1,6 @@
 #pragma once
 
-// The tool's commands. Each returns the process exit code: 0 done, 1 the check found something, 2 failure.
+// The tool's commands. Each returns the process exit code: 0 done, 1 check or merge found something, 2 failure.
 
 #include <iosfwd>
 #include <string>

@@ -371,3 +371,19 @@ TEST(CliOutils, PrintedTextsEscapeControlAndHighBytes)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CliOutils, HelpNamesTheCommands)
+{
+    const auto aide = lancer({"--help"});
+    EXPECT_EQ(aide.code, 0);
+    for (const char* commande : {"get", "set", "merge"}) {
+        EXPECT_NE(aide.sortie.find(commande), std::string::npos) << commande;
+        const auto r = lancer({commande, "--help"});
+        EXPECT_EQ(r.code, 0) << commande;
+        EXPECT_NE(r.sortie.find(std::string("vireclat-cli ") + commande), std::string::npos) << r.sortie;
+    }
+}
+
+} // namespace
