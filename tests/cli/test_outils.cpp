@@ -28,7 +28,7 @@ std::string texteMod(const std::vector<Valeur>& valeurs)
 {
     std::string texte = testsupport::texteStock();
     for (const Valeur& v : valeurs)
-        texte = clitest::changer(texte, v.marqueur, v.id, v.champ, v.texte);
+        texte = testsupport::changer(texte, v.marqueur, v.id, v.champ, v.texte);
     return texte;
 }
 
@@ -36,14 +36,14 @@ std::string texteMod(const std::vector<Valeur>& valeurs)
 std::string fichierMod(const DossierTemp& d, const char* nom, const std::vector<Valeur>& valeurs)
 {
     const std::string chemin = d / nom;
-    ecrireOctets(chemin, clitest::miseEnPageJeu(texteMod(valeurs)));
+    ecrireOctets(chemin, testsupport::miseEnPageJeu(texteMod(valeurs)));
     return chemin;
 }
 
 std::string stockDe(const char* marqueur, const char* id, std::size_t champ)
 {
     std::string avant;
-    clitest::changer(testsupport::texteStock(), marqueur, id, champ, "x", &avant);
+    testsupport::changer(testsupport::texteStock(), marqueur, id, champ, "x", &avant);
     return avant;
 }
 
@@ -77,7 +77,7 @@ TEST(CliGet, PrintsNamedOrAllValuesInTheWritersOrder)
     // All values: the car line's 35, then the flying line's 21 and the boat line's 14.
     const auto tout = lancer({"get", in, "SEAPLANE"});
     ASSERT_EQ(tout.code, 0);
-    const auto lignes = clitest::decouper(tout.sortie);
+    const auto lignes = testsupport::decouper(tout.sortie);
     ASSERT_EQ(lignes.size(), 35u + 21 + 14);
     EXPECT_EQ(lignes[0], "fMass=" + stockDe("", "SEAPLANE", 0));
     EXPECT_EQ(lignes[34].rfind("AnimGroup=", 0), 0u);
@@ -136,13 +136,13 @@ TEST(CliSet, WritesTheChangedFileAsNormalizeDoes)
         const auto r = lancer(args);
         ASSERT_EQ(r.code, 0) << r.erreurs;
         EXPECT_EQ(r.erreurs, "");
-        EXPECT_EQ(lireOctets(d / "out.cfg"), clitest::sauvegardeAttendue(texteMod(c.attendu)));
+        EXPECT_EQ(lireOctets(d / "out.cfg"), testsupport::sauvegardeAttendue(texteMod(c.attendu)));
     }
 
     // In place, and to standard output.
     const auto place = lancer({"set", in, "ZR350", "AnimGroup=7", "-o", in});
     ASSERT_EQ(place.code, 0) << place.erreurs;
-    const std::string attendu = clitest::sauvegardeAttendue(texteMod({{"", "ZR350", 34, "7"}}));
+    const std::string attendu = testsupport::sauvegardeAttendue(texteMod({{"", "ZR350", 34, "7"}}));
     EXPECT_EQ(lireOctets(in), attendu);
     const auto sortie = lancer({"set", in, "ZR350", "AnimGroup=7", "-o", "-"});
     EXPECT_EQ(sortie.code, 0);
@@ -214,7 +214,7 @@ TEST(CliDiff, TwoFilesListTheValuesThatDiffer)
         << j.sortie;
 
     // The same file twice, or the same values in another layout: nothing.
-    ecrireOctets(d / "a2.cfg", clitest::sauvegardeAttendue(texteMod({{"", "ADMIRAL", 0, "1700.0"}})) + "\n; x\n");
+    ecrireOctets(d / "a2.cfg", testsupport::sauvegardeAttendue(texteMod({{"", "ADMIRAL", 0, "1700.0"}})) + "\n; x\n");
     const std::string a1 = fichierMod(d, "a1.cfg", {{"", "ADMIRAL", 0, "1700.0"}});
     for (const auto& args : std::vector<std::vector<std::string>>{{"diff", a, a}, {"diff", a1, d / "a2.cfg"}}) {
         const auto vide = lancer(args);
@@ -263,7 +263,7 @@ TEST(CliMerge, ModsThatDoNotCollideMergeWhole)
         ASSERT_EQ(r.code, 0) << r.erreurs;
         EXPECT_EQ(r.sortie, "");
         EXPECT_EQ(r.erreurs, "");
-        EXPECT_EQ(lireOctets(d / "out.cfg"), clitest::sauvegardeAttendue(texteMod(c.attendu)));
+        EXPECT_EQ(lireOctets(d / "out.cfg"), testsupport::sauvegardeAttendue(texteMod(c.attendu)));
     }
 }
 
@@ -304,7 +304,7 @@ TEST(CliMerge, TheSameFieldChangedTwiceIsAConflict)
         EXPECT_NE(p.erreurs.find("1 conflit(s) réglé(s)"), std::string::npos);
         auto attendu = commun;
         attendu.push_back({"", "ADMIRAL", 0, cote[0] == 'a' ? "1700.0" : "1800.0"});
-        EXPECT_EQ(lireOctets(out), clitest::sauvegardeAttendue(texteMod(attendu)));
+        EXPECT_EQ(lireOctets(out), testsupport::sauvegardeAttendue(texteMod(attendu)));
     }
 }
 
@@ -330,7 +330,7 @@ TEST(CliMerge, AnimationBlockAndSkippedLines)
 
     const auto pb = lancer({"merge", a, b, "-o", d / "out.cfg", "--prefer", "b"});
     ASSERT_EQ(pb.code, 0) << pb.erreurs;
-    EXPECT_EQ(lireOctets(d / "out.cfg"), clitest::sauvegardeAttendue(avecAnim));
+    EXPECT_EQ(lireOctets(d / "out.cfg"), testsupport::sauvegardeAttendue(avecAnim));
 }
 
 TEST(CliMerge, UsageAndFileErrorsFail)
