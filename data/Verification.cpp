@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 #include <set>
 #include <type_traits>
@@ -190,17 +191,35 @@ bool chercher(const Map& map, const std::string& id, Colonnes& c)
     return true;
 }
 
+// Kinds of finding, each listed up to kAnomaliesParSorte times.
+enum class Trouvaille {
+    Longue,
+    Nul,
+    Anim,
+    MarqueurColle,
+    SansIdentifiant,
+    MarqueurDecale,
+    Inconnu,
+    Manquantes,
+    EnTrop,
+    HorsSorte,
+    Doublon,
+};
+constexpr std::size_t kTrouvailles = static_cast<std::size_t>(Trouvaille::Doublon) + 1;
+
 class Verificateur {
 public:
-    explicit Verificateur(const Modele& stock) : stock_(stock) {}
+    Verificateur(const Modele& stock, const std::function<void(const Anomalie&)>& rapporter)
+        : stock_(stock), rapporter_(rapporter)
+    {}
 
     void ligne(const Ligne& l)
     {
         numero_ = l.numero;
         if (l.coupee)
-            signaler("ligne de plus de 11 999 caractères : la suite est ignorée");
+            signaler(Trouvaille::Longue, "ligne de plus de 11 999 caractères : la suite est ignorée");
         if (l.nul)
-            signaler("caractère NUL : la suite de la ligne est ignorée");
+            signaler(Trouvaille::Nul, "caractère NUL : la suite de la ligne est ignorée");
         const Classement c = classer(l.texte);
         if (c.sorte == SorteLigne::Ignoree)
             return;
@@ -212,23 +231,45 @@ public:
         donnees(c.genre, l.texte);
     }
 
-    std::vector<Anomalie> resultat() { return std::move(out_); }
+    // One closing finding per kind that had findings left out.
+    void finir()
+    {
+        for (const Compte& c : comptes_)
+            if (c.omises)
+                rapporter_(Anomalie{c.derniere,
+                                    "… et " + std::to_string(c.omises) +
+                                        " autre(s) anomalie(s) du même genre que celle de la ligne " +
+                                        std::to_string(c.premiere) + ", non listée(s)",
+                                    true});
+    }
 
 private:
-    void signaler(std::string raison) { out_.push_back({numero_, std::move(raison)}); }
+    void signaler(Trouvaille sorte, std::string raison)
+    {
+        Compte& c = comptes_[static_cast<std::size_t>(sorte)];
+        if (c.listees < kAnomaliesParSorte) {
+            if (c.listees++ == 0)
+                c.premiere = numero_;
+            rapporter_(Anomalie{numero_, std::move(raison)});
+        } else {
+            ++c.omises;
+            c.derniere = numero_;
+        }
+    }
 
     void anim(const std::vector<std::string_view>& t)
     {
         const std::string debut = "ligne « ^ » qui n'a pas la forme d'un groupe d'animation : ";
         if (t[0] != "^")
-            signaler(debut + "premier jeton " + citer(t[0]) + " au lieu de « ^ » seul");
+            signaler(Trouvaille::Anim, debut + "premier jeton " + citer(t[0]) + " au lieu de « ^ » seul");
         if (t.size() != kJetonsAnim)
-            signaler(debut + std::to_string(t.size()) + " jetons au lieu de " + std::to_string(kJetonsAnim));
+            signaler(Trouvaille::Anim,
+                     debut + std::to_string(t.size()) + " jetons au lieu de " + std::to_string(kJetonsAnim));
         for (std::size_t i = 1; i < t.size(); ++i) {
             const bool ok = i == 1 ? estEntier(t[i]) : estDecimal(t[i]);
             if (!ok) {
-                signaler(debut + "jeton " + std::to_string(i + 1) + " " + citer(t[i]) +
-                         (i == 1 ? " n'est pas un numéro de groupe" : " n'est pas un nombre"));
+                signaler(Trouvaille::Anim, debut + "jeton " + std::to_string(i + 1) + " " + citer(t[i]) +
+                                               (i == 1 ? " n'est pas un numéro de groupe" : " n'est pas un nombre"));
                 break;
             }
         }
@@ -240,10 +281,11 @@ private:
         Jetons jetons(texte);
         const EnTete e = lireEnTete(g, jetons);
         if (e.marqueur.size() > 1)
-            signaler("marqueur collé au jeton suivant " + citer(e.marqueur) +
-                     " : le jeton d'après est pris pour l'identifiant");
+            signaler(Trouvaille::MarqueurColle, "marqueur collé au jeton suivant " + citer(e.marqueur) +
+                                                    " : le jeton d'après est pris pour l'identifiant");
         if (e.sansIdentifiant) {
             signaler(
+                Trouvaille::SansIdentifiant,
                 g == Genre::Voiture
                     ? std::string(
                           "ligne faite seulement de blancs : lue comme une ligne de voiture sans identifiant, ignorée")
@@ -266,14 +308,14 @@ private:
         }
         if (!connu && g == Genre::Voiture && !id.empty() &&
             std::string_view("!$%^;").find(id[0]) != std::string_view::npos) {
-            signaler(
-                "marqueur " + citer(id.substr(0, 1)) +
-                " précédé de blancs : la ligne est lue comme une ligne de voiture, ignorée, perdue à l'enregistrement");
+            signaler(Trouvaille::MarqueurDecale, "marqueur " + citer(id.substr(0, 1)) +
+                                                     " précédé de blancs : la ligne est lue comme une ligne de "
+                                                     "voiture, ignorée, perdue à l'enregistrement");
             return;
         }
         if (!connu) {
-            signaler(std::string(mots(g).aucun) + " " + citer(id) +
-                     " dans les données d'origine : ligne ignorée, perdue à l'enregistrement");
+            signaler(Trouvaille::Inconnu, std::string(mots(g).aucun) + " " + citer(id) +
+                                              " dans les données d'origine : ligne ignorée, perdue à l'enregistrement");
             return;
         }
 
@@ -285,16 +327,17 @@ private:
             raison += k + 1 == n
                           ? std::string(c.noms[k]) + " garde son texte"
                           : std::string("les champs ") + c.noms[k] + " à " + c.noms[n - 1] + " gardent leur texte";
-            signaler(raison);
+            signaler(Trouvaille::Manquantes, raison);
         } else if (valeurs.size() > n) {
-            signaler(std::to_string(valeurs.size() - n) + " jeton(s) en trop après les " + std::to_string(n) +
-                     " valeurs, ignoré(s) : " + citer(valeurs[n]) + (valeurs.size() - n > 1 ? "…" : ""));
+            signaler(Trouvaille::EnTrop, std::to_string(valeurs.size() - n) + " jeton(s) en trop après les " +
+                                             std::to_string(n) + " valeurs, ignoré(s) : " + citer(valeurs[n]) +
+                                             (valeurs.size() - n > 1 ? "…" : ""));
         }
         for (std::size_t i = 0; i < n && i < valeurs.size(); ++i) {
             if (valeurs[i] == *c.origines[i])
                 continue; // the stock's own texts are fine by definition ("0.1s", "400220000")
             if (const char* pourquoi = horsSorte(c.sortes[i], valeurs[i]))
-                signaler(std::string(c.noms[i]) + " " + citer(valeurs[i]) + " " + pourquoi);
+                signaler(Trouvaille::HorsSorte, std::string(c.noms[i]) + " " + citer(valeurs[i]) + " " + pourquoi);
         }
 
         // A later line of the same vehicle and kind overwrites the earlier one's values.
@@ -303,26 +346,38 @@ private:
         auto [it, nouveau] = vues_.try_emplace({static_cast<int>(g), id}, numero_, lues);
         if (!nouveau) {
             if (it->second.second != lues)
-                signaler(citer(id) + " déjà donné ligne " + std::to_string(it->second.first) +
-                         " avec d'autres valeurs : cette ligne-ci l'emporte");
+                signaler(Trouvaille::Doublon, citer(id) + " déjà donné ligne " + std::to_string(it->second.first) +
+                                                  " avec d'autres valeurs : cette ligne-ci l'emporte");
             it->second = {numero_, std::move(lues)};
         }
     }
 
+    struct Compte {
+        std::size_t listees = 0, omises = 0, premiere = 0, derniere = 0;
+    };
+
     const Modele& stock_;
+    const std::function<void(const Anomalie&)>& rapporter_;
     std::size_t numero_ = 0;
-    std::vector<Anomalie> out_;
+    std::array<Compte, kTrouvailles> comptes_{};
     std::vector<std::string_view> jetons_; // reused from line to line
     std::map<std::pair<int, std::string>, std::pair<std::size_t, std::vector<std::string>>> vues_;
 };
 
 } // namespace
 
+void verifier(std::string_view contenu, const Modele& stock, const std::function<void(const Anomalie&)>& rapporter)
+{
+    Verificateur v(stock, rapporter);
+    pourChaqueLigne(contenu, [&v](const Ligne& l) { v.ligne(l); });
+    v.finir();
+}
+
 std::vector<Anomalie> verifier(std::string_view contenu, const Modele& stock)
 {
-    Verificateur v(stock);
-    pourChaqueLigne(contenu, [&v](const Ligne& l) { v.ligne(l); });
-    return v.resultat();
+    std::vector<Anomalie> out;
+    verifier(contenu, stock, [&out](const Anomalie& a) { out.push_back(a); });
+    return out;
 }
 
 } // namespace vireclat

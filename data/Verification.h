@@ -6,6 +6,7 @@
 #include "Modele.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,11 +30,18 @@ std::vector<Ecart> ecarts(const Modele& modele);
 struct Anomalie {
     std::size_t ligne = 0;
     std::string raison;
+    bool resume = false; // counts the findings of one kind left out; its line is the last of them
 };
+
+// Findings listed per kind; the others of that kind are only counted, so garbage input keeps a short report.
+inline constexpr std::size_t kAnomaliesParSorte = 100;
 
 // Lints handling text, text mode already applied (as lireFichierTexte gives it), line by line as the reader
 // splits it. `stock` is a model that has loaded the stock data and opened nothing yet: it says which vehicles
-// exist and what each value's stock text is. Findings come in line order.
+// exist and what each value's stock text is. Findings reach `rapporter` as they are found, in line order; the
+// counts of findings left out come last.
+void verifier(std::string_view contenu, const Modele& stock, const std::function<void(const Anomalie&)>& rapporter);
+// The same findings, collected.
 std::vector<Anomalie> verifier(std::string_view contenu, const Modele& stock);
 
 // A file text as a message can show it, between French quotes: control and non-ASCII bytes as \xNN, cut after
