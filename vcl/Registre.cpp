@@ -327,6 +327,16 @@ std::optional<std::string> lireExePathWineTexte(std::string_view contenu)
     return analyseur.resultat();
 }
 
+std::optional<std::string> lireExePathWineMorceaux(const std::vector<std::string_view>& morceaux)
+{
+    AnalyseurReg analyseur;
+    Decoupeur decoupeur(analyseur);
+    for (std::string_view m : morceaux)
+        decoupeur.ajouter(m);
+    decoupeur.finir();
+    return analyseur.resultat();
+}
+
 std::optional<std::string> lireExePathWine(const std::string& systemReg)
 {
     std::optional<std::string> resultat;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vcl {
 
@@ -24,6 +25,8 @@ std::optional<std::string> lireExePath();
 // "ExePath" from a Wine system.reg file, then from its content. The content is untrusted.
 std::optional<std::string> lireExePathWine(const std::string& systemReg);
 std::optional<std::string> lireExePathWineTexte(std::string_view contenu);
+// The same from content that arrives in pieces, as a file is read.
+std::optional<std::string> lireExePathWineMorceaux(const std::vector<std::string_view>& morceaux);
 
 // The text less its first character and its last 11, followed by "data\handling.cfg".
 // Bytes are counted as they are; a text of 12 bytes or fewer leaves only the suffix.

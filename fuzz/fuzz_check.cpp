@@ -1,0 +1,47 @@
+// Any bytes through the linter: every line the reader skips is reported at its number, in line order.
+#include "Exiger.h"
+#include "Modele.h"
+#include "TexteFichier.h"
+#include "Verification.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const vireclat::Modele& stock = *[] {
+        auto* m = new vireclat::Modele; // lives for the whole run
+        m->chargerStock();
+        return m;
+    }();
+    const std::string texte = vireclat::depuisModeTexte(std::string_view(reinterpret_cast<const char*>(data), size));
+    const auto trouvees = vireclat::verifier(texte, stock);
+
+    std::set<std::size_t> lignes;
+    std::size_t precedente = 0;
+    bool resumes = false;
+    for (const auto& a : trouvees) {
+        EXIGER(a.ligne >= 1);
+        if (a.resume) {
+            resumes = true;
+            continue;
+        }
+        EXIGER(!resumes); // counts of left-out findings come last
+        EXIGER(a.ligne >= precedente);
+        precedente = a.ligne;
+        lignes.insert(a.ligne);
+    }
+
+    vireclat::Modele m;
+    m.chargerStock();
+    for (const auto& l : m.ouvrir(std::string_view(texte))) {
+        const bool compte = std::any_of(trouvees.begin(), trouvees.end(),
+                                        [&](const vireclat::Anomalie& a) { return a.resume && a.ligne >= l.numero; });
+        EXIGER(lignes.count(l.numero) || compte);
+    }
+    return 0;
+}
