@@ -236,11 +236,34 @@ std::vector<LigneIgnoree> Modele::Lire(std::string_view texte)
     return ignorees;
 }
 
+namespace {
+
+// The rest of a stream in one string: sized up front when the stream can tell its length, so a large input
+// costs one copy and not the doublings of a growing buffer.
+std::string toutLire(std::istream& input)
+{
+    std::string tout;
+    std::streambuf* sb = input.rdbuf();
+    if (!sb || !input.good())
+        return tout;
+    const auto debut = sb->pubseekoff(0, std::ios::cur, std::ios::in);
+    const auto fin = debut == -1 ? debut : sb->pubseekoff(0, std::ios::end, std::ios::in);
+    if (fin != -1 && sb->pubseekpos(debut, std::ios::in) == debut) {
+        tout.resize(static_cast<std::size_t>(fin - debut));
+        tout.resize(static_cast<std::size_t>(sb->sgetn(tout.data(), static_cast<std::streamsize>(tout.size()))));
+    }
+    // Whatever the length did not cover (or all of an unseekable stream).
+    for (int c; (c = sb->sbumpc()) != std::char_traits<char>::eof();)
+        tout.push_back(static_cast<char>(c));
+    input.setstate(std::ios::eofbit);
+    return tout;
+}
+
+} // namespace
+
 std::vector<LigneIgnoree> Modele::Lire(std::istream& input)
 {
-    std::ostringstream tout;
-    tout << input.rdbuf();
-    return Lire(std::string_view(tout.view()));
+    return Lire(std::string_view(toutLire(input)));
 }
 
 Modele::CAISSE* Modele::caisseDe(const std::string& id, CAISSE* lien) const
@@ -355,9 +378,7 @@ std::vector<LigneIgnoree> Modele::ouvrir(std::string_view texte)
 
 std::vector<LigneIgnoree> Modele::ouvrir(std::istream& input)
 {
-    std::ostringstream tout;
-    tout << input.rdbuf();
-    return ouvrir(std::string_view(tout.view()));
+    return ouvrir(std::string_view(toutLire(input)));
 }
 
 namespace {

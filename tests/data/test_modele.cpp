@@ -192,12 +192,16 @@ TEST_F(ModeleStock, AnimationLinesAreKeptVerbatim)
 
 TEST_F(ModeleStock, ALongLineIsCutAndItsRestIsDropped)
 {
-    std::string longue = "ADMIRAL 1.0 " + std::string(11999 - 12, 'x') + " 2.0 3.0";
+    // The cut falls inside "7788": the line keeps "77"; what follows the cut never reaches the record.
+    const std::string longue = "ADMIRAL 1.0 " + std::string(11999 - 12 - 3, 'x') + " 7788 9.5 8.5";
     const auto ignorees = ouvrir(m, longue + "\nALPHA 4.0\n");
     EXPECT_TRUE(ignorees.empty()); // the rest of the line did not come back as a line
-    EXPECT_EQ(m.mapCaisse.at("ADMIRAL")->fMass.valeur, "1.0");
-    EXPECT_EQ(m.mapCaisse.at("ADMIRAL")->fTurnMass.valeur, std::string(11999 - 12, 'x'));
-    EXPECT_EQ(m.mapCaisse.at("ADMIRAL")->fDragMult.valeur, "2.0");
+    const auto* a = m.mapCaisse.at("ADMIRAL");
+    EXPECT_EQ(a->fMass.valeur, "1.0");
+    EXPECT_EQ(a->fTurnMass.valeur, std::string(11999 - 12 - 3, 'x'));
+    EXPECT_EQ(a->fDragMult.valeur, "77");
+    EXPECT_FALSE(a->CentreOfMassX.modifie());
+    EXPECT_FALSE(a->CentreOfMassY.modifie());
     EXPECT_EQ(m.mapCaisse.at("ALPHA")->fMass.valeur, "4.0");
 }
 
