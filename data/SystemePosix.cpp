@@ -4,8 +4,11 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace vireclat::systeme {
 
@@ -46,40 +49,64 @@ std::error_code typeRefuse(mode_t mode)
     return ErreurFichier::pasUnFichier;
 }
 
-// Reads from the current offset to the end into one buffer, sized once for a regular file. The buffer never
-// grows past the limit: a byte beyond it is looked for on the side.
+ssize_t lireSansInterruption(int fd, char* tampon, std::size_t taille)
+{
+    for (;;) {
+        const ssize_t lu = ::read(fd, tampon, taille);
+        if (lu >= 0 || errno != EINTR)
+            return lu;
+    }
+}
+
+// Reads from the current offset to the end. A regular file goes into one buffer of its announced size; what
+// comes beyond (a stream, a growing file) is read in blocks joined once at the end, so an endless stream costs
+// neither copies nor zero-filling before it reaches the limit.
 std::error_code lireTout(int fd, std::size_t prevu, std::size_t limite, std::string& octets)
 {
     if (prevu > limite)
         return ErreurFichier::tropGrand;
-    // One byte more than expected, so that the end of a regular file needs no second growth.
-    octets.resize(std::min(prevu + 1, limite));
+    // One byte more than announced, so that the end of a regular file is seen without a block.
+    octets.resize(prevu + 1);
     std::size_t n = 0;
-    for (;;) {
-        if (n == octets.size()) {
-            if (n == limite) {
-                char octet = 0;
-                ssize_t lu = 0;
-                while ((lu = ::read(fd, &octet, 1)) < 0 && errno == EINTR) {}
-                if (lu < 0)
-                    return erreurSysteme();
-                if (lu > 0)
-                    return ErreurFichier::tropGrand;
-                break;
-            }
-            octets.resize(std::min(std::max(n * 2, std::size_t{1} << 16), limite));
-        }
-        const ssize_t lu = ::read(fd, octets.data() + n, octets.size() - n);
-        if (lu < 0) {
-            if (errno == EINTR)
-                continue;
+    while (n < octets.size()) {
+        const ssize_t lu = lireSansInterruption(fd, octets.data() + n, octets.size() - n);
+        if (lu < 0)
             return erreurSysteme();
+        if (lu == 0) {
+            octets.resize(n);
+            return {};
         }
-        if (lu == 0)
-            break;
         n += static_cast<std::size_t>(lu);
     }
-    octets.resize(n);
+    if (n > limite)
+        return ErreurFichier::tropGrand;
+
+    constexpr std::size_t taille = std::size_t{1} << 20;
+    std::vector<std::pair<std::unique_ptr<char[]>, std::size_t>> blocs;
+    std::size_t total = n;
+    for (bool fin = false; !fin;) {
+        auto bloc = std::make_unique_for_overwrite<char[]>(taille);
+        std::size_t rempli = 0;
+        while (rempli < taille) {
+            const ssize_t lu = lireSansInterruption(fd, bloc.get() + rempli, taille - rempli);
+            if (lu < 0)
+                return erreurSysteme();
+            if (lu == 0) {
+                fin = true;
+                break;
+            }
+            rempli += static_cast<std::size_t>(lu);
+            total += static_cast<std::size_t>(lu);
+            if (total > limite)
+                return ErreurFichier::tropGrand;
+        }
+        blocs.emplace_back(std::move(bloc), rempli);
+    }
+    octets.reserve(total);
+    for (auto& [bloc, rempli] : blocs) {
+        octets.append(bloc.get(), rempli);
+        bloc.reset();
+    }
     return {};
 }
 
