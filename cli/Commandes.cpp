@@ -1,8 +1,8 @@
 #include "Commandes.h"
 
+#include "Fichier.h"
 #include "Fichiers.h"
 #include "Modele.h"
-#include "TexteFichier.h"
 #include "Unit2.h"
 #include "Verification.h"
 
@@ -12,18 +12,17 @@
 
 namespace vireclat::cli {
 
-namespace {
-
 // The editor's state after start-up and one open command on `entree`. Lines the reader skipped are lost on
 // save, so they are worth a warning even though the file opened.
 bool ouvrir(Modele& modele, const std::string& entree)
 {
-    std::string contenu;
-    if (!lireEntree(entree, contenu))
-        return false;
     modele.chargerStock();
-    std::istringstream flux(std::move(contenu));
-    for (const LigneIgnoree& l : modele.ouvrir(flux))
+    const ResultatOuverture r = ouvrirFichier(modele, entree, Sources::fluxAussi);
+    if (!r) {
+        erreur("impossible de lire « " + r.chemin + " » : " + raisonEnFrancais(r.erreur));
+        return false;
+    }
+    for (const LigneIgnoree& l : r.ignorees)
         erreur(entree + ":" + std::to_string(l.numero) + ": avertissement : ligne de " +
                std::string(nomGenreFrancais(l.genre)) +
                " ignorée, son véhicule n'existe pas (perdue à l'enregistrement) : " + citer(l.texte));
@@ -47,8 +46,6 @@ void json(std::ostream& out, std::string_view s)
     out << '"';
 }
 
-} // namespace
-
 int stock(const std::string& sortie)
 {
     std::ostringstream texte;
@@ -61,16 +58,23 @@ int normaliser(const std::string& entree, const std::string& sortie)
     Modele modele;
     if (!ouvrir(modele, entree))
         return kEchec;
+    return enregistrer(modele, sortie);
+}
+
+int enregistrer(Modele& modele, const std::string& sortie)
+{
     // The editor's save refuses texts that would change the line structure; so does the tool.
-    const auto invalides = modele.valeursInvalides();
-    for (const ValeurInvalide& v : invalides)
+    std::string octets;
+    const ResultatEnregistrement r =
+        sortie == "-" ? octetsAEnregistrer(modele, octets) : enregistrerFichier(modele, sortie);
+    for (const ValeurInvalide& v : r.invalides)
         erreur(v.vehicule + " (" + std::string(nomGenreFrancais(v.genre)) + ") " + v.champ + " " + citer(v.texte) +
                " : valeur vide ou avec des blancs, enregistrement refusé");
-    if (!invalides.empty())
+    if (r.erreur && r.invalides.empty())
+        erreur("impossible d'écrire « " + r.chemin + " » : " + raisonEnFrancais(r.erreur));
+    if (r.erreur)
         return kEchec;
-    std::ostringstream texte;
-    modele.Ecrire(texte);
-    return ecrireSortie(sortie, versModeTexte(texte.str())) ? kSucces : kEchec;
+    return sortie == "-" && !ecrireSortie("-", octets) ? kEchec : kSucces;
 }
 
 int differences(const std::string& entree, bool enJson)
@@ -78,7 +82,11 @@ int differences(const std::string& entree, bool enJson)
     Modele modele;
     if (!ouvrir(modele, entree))
         return kEchec;
-    const auto liste = ecarts(modele);
+    return afficherEcarts(ecarts(modele), enJson);
+}
+
+int afficherEcarts(const std::vector<Ecart>& liste, bool enJson)
+{
     std::ostringstream out;
     if (enJson) {
         // An empty array rather than nothing, so that a tool can always parse the output.

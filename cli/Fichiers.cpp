@@ -1,6 +1,6 @@
 #include "Fichiers.h"
 
-#include "TexteFichier.h"
+#include "Fichier.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -16,8 +16,8 @@ void erreur(std::string_view message)
 
 bool lireEntree(const std::string& chemin, std::string& contenu)
 {
-    std::error_code e;
-    if (lireFichierTexte(chemin, contenu, e))
+    const std::error_code e = lireTexte(chemin, Sources::fluxAussi, contenu);
+    if (!e)
         return true;
     erreur("impossible de lire « " + chemin + " » : " + raisonEnFrancais(e));
     return false;
@@ -36,8 +36,8 @@ bool ecrireSortie(const std::string& chemin, std::string_view octets)
         }
         return ok;
     }
-    std::error_code e;
-    if (ecrireFichierAtomique(chemin, octets, e))
+    const std::error_code e = ecrireFichierSur(chemin, octets);
+    if (!e)
         return true;
     erreur("impossible d'écrire « " + chemin + " » : " + raisonEnFrancais(e));
     return false;

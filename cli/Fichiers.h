@@ -10,7 +10,8 @@ namespace vireclat::cli {
 // Prints "vireclat-cli: <message>" on standard error.
 void erreur(std::string_view message);
 
-// Reads a handling file in text mode, as the editor's open command does.
+// Reads a handling file in text mode, as the editor's open command does; pipes, FIFOs and "-" (standard
+// input) too, up to the size limit.
 bool lireEntree(const std::string& chemin, std::string& contenu);
 
 // Writes `octets` to standard output for "-", otherwise replaces the file atomically: after a failure an

@@ -2,6 +2,8 @@
 
 #include "Commandes.h"
 #include "Fichiers.h"
+#include "Outils.h"
+#include "Version.h"
 
 #include <CLI/CLI.hpp>
 
@@ -15,11 +17,12 @@ int main(int argc, char** argv)
     CLI::App app{"Vireclat en ligne de commande : le fichier handling.cfg de GTA San Andreas, lu et écrit comme "
                  "le fait l'éditeur.",
                  "vireclat-cli"};
-    app.set_version_flag("--version", "vireclat-cli 1.0b");
+    app.set_version_flag("--version", "vireclat-cli " VIRECLAT_VERSION);
     app.require_subcommand(1);
     app.footer("Codes de sortie : 0 réussite, 1 check a trouvé quelque chose, 2 échec (rien n'est écrit).");
 
     std::string entree;
+    std::string autre;
     std::string sortie = "-";
     bool json = false;
 
@@ -40,12 +43,18 @@ int main(int argc, char** argv)
         "diff", "Liste les valeurs de IN qui diffèrent des données d'origine, dans l'ordre de l'enregistrement : "
                 "identifiant, genre, colonne, texte d'origine, texte actuel (séparés par des tabulations).");
     diff->add_option("IN", entree, "Fichier handling.cfg à lire.")->required();
+    diff->add_option("B", autre,
+                     "Second fichier : liste alors les valeurs dont le texte diffère entre IN et B, texte de IN "
+                     "à la place du texte d'origine, texte de B à la place du texte actuel.");
     diff->add_flag("--json", json, "Tableau JSON d'objets {id, kind, field, stock, current}.");
 
     auto* check = app.add_subcommand(
         "check", "Signale chaque ligne de IN que l'éditeur ignorerait ou lirait de travers, avec son numéro et "
                  "la raison. Sortie 1 s'il y en a, 0 sinon.");
     check->add_option("IN", entree, "Fichier handling.cfg à vérifier.")->required();
+
+    cli::Outils outils;
+    outils.ajouter(app);
 
     try {
         app.parse(argc, argv);
@@ -60,7 +69,9 @@ int main(int argc, char** argv)
         if (*normalize)
             return cli::normaliser(entree, sortie);
         if (*diff)
-            return cli::differences(entree, json);
+            return autre.empty() ? cli::differences(entree, json) : cli::differencesEntre(entree, autre, json);
+        if (const auto code = outils.executer())
+            return *code;
         return cli::verifier(entree);
     } catch (const std::exception& e) {
         cli::erreur(std::string("erreur inattendue : ") + e.what());

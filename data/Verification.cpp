@@ -158,6 +158,16 @@ struct Colonnes {
     std::vector<Sorte> sortes;
 };
 
+// Special-line values are all decimal numbers.
+template <class R>
+Sorte sorteDe(std::size_t colonne)
+{
+    if constexpr (std::is_same_v<R, Modele::CAISSE>)
+        return kSortesCaisse[colonne];
+    else
+        return Sorte::Decimal;
+}
+
 template <class R, std::size_t N>
 Colonnes colonnes(const R& r, const std::array<Modele::Champ<R>, N>& champs)
 {
@@ -165,11 +175,7 @@ Colonnes colonnes(const R& r, const std::array<Modele::Champ<R>, N>& champs)
     for (std::size_t i = 0; i < N; ++i) {
         c.noms.push_back(champs[i].nom);
         c.origines.push_back(&(r.*champs[i].membre).origine);
-        // Special-line values are all decimal numbers.
-        if constexpr (std::is_same_v<R, Modele::CAISSE>)
-            c.sortes.push_back(kSortesCaisse[i]);
-        else
-            c.sortes.push_back(Sorte::Decimal);
+        c.sortes.push_back(sorteDe<R>(i));
     }
     return c;
 }
@@ -378,6 +384,14 @@ std::vector<Anomalie> verifier(std::string_view contenu, const Modele& stock)
     std::vector<Anomalie> out;
     verifier(contenu, stock, [&out](const Anomalie& a) { out.push_back(a); });
     return out;
+}
+
+const char* horsSorte(Genre genre, std::size_t colonne, std::string_view texte, std::string_view origine)
+{
+    if (texte == origine)
+        return nullptr;
+    return horsSorte(genre == Genre::Voiture ? sorteDe<Modele::CAISSE>(colonne) : sorteDe<Modele::MOTO>(colonne),
+                     texte);
 }
 
 } // namespace vireclat

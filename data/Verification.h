@@ -44,6 +44,10 @@ void verifier(std::string_view contenu, const Modele& stock, const std::function
 // The same findings, collected.
 std::vector<Anomalie> verifier(std::string_view contenu, const Modele& stock);
 
+// Null when `texte` fits value column `colonne` (index in its kind's field table) of a line of kind `genre`, else
+// why not, as the end of the sentence "« texte » ...". The field's stock text `origine` always fits.
+const char* horsSorte(Genre genre, std::size_t colonne, std::string_view texte, std::string_view origine);
+
 // A file text as a message can show it, between French quotes: control and non-ASCII bytes as \xNN, cut after
 // 40 bytes. Garbage input must not reach a terminal raw.
 std::string citer(std::string_view texte);

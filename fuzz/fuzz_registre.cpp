@@ -59,14 +59,14 @@ void dansLePrefixe(const std::optional<std::string>& local)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view contenu(reinterpret_cast<const char*>(data), size);
-    const auto valeur = vcl::lireExePathWineTexte(contenu);
-    EXIGER(vcl::lireExePathWineMorceaux(enMorceaux(contenu)) == valeur);
+    const auto valeur = localisation::lireExePathWineTexte(contenu);
+    EXIGER(localisation::lireExePathWineMorceaux(enMorceaux(contenu)) == valeur);
     if (!valeur)
         return 0;
-    EXIGER(valeur->size() < vcl::tailleTamponExePath); // its final NUL must fit too
-    const std::string propose = vcl::cheminHandlingPropose(*valeur);
+    EXIGER(valeur->size() < localisation::tailleTamponExePath); // its final NUL must fit too
+    const std::string propose = localisation::cheminHandlingPropose(*valeur);
     EXIGER(propose.ends_with("data\\handling.cfg"));
-    dansLePrefixe(vcl::cheminLocalWine(prefixe(), propose));
-    dansLePrefixe(vcl::cheminLocalWine(prefixe(), *valeur));
+    dansLePrefixe(localisation::cheminLocalWine(prefixe(), propose));
+    dansLePrefixe(localisation::cheminLocalWine(prefixe(), *valeur));
     return 0;
 }

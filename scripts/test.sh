@@ -2,8 +2,13 @@
 # Builds everything and runs every test.
 #   scripts/test.sh             normal build in build/
 #   scripts/test.sh --sanitize  AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/
+#   scripts/test.sh --windows   MinGW-w64 cross build in build-windows/, tests run under Wine
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+if [ "${1:-}" = "--windows" ]; then
+  exec bash scripts/test-windows.sh
+fi
 
 bash scripts/install-deps.sh
 

@@ -3,6 +3,7 @@
 #include "Registre.h"
 #include "TexteFichier.h"
 #include "Unit3.h"
+#include "Version.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -21,7 +22,7 @@ using vireclat::Modele;
 
 TForm1* Form1 = nullptr;
 
-const QString TForm1::Titre = QStringLiteral("Vireclat V1.0b");
+const QString TForm1::Titre = QStringLiteral("Vireclat V" VIRECLAT_VERSION);
 
 namespace {
 
@@ -605,7 +606,7 @@ void TForm1::signaler(const QString& texte, bool erreur)
 void TForm1::Ouvrir1Click(TObject*)
 {
     // Propose the game's own file when the registry names one that opens.
-    if (const auto propose = vcl::fichierJeuPropose()) {
+    if (const auto propose = localisation::fichierJeuPropose()) {
         std::ifstream essai(*propose, std::ios::binary);
         std::error_code e;
         if (essai && !std::filesystem::is_directory(*propose, e))

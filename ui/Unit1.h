@@ -19,7 +19,7 @@ public:
     explicit TForm1(vcl::TComponent* Owner);
     ~TForm1() override;
 
-    static const QString Titre; // "Vireclat V1.0b"
+    static const QString Titre; // "Vireclat V" and the version, e.g. "Vireclat V1.0b"
 
     // Controls of the form.
     vcl::TMainMenu* MainMenu1;

@@ -1,5 +1,7 @@
 #include "Unit3.h"
 
+#include "Version.h"
+
 #include <QGridLayout>
 #include <QLinearGradient>
 #include <QPainter>
@@ -44,7 +46,7 @@ TForm3::TForm3(TComponent* Owner) : TForm(qobject_cast<QWidget*>(Owner))
         textes->addWidget(l);
         return l;
     };
-    Label1 = label("Label1", QStringLiteral("  Version 1.0b       03/09/2005  "));
+    Label1 = label("Label1", QStringLiteral("  Version " VIRECLAT_VERSION "       03/09/2005  "));
     Label3 = label("Label3", QStringLiteral("  L'équipe Vireclat  "));
     Label4 = label("Label4", QStringLiteral("  contact : equipe@vireclat.org  "));
 

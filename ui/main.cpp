@@ -3,6 +3,7 @@
 #include "Traduction.h"
 #include "Unit1.h"
 #include "Unit3.h"
+#include "Version.h"
 
 #include <QApplication>
 
@@ -50,6 +51,10 @@ int main(int argc, char* argv[])
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
     qInstallMessageHandler(nullptr);
+    QCoreApplication::setApplicationName(QStringLiteral("vireclat"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VIRECLAT_VERSION));
+    // Lets Wayland compositors match the window to the installed desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.vireclat.Vireclat"));
 
     installerTraductionQt();
 

@@ -1,5 +1,7 @@
 #include "Registre.h"
 
+#include "Utf16.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -16,7 +18,7 @@
 
 namespace fs = std::filesystem;
 
-namespace vcl {
+namespace localisation {
 
 namespace {
 
@@ -49,25 +51,6 @@ int valeurHexa(char c)
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
-}
-
-void ajouterUtf8(std::string& s, char32_t cp)
-{
-    if (cp < 0x80) {
-        s += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        s += static_cast<char>(0xC0 | (cp >> 6));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        s += static_cast<char>(0xE0 | (cp >> 12));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (cp >> 18));
-        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 // Reads "\x" followed by up to four hex digits (Wine writes UTF-16 code units); pos is just past the 'x'.
@@ -106,30 +89,22 @@ std::optional<std::string> dechiffrer(std::string_view ligne, std::size_t& pos, 
         case 'r': texte += '\r'; break;
         case '0': texte += '\0'; break;
         case 'x': {
-            long unite = lireUniteHexa(ligne, pos);
+            const long unite = lireUniteHexa(ligne, pos);
             if (unite < 0) {
                 texte += 'x';
                 break;
             }
-            char32_t cp = static_cast<char32_t>(unite);
-            if (cp >= 0xD800 && cp <= 0xDBFF) {
-                // A high surrogate only means something with the low one written right after it.
-                std::size_t suite = pos;
-                long bas = -1;
-                if (suite + 1 < ligne.size() && ligne[suite] == '\\' && ligne[suite + 1] == 'x') {
-                    suite += 2;
-                    bas = lireUniteHexa(ligne, suite);
-                }
-                if (bas >= 0xDC00 && bas <= 0xDFFF) {
-                    cp = 0x10000 + ((cp - 0xD800) << 10) + (static_cast<char32_t>(bas) - 0xDC00);
-                    pos = suite;
-                } else {
-                    cp = 0xFFFD;
-                }
-            } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
-                cp = 0xFFFD;
+            // Escapes written back to back may form a surrogate pair: decode them together.
+            std::u16string unites(1, static_cast<char16_t>(unite));
+            while (pos + 1 < ligne.size() && ligne[pos] == '\\' && ligne[pos + 1] == 'x') {
+                std::size_t suite = pos + 2;
+                const long autre = lireUniteHexa(ligne, suite);
+                if (autre < 0)
+                    break;
+                unites += static_cast<char16_t>(autre);
+                pos = suite;
             }
-            ajouterUtf8(texte, cp);
+            texte += vireclat::utf8DepuisUtf16(unites);
             break;
         }
         default: texte += e; break; // covers \\ and \" too
@@ -438,4 +413,4 @@ std::optional<std::string> fichierJeuPropose()
 
 #endif
 
-} // namespace vcl
+} // namespace localisation

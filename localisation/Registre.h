@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vcl {
+namespace localisation {
 
 // The game's installer writes the key; "ExePath" holds the quoted path of gta_sa.exe.
 inline constexpr std::string_view cleInstallation = "SOFTWARE\\Rockstar Games\\GTA San Andreas\\Installation";
@@ -39,4 +39,4 @@ std::optional<std::string> cheminLocalWine(const std::string& prefixe, const std
 // The local path of the game's handling.cfg to propose, or nothing. Whether it opens is the caller's test.
 std::optional<std::string> fichierJeuPropose();
 
-} // namespace vcl
+} // namespace localisation

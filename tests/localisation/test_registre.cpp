@@ -1,4 +1,5 @@
 #include "Registre.h"
+#include "Support.h"
 
 #include <gtest/gtest.h>
 
@@ -13,33 +14,13 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-using vcl::cheminHandlingPropose;
-using vcl::cheminLocalWine;
-using vcl::lireExePathWine;
-using vcl::lireExePathWineTexte;
+using localisation::cheminHandlingPropose;
+using localisation::cheminLocalWine;
+using localisation::lireExePathWine;
+using localisation::lireExePathWineTexte;
+using testsupport::DossierTemp;
 
 namespace {
-
-class DossierTemp {
-public:
-    DossierTemp()
-    {
-        std::random_device alea;
-        chemin_ = fs::temp_directory_path() / ("vireclat-registre-" + std::to_string(alea()) + std::to_string(alea()));
-        fs::create_directories(chemin_);
-    }
-    ~DossierTemp()
-    {
-        std::error_code ec;
-        fs::remove_all(chemin_, ec);
-    }
-    DossierTemp(const DossierTemp&) = delete;
-    DossierTemp& operator=(const DossierTemp&) = delete;
-    const fs::path& chemin() const { return chemin_; }
-
-private:
-    fs::path chemin_;
-};
 
 void ecrire(const fs::path& p, const std::string& contenu)
 {
@@ -178,7 +159,7 @@ TEST(RegistreWine, ResisteAuxOctetsQuelconques)
             s[position(alea)] = static_cast<char>(octet(alea));
         const auto r = lireExePathWineTexte(s);
         if (r) {
-            EXPECT_LT(r->size(), vcl::tailleTamponExePath);
+            EXPECT_LT(r->size(), localisation::tailleTamponExePath);
         }
     }
     // Garbage around an intact key does not hide it.
@@ -335,8 +316,8 @@ TEST(RegistreWine, FichierJeuProposeDepuisWineprefix)
     env.poser("WINEPREFIX", (d.chemin() / "pfx").string());
     env.poser("HOME", (d.chemin() / "maison").string());
 
-    EXPECT_EQ(vcl::lireExePath(), "\"C:\\Program Files\\Rockstar Games\\GTA San Andreas\\gta_sa.exe\"");
-    const auto propose = vcl::fichierJeuPropose();
+    EXPECT_EQ(localisation::lireExePath(), "\"C:\\Program Files\\Rockstar Games\\GTA San Andreas\\gta_sa.exe\"");
+    const auto propose = localisation::fichierJeuPropose();
     ASSERT_TRUE(propose.has_value());
     EXPECT_EQ(*propose, attendu.string());
     std::ifstream f(*propose);
@@ -351,12 +332,12 @@ TEST(RegistreWine, FichierJeuProposeDepuisLePrefixeParDefaut)
     env.poser("HOME", (d.chemin() / "maison").string());
 
     env.poser("WINEPREFIX", std::nullopt);
-    EXPECT_EQ(vcl::fichierJeuPropose(), attendu.string());
+    EXPECT_EQ(localisation::fichierJeuPropose(), attendu.string());
     env.poser("WINEPREFIX", "");
-    EXPECT_EQ(vcl::fichierJeuPropose(), attendu.string());
+    EXPECT_EQ(localisation::fichierJeuPropose(), attendu.string());
     // A prefix without system.reg is no registry at all: the default prefix is read instead.
     env.poser("WINEPREFIX", (d.chemin() / "vide").string());
-    EXPECT_EQ(vcl::fichierJeuPropose(), attendu.string());
+    EXPECT_EQ(localisation::fichierJeuPropose(), attendu.string());
 }
 
 TEST(RegistreWine, RienNEstProposeSansLaCle)
@@ -365,18 +346,18 @@ TEST(RegistreWine, RienNEstProposeSansLaCle)
     Environnement env;
     env.poser("WINEPREFIX", (d.chemin() / "pfx").string());
     env.poser("HOME", (d.chemin() / "maison").string());
-    EXPECT_EQ(vcl::lireExePath(), std::nullopt); // no prefix at all
-    EXPECT_EQ(vcl::fichierJeuPropose(), std::nullopt);
+    EXPECT_EQ(localisation::lireExePath(), std::nullopt); // no prefix at all
+    EXPECT_EQ(localisation::fichierJeuPropose(), std::nullopt);
 
     ecrire(d.chemin() / "pfx" / "system.reg", entete + "[Software\\\\Wine] 1\n");
-    EXPECT_EQ(vcl::fichierJeuPropose(), std::nullopt);
+    EXPECT_EQ(localisation::fichierJeuPropose(), std::nullopt);
     // The registry wins over the default prefix once it opens, even without the key.
     installerJeu(d.chemin() / "maison" / ".wine", sectionNative);
-    EXPECT_EQ(vcl::fichierJeuPropose(), std::nullopt);
+    EXPECT_EQ(localisation::fichierJeuPropose(), std::nullopt);
     // A value too short to name a folder leaves a relative name, which is no drive path.
     ecrire(d.chemin() / "pfx" / "system.reg", entete + sectionNative + "\"ExePath\"=\"gta_sa.exe\"\n");
-    EXPECT_EQ(vcl::lireExePath(), "gta_sa.exe");
-    EXPECT_EQ(vcl::fichierJeuPropose(), std::nullopt);
+    EXPECT_EQ(localisation::lireExePath(), "gta_sa.exe");
+    EXPECT_EQ(localisation::fichierJeuPropose(), std::nullopt);
 }
 
 #endif

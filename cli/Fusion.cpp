@@ -1,0 +1,108 @@
+#include "Fusion.h"
+#include "Commandes.h"
+#include "Fichiers.h"
+#include "Outils.h"
+
+#include <sstream>
+
+namespace vireclat::cli {
+
+namespace {
+
+// Both inputs are opened, so that the warnings of each are all shown in one run.
+bool ouvrirDeux(Modele& ma, const std::string& a, Modele& mb, const std::string& b)
+{
+    const bool okA = ouvrir(ma, a);
+    const bool okB = ouvrir(mb, b);
+    return okA && okB;
+}
+
+std::string nombreDeLignes(const std::vector<std::string>& lignes)
+{
+    return std::to_string(lignes.size()) + (lignes.size() > 1 ? " lignes" : " ligne");
+}
+
+std::string joindre(const std::vector<std::string>& lignes)
+{
+    std::string out;
+    for (const std::string& l : lignes)
+        out += (out.empty() ? "" : "\n") + l;
+    return out;
+}
+
+// One row per conflict. The "^" block has no single text a row can hold: its rows give line counts, JSON the
+// lines themselves.
+std::string conflits(const ResultatFusion& r, bool enJson)
+{
+    std::ostringstream out;
+    if (!enJson) {
+        for (const Conflit& c : r.conflits)
+            out << c.vehicule << '\t' << nomGenre(c.genre) << '\t' << c.champ << '\t' << c.origine << '\t' << c.a
+                << '\t' << c.b << '\n';
+        for (const ConflitAnim& c : r.anim)
+            out << "^\tanim\t^\t" << nombreDeLignes(c.origine) << '\t' << nombreDeLignes(c.a) << '\t'
+                << nombreDeLignes(c.b) << '\n';
+        return out.str();
+    }
+    bool premier = true;
+    auto objet = [&](std::string_view id, std::string_view genre, std::string_view champ, std::string_view origine,
+                     std::string_view a, std::string_view b) {
+        out << (premier ? "\n " : ",\n ") << "{\"id\": ";
+        premier = false;
+        json(out, id);
+        out << ", \"kind\": ";
+        json(out, genre);
+        out << ", \"field\": ";
+        json(out, champ);
+        out << ", \"stock\": ";
+        json(out, origine);
+        out << ", \"a\": ";
+        json(out, a);
+        out << ", \"b\": ";
+        json(out, b);
+        out << '}';
+    };
+    out << '[';
+    for (const Conflit& c : r.conflits)
+        objet(c.vehicule, nomGenre(c.genre), c.champ, c.origine, c.a, c.b);
+    for (const ConflitAnim& c : r.anim)
+        objet("^", "anim", "^", joindre(c.origine), joindre(c.a), joindre(c.b));
+    out << (premier ? "]\n" : "\n]\n");
+    return out.str();
+}
+
+} // namespace
+
+int differencesEntre(const std::string& a, const std::string& b, bool enJson)
+{
+    Modele ma;
+    Modele mb;
+    if (!ouvrirDeux(ma, a, mb, b))
+        return kEchec;
+    return afficherEcarts(ecartsEntre(ma, mb), enJson);
+}
+
+int fusionner(const std::string& a, const std::string& b, const std::string& sortie, const std::string& preference,
+              bool enJson)
+{
+    Modele ma;
+    Modele mb;
+    if (!ouvrirDeux(ma, a, mb, b))
+        return kEchec;
+    const Preference p = preference == "a" ? Preference::a : preference == "b" ? Preference::b : Preference::aucune;
+    const ResultatFusion r = vireclat::fusionner(ma, mb, p);
+    if (!r.applique) {
+        if (!ecrireSortie("-", conflits(r, enJson)))
+            return kEchec;
+        erreur(std::to_string(r.conflits.size() + r.anim.size()) +
+               " conflit(s), rien n'est écrit : --prefer a ou --prefer b pour les régler");
+        return kTrouve;
+    }
+    // Settled conflicts are told, not hidden: the output may not be what the other mod's author meant.
+    if (!r.conflits.empty() || !r.anim.empty())
+        erreur(std::to_string(r.conflits.size() + r.anim.size()) + " conflit(s) réglé(s) en faveur de " +
+               (p == Preference::a ? "A" : "B"));
+    return enregistrer(ma, sortie);
+}
+
+} // namespace vireclat::cli

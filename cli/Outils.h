@@ -1,0 +1,44 @@
+#pragma once
+
+// The modders' commands: get and set values by column name, merge two mods.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace CLI {
+class App;
+}
+
+namespace vireclat::cli {
+
+int lireValeurs(const std::string& entree, const std::string& vehicule, const std::vector<std::string>& champs);
+int changerValeurs(const std::string& entree, const std::string& vehicule, const std::vector<std::string>& changements,
+                   const std::string& sortie, bool forcer);
+int differencesEntre(const std::string& a, const std::string& b, bool json);
+// `preference`: "", "a" or "b".
+int fusionner(const std::string& a, const std::string& b, const std::string& sortie, const std::string& preference,
+              bool json);
+
+// Adds get, set and merge to the tool and runs the one the command line chose.
+class Outils {
+public:
+    void ajouter(CLI::App& app);
+    // The exit code of the chosen command, or nothing when none of these was chosen.
+    std::optional<int> executer() const;
+
+private:
+    CLI::App* get_ = nullptr;
+    CLI::App* set_ = nullptr;
+    CLI::App* merge_ = nullptr;
+    std::string entree_;
+    std::string autre_;
+    std::string vehicule_;
+    std::vector<std::string> arguments_;
+    std::string sortie_;
+    std::string preference_;
+    bool forcer_ = false;
+    bool json_ = false;
+};
+
+} // namespace vireclat::cli

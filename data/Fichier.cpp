@@ -1,0 +1,131 @@
+#include "Fichier.h"
+
+#include "Systeme.h"
+#include "TexteFichier.h"
+
+#include <sstream>
+
+namespace vireclat {
+
+namespace {
+
+class Categorie : public std::error_category {
+public:
+    const char* name() const noexcept override { return "vireclat"; }
+    std::string message(int valeur) const override { return raisonEnFrancais({valeur, *this}); }
+};
+
+} // namespace
+
+const std::error_category& categorieFichier()
+{
+    static const Categorie categorie;
+    return categorie;
+}
+
+std::error_code make_error_code(ErreurFichier e)
+{
+    return {static_cast<int>(e), categorieFichier()};
+}
+
+std::error_code lireTexte(const std::string& chemin, Sources sources, std::string& contenu)
+{
+    std::string octets;
+    const auto e = systeme::lireOctets(chemin, sources == Sources::fichiersOrdinaires, tailleMaximale, octets);
+    if (e)
+        return e;
+    appliquerModeTexte(octets);
+    contenu = std::move(octets);
+    return {};
+}
+
+ResultatOuverture ouvrirFichier(Modele& modele, const std::string& chemin, Sources sources)
+{
+    ResultatOuverture r;
+    std::string contenu;
+    if ((r.erreur = lireTexte(chemin, sources, contenu))) {
+        r.chemin = chemin;
+        return r;
+    }
+    // The stream takes the buffer over: no second copy of the file.
+    std::istringstream flux(std::move(contenu));
+    r.ignorees = modele.ouvrir(flux);
+    return r;
+}
+
+ResultatEnregistrement octetsAEnregistrer(Modele& modele, std::string& octets)
+{
+    ResultatEnregistrement r;
+    r.invalides = modele.valeursInvalides();
+    if (!r.invalides.empty()) {
+        r.erreur = ErreurFichier::valeurInvalide;
+        return r;
+    }
+    std::ostringstream texte;
+    modele.Ecrire(texte);
+    octets = versModeTexte(texte.view());
+    return r;
+}
+
+ResultatEnregistrement enregistrerFichier(Modele& modele, const std::string& chemin)
+{
+    std::string octets;
+    ResultatEnregistrement r = octetsAEnregistrer(modele, octets);
+    if (r.erreur)
+        return r;
+    if ((r.erreur = ecrireFichierSur(chemin, octets)))
+        r.chemin = chemin;
+    return r;
+}
+
+std::error_code ecrireFichierSur(const std::string& chemin, std::string_view octets)
+{
+    if (chemin.empty())
+        return std::make_error_code(std::errc::no_such_file_or_directory);
+    return systeme::ecrireSur(chemin, octets);
+}
+
+std::string raisonEnFrancais(const std::error_code& erreur)
+{
+    if (erreur.category() == categorieFichier()) {
+        switch (static_cast<ErreurFichier>(erreur.value())) {
+        case ErreurFichier::lectureSeule: return "fichier en lecture seule";
+        case ErreurFichier::pasUnFichier: return "ce n'est pas un fichier ordinaire";
+        case ErreurFichier::tropGrand: return "fichier trop gros (plus de 256 Mio), ce n'est pas un fichier handling";
+        case ErreurFichier::dossierDuLienAbsent: return "le lien mène à un dossier qui n'existe pas";
+        case ErreurFichier::valeurInvalide: return "une valeur est vide ou contient un blanc";
+        case ErreurFichier::ecritureInterrompue:
+            return "écriture interrompue, l'ancien contenu n'a pas pu être remis : le fichier est peut-être incomplet";
+        }
+        return "erreur inconnue";
+    }
+    if (erreur.category() == std::generic_category() || erreur.category() == std::system_category()) {
+        using E = std::errc;
+        switch (static_cast<E>(erreur.value())) {
+        case E::no_such_file_or_directory: return "fichier ou dossier introuvable";
+        case E::not_a_directory: return "un élément du chemin n'est pas un dossier";
+        case E::is_a_directory: return "c'est un dossier, pas un fichier";
+        case E::permission_denied:
+        case E::operation_not_permitted: return "accès refusé";
+        case E::read_only_file_system: return "support en lecture seule";
+        case E::no_space_on_device: return "plus de place sur le disque";
+        case E::file_too_large: return "fichier trop grand pour le système (limite de taille atteinte)";
+        case E::device_or_resource_busy:
+        case E::text_file_busy: return "fichier verrouillé ou occupé";
+        case E::filename_too_long: return "nom de fichier trop long";
+        case E::too_many_symbolic_link_levels: return "trop de liens symboliques à suivre";
+        case E::io_error: return "erreur d'entrée-sortie";
+        case E::broken_pipe: return "la sortie a été fermée";
+        case E::bad_file_descriptor: return "sortie fermée ou invalide";
+        case E::not_supported: return "ce n'est pas un fichier ordinaire";
+        case E::invalid_argument: return "argument invalide";
+        case E::not_enough_memory: return "mémoire insuffisante";
+        case E::too_many_files_open:
+        case E::too_many_files_open_in_system: return "trop de fichiers ouverts";
+        default: break;
+        }
+    }
+    return "erreur système " + std::to_string(erreur.value());
+}
+
+} // namespace vireclat

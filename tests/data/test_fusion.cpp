@@ -1,0 +1,214 @@
+// Two-file comparison and the three-way merge over the stock data, on mods built from the stock text.
+
+#include "Edition.h"
+#include "Fusion.h"
+#include "Modele.h"
+#include "Support.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+
+using namespace vireclat;
+
+namespace {
+
+struct Valeur {
+    const char* vehicule;
+    const char* champ;
+    const char* texte;
+};
+
+// A mod: the stock text opened, then the given values changed.
+std::unique_ptr<Modele> mod(const std::vector<Valeur>& valeurs, const std::vector<std::string>* anim = nullptr)
+{
+    auto m = std::make_unique<Modele>();
+    m->chargerStock();
+    std::istringstream texte(testsupport::texteStock());
+    m->ouvrir(texte);
+    for (const Valeur& v : valeurs)
+        EXPECT_TRUE(affecter(*m, v.vehicule, {{v.champ, v.texte}}, true).empty()) << v.vehicule << " " << v.champ;
+    if (anim)
+        m->lignesAnim = *anim;
+    return m;
+}
+
+std::string texte(Modele& m, const char* vehicule, const char* champ)
+{
+    for (const ChampNomme& c : champsDuVehicule(m, vehicule))
+        if (c.nom == champ)
+            return c.prop->valeur;
+    return "?";
+}
+
+TEST(EcartsEntre, ListsValuesThatDifferWithBothTexts)
+{
+    const auto a = mod({{"ADMIRAL", "fMass", "1700.0"}, {"BF400", "MaxLean", "0.5"}, {"SEAPLANE", "fMass", "1.0"}});
+    const auto b = mod({{"ADMIRAL", "fMass", "1700.0"}, {"BF400", "fMass", "300.0"}, {"SEAPLANE", "fMass", "2.0"}});
+    const auto e = ecartsEntre(*a, *b);
+    ASSERT_EQ(e.size(), 3u);
+    // Writer's order: car lines (BF400's in the bike group, SEAPLANE's once), then the bike lines.
+    EXPECT_EQ(e[0].vehicule, "BF400");
+    EXPECT_EQ(e[0].genre, Genre::Voiture);
+    EXPECT_EQ(e[0].champ, "fMass");
+    EXPECT_EQ(e[0].origine, texte(*mod({}), "BF400", "fMass"));
+    EXPECT_EQ(e[0].valeur, "300.0");
+    EXPECT_EQ(e[1].vehicule, "SEAPLANE");
+    EXPECT_EQ(e[1].origine, "1.0");
+    EXPECT_EQ(e[1].valeur, "2.0");
+    EXPECT_EQ(e[2].vehicule, "BF400");
+    EXPECT_EQ(e[2].genre, Genre::Moto);
+    EXPECT_EQ(e[2].champ, "MaxLean");
+    EXPECT_EQ(e[2].origine, "0.5");
+    EXPECT_EQ(e[2].valeur, texte(*b, "BF400", "MaxLean"));
+    EXPECT_TRUE(ecartsEntre(*a, *a).empty());
+}
+
+// Each row: the stock text, A's, B's, and what the merge gives (or a conflict).
+TEST(Fusion, OneRuleForEveryValue)
+{
+    struct Cas {
+        const char* nom;
+        std::vector<Valeur> a;
+        std::vector<Valeur> b;
+        std::vector<Valeur> attendu;
+        std::size_t conflits;
+    };
+    const Cas cas[] = {
+        {"different cars",
+         {{"ADMIRAL", "fMass", "1700.0"}},
+         {{"BANSHEE", "fMass", "1500.0"}},
+         {{"ADMIRAL", "fMass", "1700.0"}, {"BANSHEE", "fMass", "1500.0"}},
+         0},
+        {"same car, different fields",
+         {{"ADMIRAL", "fMass", "1700.0"}, {"ADMIRAL", "nDriveType", "R"}},
+         {{"ADMIRAL", "fTurnMass", "4000.0"}, {"ADMIRAL", "ModelFlags", "40000000"}},
+         {{"ADMIRAL", "fMass", "1700.0"},
+          {"ADMIRAL", "nDriveType", "R"},
+          {"ADMIRAL", "fTurnMass", "4000.0"},
+          {"ADMIRAL", "ModelFlags", "40000000"}},
+         0},
+        {"same field, same text",
+         {{"ADMIRAL", "fMass", "1700.0"}},
+         {{"ADMIRAL", "fMass", "1700.0"}},
+         {{"ADMIRAL", "fMass", "1700.0"}},
+         0},
+        // Same number, other spelling: texts are compared, never numbers.
+        {"same field, other texts",
+         {{"ADMIRAL", "fMass", "1700.0"}},
+         {{"ADMIRAL", "fMass", "1700"}},
+         {{"ADMIRAL", "fMass", "1700.0"}},
+         1},
+        {"a mod that sets the stock text back loses to the other",
+         {{"ADMIRAL", "fMass", "1650.0"}},
+         {{"ADMIRAL", "fMass", "1800.0"}},
+         {{"ADMIRAL", "fMass", "1800.0"}},
+         0},
+        {"special lines and the shared car record",
+         {{"BF400", "MaxLean", "0.5"}, {"SEAPLANE", "fMass", "4800.0"}},
+         {{"SEAPLANE", "ThrustY", "0.9"}, {"SEAPLANE", "Thrust", "0.7"}},
+         {{"BF400", "MaxLean", "0.5"},
+          {"SEAPLANE", "fMass", "4800.0"},
+          {"SEAPLANE", "ThrustY", "0.9"},
+          {"SEAPLANE", "Thrust", "0.7"}},
+         0},
+        {"one conflict for the shared record",
+         {{"SEAPLANE", "fMass", "4800.0"}},
+         {{"SEAPLANE", "fMass", "4900.0"}},
+         {{"SEAPLANE", "fMass", "4800.0"}},
+         1},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        for (Preference p : {Preference::aucune, Preference::a}) {
+            const auto a = mod(c.a);
+            const auto b = mod(c.b);
+            const auto r = fusionner(*a, *b, p);
+            EXPECT_EQ(r.conflits.size(), c.conflits);
+            EXPECT_TRUE(r.anim.empty());
+            EXPECT_EQ(r.applique, c.conflits == 0 || p != Preference::aucune);
+            if (!r.applique) {
+                EXPECT_TRUE(ecartsEntre(*a, *mod(c.a)).empty()) << "a changed by a refused merge";
+                continue;
+            }
+            // Exactly the expected values differ from stock.
+            EXPECT_TRUE(ecartsEntre(*a, *mod(c.attendu)).empty());
+        }
+    }
+}
+
+TEST(Fusion, ConflictsCarryBothTextsAndPreferenceSettlesThem)
+{
+    const std::vector<Valeur> va = {{"ADMIRAL", "fMass", "1700.0"}, {"BF400", "MaxLean", "0.5"}};
+    const std::vector<Valeur> vb = {{"ADMIRAL", "fMass", "1800.0"}, {"BF400", "MaxLean", "0.6"}};
+    const auto a = mod(va);
+    const auto b = mod(vb);
+    const auto r = fusionner(*a, *b, Preference::aucune);
+    ASSERT_EQ(r.conflits.size(), 2u);
+    const Conflit& c = r.conflits[0];
+    EXPECT_EQ(c.vehicule, "ADMIRAL");
+    EXPECT_EQ(c.genre, Genre::Voiture);
+    EXPECT_EQ(c.champ, "fMass");
+    EXPECT_EQ(c.origine, "1650.0");
+    EXPECT_EQ(c.a, "1700.0");
+    EXPECT_EQ(c.b, "1800.0");
+    EXPECT_EQ(r.conflits[1].genre, Genre::Moto);
+    EXPECT_EQ(r.conflits[1].champ, "MaxLean");
+
+    const auto pa = mod(va);
+    EXPECT_TRUE(fusionner(*pa, *b, Preference::a).applique);
+    EXPECT_TRUE(ecartsEntre(*pa, *mod(va)).empty());
+    const auto pb = mod(va);
+    const auto rb = fusionner(*pb, *b, Preference::b);
+    EXPECT_TRUE(rb.applique);
+    EXPECT_EQ(rb.conflits.size(), 2u); // settled conflicts are still listed
+    EXPECT_TRUE(ecartsEntre(*pb, *b).empty());
+}
+
+TEST(Fusion, AnimationLinesMergeAsOneBlock)
+{
+    const std::vector<std::string> stock = lignesAnimStock();
+    ASSERT_FALSE(stock.empty());
+    auto autre = stock;
+    autre[0] += "1";
+    const std::vector<std::string> troisieme = {"^ 0 0"};
+    const std::vector<std::string> vide;
+    struct Cas {
+        const char* nom;
+        const std::vector<std::string>* a;
+        const std::vector<std::string>* b;
+        const std::vector<std::string>* attendu; // null: a conflict
+    };
+    const Cas cas[] = {
+        {"both stock", &stock, &stock, &stock},
+        {"only B changed", &stock, &autre, &autre},
+        {"only A changed", &autre, &stock, &autre},
+        {"both the same", &autre, &autre, &autre},
+        // A file without "^" lines changed the block too: it has none.
+        {"B dropped them", &stock, &vide, &vide},
+        {"both changed", &autre, &troisieme, nullptr},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const auto a = mod({}, c.a);
+        const auto b = mod({}, c.b);
+        const auto r = fusionner(*a, *b, Preference::aucune);
+        if (c.attendu) {
+            EXPECT_TRUE(r.applique);
+            EXPECT_TRUE(r.anim.empty());
+            EXPECT_EQ(a->lignesAnim, *c.attendu);
+        } else {
+            EXPECT_FALSE(r.applique);
+            ASSERT_EQ(r.anim.size(), 1u);
+            EXPECT_EQ(r.anim[0].origine, stock);
+            EXPECT_EQ(r.anim[0].a, *c.a);
+            EXPECT_EQ(r.anim[0].b, *c.b);
+            EXPECT_EQ(a->lignesAnim, *c.a);
+            EXPECT_TRUE(fusionner(*a, *b, Preference::b).applique);
+            EXPECT_EQ(a->lignesAnim, *c.b);
+        }
+    }
+}
+
+} // namespace
