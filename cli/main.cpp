@@ -1,6 +1,7 @@
 // vireclat-cli: the editor's handling model from the command line, for scripts and reviews.
 
 #include "Commandes.h"
+#include "Console.h"
 #include "Fichiers.h"
 #include "Outils.h"
 #include "Version.h"
@@ -13,6 +14,7 @@
 int main(int argc, char** argv)
 {
     namespace cli = vireclat::cli;
+    cli::preparerConsole(argc, argv);
 
     CLI::App app{"Vireclat en ligne de commande : le fichier handling.cfg de GTA San Andreas, lu et écrit comme "
                  "le fait l'éditeur.",
