@@ -1,6 +1,7 @@
 // vireclat-cli: the editor's handling model from the command line, for scripts and reviews.
 
 #include "Commandes.h"
+#include "Console.h"
 #include "Fichiers.h"
 #include "Outils.h"
 #include "Version.h"
@@ -60,6 +61,7 @@ void enFrancais(CLI::App& app)
 int main(int argc, char** argv)
 {
     namespace cli = vireclat::cli;
+    cli::preparerConsole(argc, argv);
 
     // Warnings can be many (one per unknown line): one write per buffer, not per fragment.
     // (glibc ignores the size when it picks the buffer itself.)

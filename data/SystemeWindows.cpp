@@ -1,63 +1,188 @@
+#include "Fichier.h"
 #include "Systeme.h"
+#include "Utf16.h"
 
-#include <cerrno>
-#include <filesystem>
-#include <fstream>
+#include <algorithm>
+#include <cstdio>
 #include <random>
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
 
 namespace vireclat::systeme {
 
-namespace fs = std::filesystem;
+namespace {
 
-std::error_code lireOctets(const std::string& chemin, bool, std::size_t, std::string& octets)
+// Names are UTF-8 inside the program; the wide API takes every character, where the ANSI one loses é and ç.
+std::wstring large(const std::string& utf8)
 {
-    std::error_code erreur;
-    const auto statut = fs::status(chemin, erreur);
-    if (erreur)
-        return erreur;
-    if (fs::is_directory(statut))
-        return std::make_error_code(std::errc::is_a_directory);
-    std::ifstream f(chemin, std::ios::binary);
-    if (!f)
-        return {errno ? errno : EIO, std::generic_category()};
-    octets.clear();
+    const std::u16string u = utf16DepuisUtf8(utf8);
+    return std::wstring(u.begin(), u.end());
+}
+
+// Windows codes turned into the portable ones the French reasons know.
+std::error_code erreurWindows(DWORD code)
+{
+    using E = std::errc;
+    switch (code) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH: return std::make_error_code(E::no_such_file_or_directory);
+    case ERROR_ACCESS_DENIED: return std::make_error_code(E::permission_denied);
+    case ERROR_WRITE_PROTECT: return std::make_error_code(E::read_only_file_system);
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return std::make_error_code(E::no_space_on_device);
+    case ERROR_FILENAME_EXCED_RANGE: return std::make_error_code(E::filename_too_long);
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return std::make_error_code(E::device_or_resource_busy);
+    case ERROR_INVALID_NAME:
+    case ERROR_DIRECTORY: return std::make_error_code(E::invalid_argument);
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY: return std::make_error_code(E::not_enough_memory);
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA: return std::make_error_code(E::broken_pipe);
+    default: return {static_cast<int>(code), std::system_category()};
+    }
+}
+
+std::error_code derniereErreur()
+{
+    return erreurWindows(GetLastError());
+}
+
+// Windows says "path not found" when a component is a file; say what POSIX says, which is the true reason.
+std::error_code erreurChemin(const std::wstring& nom, DWORD code)
+{
+    if (code == ERROR_PATH_NOT_FOUND || code == ERROR_DIRECTORY) {
+        std::wstring parent = nom;
+        for (;;) {
+            const std::size_t fin = parent.find_last_of(L"\\/");
+            if (fin == std::wstring::npos || fin == 0)
+                break;
+            parent.resize(fin);
+            const DWORD a = GetFileAttributesW(parent.c_str());
+            if (a != INVALID_FILE_ATTRIBUTES) {
+                if (!(a & FILE_ATTRIBUTE_DIRECTORY))
+                    return std::make_error_code(std::errc::not_a_directory);
+                break;
+            }
+        }
+    }
+    return erreurWindows(code);
+}
+
+class Poignee {
+public:
+    explicit Poignee(HANDLE h) : h_(h) {}
+    ~Poignee()
+    {
+        if (valide())
+            CloseHandle(h_);
+    }
+    Poignee(const Poignee&) = delete;
+    Poignee& operator=(const Poignee&) = delete;
+    bool valide() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
+    HANDLE get() const { return h_; }
+
+private:
+    HANDLE h_;
+};
+
+std::error_code lireTout(HANDLE h, std::size_t limite, std::string& octets)
+{
+    std::string lu;
     char tampon[1 << 16];
-    while (f.read(tampon, sizeof tampon) || f.gcount() > 0)
-        octets.append(tampon, static_cast<std::size_t>(f.gcount()));
-    if (f.bad())
-        return std::make_error_code(std::errc::io_error);
+    for (;;) {
+        DWORD n = 0;
+        if (!ReadFile(h, tampon, sizeof tampon, &n, nullptr)) {
+            // A pipe whose writer is gone simply ends.
+            if (GetLastError() == ERROR_BROKEN_PIPE)
+                break;
+            return derniereErreur();
+        }
+        if (n == 0)
+            break;
+        if (lu.size() + n > limite)
+            return ErreurFichier::tropGrand;
+        lu.append(tampon, n);
+    }
+    octets = std::move(lu);
     return {};
+}
+
+} // namespace
+
+std::error_code lireOctets(const std::string& chemin, bool fichiersOrdinaires, std::size_t limite, std::string& octets)
+{
+    if (chemin == "-" && !fichiersOrdinaires)
+        return lireTout(GetStdHandle(STD_INPUT_HANDLE), limite, octets);
+    if (chemin.empty())
+        return std::make_error_code(std::errc::no_such_file_or_directory);
+    const std::wstring nom = large(chemin);
+    const DWORD attributs = GetFileAttributesW(nom.c_str());
+    if (attributs == INVALID_FILE_ATTRIBUTES)
+        return erreurChemin(nom, GetLastError());
+    if (attributs & FILE_ATTRIBUTE_DIRECTORY)
+        return std::make_error_code(std::errc::is_a_directory);
+    Poignee f(CreateFileW(nom.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!f.valide())
+        return derniereErreur();
+    if (fichiersOrdinaires && GetFileType(f.get()) != FILE_TYPE_DISK)
+        return ErreurFichier::pasUnFichier;
+    return lireTout(f.get(), limite, octets);
 }
 
 std::error_code ecrireSur(const std::string& chemin, std::string_view octets)
 {
-    std::error_code erreur;
-    const auto statut = fs::status(chemin, erreur);
-    if (erreur && statut.type() != fs::file_type::not_found)
-        return erreur;
-    erreur.clear();
-    if (fs::exists(statut) && !fs::is_regular_file(statut))
-        return std::make_error_code(std::errc::operation_not_supported);
+    if (chemin.empty())
+        return std::make_error_code(std::errc::no_such_file_or_directory);
+    const std::wstring cible = large(chemin);
+    const DWORD attributs = GetFileAttributesW(cible.c_str());
+    if (attributs != INVALID_FILE_ATTRIBUTES) {
+        if (attributs & FILE_ATTRIBUTE_DIRECTORY)
+            return std::make_error_code(std::errc::is_a_directory);
+        // The user marked the file read-only: Windows itself would refuse to write it.
+        if (attributs & FILE_ATTRIBUTE_READONLY)
+            return ErreurFichier::lectureSeule;
+    } else if (const DWORD e = GetLastError(); e != ERROR_FILE_NOT_FOUND) {
+        return erreurChemin(cible, e);
+    }
+
+    // The temporary file lives beside the target so that the final move stays on one volume.
     std::random_device alea;
-    const std::string temp = chemin + ".tmp" + std::to_string(alea());
+    wchar_t suffixe[32];
+    std::swprintf(suffixe, std::size(suffixe), L".tmp%08x", alea());
+    const std::wstring temp = cible + suffixe;
+    std::error_code e;
     {
-        std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-        if (!f)
-            return {errno ? errno : EACCES, std::generic_category()};
-        f.write(octets.data(), static_cast<std::streamsize>(octets.size()));
-        f.flush();
-        if (!f) {
-            f.close();
-            fs::remove(temp, erreur);
-            return std::make_error_code(std::errc::no_space_on_device);
+        Poignee f(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!f.valide())
+            return derniereErreur();
+        std::string_view reste = octets;
+        while (!e && !reste.empty()) {
+            const DWORD morceau = static_cast<DWORD>(std::min<std::size_t>(reste.size(), 1u << 20));
+            DWORD ecrits = 0;
+            if (!WriteFile(f.get(), reste.data(), morceau, &ecrits, nullptr) || ecrits == 0)
+                e = derniereErreur();
+            reste.remove_prefix(ecrits);
         }
+        if (!e && !FlushFileBuffers(f.get()))
+            e = derniereErreur();
     }
-    fs::rename(temp, chemin, erreur);
-    if (erreur) {
-        std::error_code ignore;
-        fs::remove(temp, ignore);
+    if (e) {
+        DeleteFileW(temp.c_str());
+        return e;
     }
-    return erreur;
+    if (!MoveFileExW(temp.c_str(), cible.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        e = derniereErreur();
+        DeleteFileW(temp.c_str());
+        return e;
+    }
+    return {};
 }
 
 } // namespace vireclat::systeme

@@ -366,6 +366,21 @@ std::optional<std::string> cheminLocalWine(const std::string& prefixe, const std
 
 #ifdef _WIN32
 
+namespace {
+
+// The value is read with the ANSI call, as the game's tools do; the program's names are UTF-8.
+std::string depuisAnsi(std::string_view ansi)
+{
+    if (ansi.empty())
+        return {};
+    const int n = MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
+    std::wstring large(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), large.data(), n);
+    return vireclat::utf8DepuisUtf16(std::u16string(large.begin(), large.end()));
+}
+
+} // namespace
+
 std::optional<std::string> lireExePath()
 {
     const std::string cle(cleInstallation);
@@ -382,7 +397,7 @@ std::optional<std::string> lireExePath()
         if (r != ERROR_SUCCESS)
             continue;
         const std::string_view lu(tampon, std::min<std::size_t>(taille, sizeof tampon));
-        return std::string(lu.substr(0, lu.find('\0')));
+        return depuisAnsi(lu.substr(0, lu.find('\0')));
     }
     return std::nullopt;
 }
@@ -390,7 +405,8 @@ std::optional<std::string> lireExePath()
 std::optional<std::string> fichierJeuPropose()
 {
     const auto exePath = lireExePath();
-    if (!exePath)
+    // Too short to hold a folder: the arithmetic would leave a name relative to wherever we run.
+    if (!exePath || exePath->size() <= 12)
         return std::nullopt;
     return cheminHandlingPropose(*exePath);
 }

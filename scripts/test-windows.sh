@@ -45,11 +45,12 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   "${wine%64}server64" -w 2>/dev/null || wineserver -w 2>/dev/null || true
 fi
 
+# -Wno-restrict: MinGW GCC 12 warns falsely on inlined string concatenation (GCC bug 105329).
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S . -B "$dir/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" "${launcher[@]}" \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$wine" -DCMAKE_BUILD_TYPE=Release \
-  -DVIRECLAT_GUI=OFF -DVIRECLAT_BENCH=OFF -DVIRECLAT_WERROR=ON \
+  -DVIRECLAT_GUI=OFF -DVIRECLAT_BENCH=OFF -DVIRECLAT_WERROR=ON -DCMAKE_CXX_FLAGS=-Wno-restrict \
   -DGTest_DIR="$gtest/lib/cmake/GTest" -DVIRECLAT_CLI11_INCLUDE="$dir/cli11/include"
 cmake --build "$dir/build" -j "$(nproc)"
 ctest --test-dir "$dir/build" --output-on-failure -j "$(nproc)"

@@ -1,5 +1,6 @@
 #include "Processus.h"
 
+#ifndef _WIN32
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -11,8 +12,11 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace clitest {
+
+#ifndef _WIN32
 
 Resultat lancer(const std::vector<std::string>& arguments, const Options& options)
 {
@@ -112,6 +116,7 @@ Resultat lancer(const std::vector<std::string>& arguments, const Options& option
     r.code = WIFEXITED(statut) ? WEXITSTATUS(statut) : -WTERMSIG(statut);
     return r;
 }
+#endif
 
 int lignes(const std::string& texte)
 {

@@ -3,8 +3,14 @@
 // Runs the built vireclat-cli as a child process and collects what it printed and how it ended.
 
 #include <string>
-#include <sys/resource.h>
 #include <vector>
+#ifdef _WIN32
+// No file-size limit on Windows (see ProcessusWindows.cpp): the type only keeps the callers' signatures.
+using rlim_t = unsigned long long;
+inline constexpr rlim_t RLIM_INFINITY = ~rlim_t{0};
+#else
+#include <sys/resource.h>
+#endif
 
 namespace clitest {
 

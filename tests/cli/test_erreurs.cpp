@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 using clitest::lancer;
 using testsupport::DossierTemp;
@@ -74,7 +76,9 @@ TEST(CliErreurs, FailedWritesLeaveEverythingAsItWas)
         {"missing folder", d / "absent/out.cfg", RLIM_INFINITY},
         {"under a regular file", d / "in.cfg/out.cfg", RLIM_INFINITY},
         {"a folder", d / "dossier", RLIM_INFINITY},
+#ifndef _WIN32
         {"disk full", d / "out.cfg", 4096},
+#endif
     };
     for (const auto& c : cas) {
         for (const auto& args :
@@ -90,12 +94,15 @@ TEST(CliErreurs, FailedWritesLeaveEverythingAsItWas)
             EXPECT_TRUE(fs::is_empty(d.chemin() / "dossier"));
         }
     }
+#ifndef _WIN32
     // In place with a full disk: the input is the output and must survive.
     const auto r = lancer({"normalize", entree, "-o", entree}, 4096);
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(lireOctets(entree), testsupport::texteStock());
+#endif
 }
 
+#ifndef _WIN32
 // Standard output on a file that cannot grow: the write fails, and the tool says so instead of exiting 0.
 TEST(CliErreurs, FailedWriteToStandardOutputFails)
 {
@@ -120,6 +127,12 @@ TEST(CliErreurs, FailedWriteToStandardOutputFails)
     EXPECT_EQ(lireOctets(d / "err"),
               "vireclat-cli: impossible d'écrire sur la sortie standard : sortie fermée ou invalide\n");
 }
+#else
+TEST(CliErreurs, FailedWriteToStandardOutputFails_SkippedOnWindows_NoShellFileSizeLimit)
+{
+    GTEST_SKIP() << "ulimit -f and SIGXFSZ have no Windows equivalent";
+}
+#endif
 
 std::string octetsAuHasard(std::size_t n, bool avecCtrlZ)
 {

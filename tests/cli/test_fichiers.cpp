@@ -1,6 +1,8 @@
 // What the tool's input and output can be: links, hard links, read-only files, odd folders and names, FIFOs,
 // devices and pipes. Nothing of the user's may be lost, and nothing may hang.
 
+#ifndef _WIN32
+
 #include "Processus.h"
 #include "Support.h"
 
@@ -223,3 +225,14 @@ TEST(CliFichiers, ReadsPipesAndFifosAndStopsAtTheSizeLimit)
     }
     EXPECT_EQ(lireOctets(d / "out.cfg"), attendu);
 }
+
+#else
+
+#include <gtest/gtest.h>
+
+TEST(CliFichiers, SkippedOnWindows_LinksRightsFifosAndDevicesArePosix)
+{
+    GTEST_SKIP() << "symbolic and hard links, uid 65534, umask, FIFOs and /dev/zero are POSIX";
+}
+
+#endif

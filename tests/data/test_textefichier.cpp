@@ -14,13 +14,15 @@
 #include <unistd.h>
 
 using namespace vireclat;
+#ifndef _WIN32
 using testsupport::dansUnFils;
 using testsupport::depuisCodeSortie;
+using testsupport::OptionsFils;
+using testsupport::versCodeSortie;
+#endif
 using testsupport::DossierTemp;
 using testsupport::ecrireOctets;
 using testsupport::lireOctets;
-using testsupport::OptionsFils;
-using testsupport::versCodeSortie;
 namespace fs = std::filesystem;
 
 TEST(ModeTexte, ReadingDropsCrBeforeLfAndStopsAtCtrlZ)
@@ -33,6 +35,8 @@ TEST(ModeTexte, ReadingDropsCrBeforeLfAndStopsAtCtrlZ)
     EXPECT_EQ(versModeTexte("a\nb\n;"), "a\r\nb\r\n;");
 }
 
+// Forks with limits, other users, FIFOs, links and modes: POSIX only. Windows has its own cases beside.
+#ifndef _WIN32
 namespace {
 
 std::vector<std::string> fichiers(const fs::path& dossier)
@@ -349,6 +353,13 @@ TEST(EcritureSure, EveryKindOfTargetKeepsTheUsersData)
     }
 }
 
+#else
+TEST(EcritureSure, SkippedOnWindows_ForkedLimitsOtherUsersFifosAndLinks)
+{
+    GTEST_SKIP() << "fork, RLIMIT_FSIZE, setuid, FIFOs and POSIX modes; SystemeWindows has its own cases";
+}
+#endif
+
 TEST(EcritureSure, AnEmptyNameIsRefused)
 {
     EXPECT_EQ(ecrireFichierSur("", "x"), std::errc::no_such_file_or_directory);
@@ -372,7 +383,9 @@ TEST(Raisons, OwnAndSystemErrorsHaveTheirFrenchReason)
         EXPECT_EQ(raisonEnFrancais(e), texte) << e.message();
     // The category speaks French too, and nothing falls back to the system's English.
     EXPECT_EQ(std::error_code(ErreurFichier::lectureSeule).message(), "fichier en lecture seule");
+#ifdef EHWPOISON
     EXPECT_EQ(raisonEnFrancais(std::error_code(EHWPOISON, std::generic_category())), "erreur système 133");
+#endif
 }
 
 TEST(Enregistrement, InvalidValuesAreRefusedAndNothingIsWritten)

@@ -212,6 +212,9 @@ TEST(Registre, CheminProposeParLArithmetiqueDuProgramme)
     }
 }
 
+// Mapping a Wine prefix onto the Linux file system: only a Linux build does it.
+#ifndef _WIN32
+
 TEST(Registre, CorrespondanceDesLecteursWine)
 {
     DossierTemp d;
@@ -262,8 +265,6 @@ TEST(Registre, LesNomsSontRetrouvesSansCasseCommeSousWine)
     EXPECT_EQ(cheminLocalWine(d.chemin().string(), "C:\\Program Files\\Absent\\handling.cfg"),
               (d.chemin() / "drive_c" / "Program Files" / "Absent" / "handling.cfg").string());
 }
-
-#ifndef _WIN32
 
 // Sets environment variables for one test and puts the previous values back.
 class Environnement {
@@ -358,6 +359,13 @@ TEST(RegistreWine, RienNEstProposeSansLaCle)
     ecrire(d.chemin() / "pfx" / "system.reg", entete + sectionNative + "\"ExePath\"=\"gta_sa.exe\"\n");
     EXPECT_EQ(localisation::lireExePath(), "gta_sa.exe");
     EXPECT_EQ(localisation::fichierJeuPropose(), std::nullopt);
+}
+
+#else
+
+TEST(Registre, SkippedOnWindows_WinePrefixMappingIsForLinuxOnly)
+{
+    GTEST_SKIP() << "dosdevices links and system.reg are read only when the program runs outside Windows";
 }
 
 #endif

@@ -10,12 +10,14 @@
 #include <sstream>
 #include <stdexcept>
 
+#ifndef _WIN32
 #include <csignal>
 #include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace testsupport {
 
@@ -61,6 +63,7 @@ std::string texteStock()
     return s.str();
 }
 
+#ifndef _WIN32
 int dansUnFils(const std::function<int()>& f, const OptionsFils& options)
 {
     const pid_t pid = ::fork();
@@ -84,6 +87,8 @@ int dansUnFils(const std::function<int()>& f, const OptionsFils& options)
     while (::waitpid(pid, &statut, 0) < 0 && errno == EINTR) {}
     return WIFEXITED(statut) ? WEXITSTATUS(statut) : -WTERMSIG(statut);
 }
+
+#endif
 
 // 0: no error; 1 to 149: an errno value; 150 and up: one of our own codes.
 int versCodeSortie(const std::error_code& e)

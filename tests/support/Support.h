@@ -32,6 +32,7 @@ std::string sha256Hex(std::string_view octets);
 // The stock data set as the editor writes it (in memory, LF line ends).
 std::string texteStock();
 
+#ifndef _WIN32
 // How a forked child runs: as an unprivileged user (uid and gid 65534, no groups; root can write anything),
 // with a file size limit (SIGXFSZ ignored, so writes fail with EFBIG), with a umask, and killed after
 // `secondes` so that a blocked call fails the test instead of hanging it.
@@ -45,6 +46,7 @@ inline constexpr int kSansPrivilegesImpossible = 254;
 
 // Runs `f` in a forked child; returns its exit code, or minus the signal that ended it.
 int dansUnFils(const std::function<int()>& f, const OptionsFils& options = {});
+#endif
 
 // An error code carried through a child's exit code, and back.
 int versCodeSortie(const std::error_code& e);
