@@ -40,8 +40,8 @@ struct GroupeFlags {
 extern const std::vector<GroupeFlags> groupesModelFlags;
 extern const std::vector<GroupeFlags> groupesHandlingFlags;
 
-// Flag boxes stand for the bit values 1, 2, 4 and 8 of each of the eight hexadecimal digits of a flags text.
-constexpr int kChiffresFlags = 8;
+// A flag box stands for one of the bit values 1, 2, 4 and 8 of a hexadecimal digit; libelles above are indexed
+// by its position in this list.
 constexpr int kBitsFlags[4] = {1, 2, 4, 8};
 
 } // namespace ui

@@ -28,7 +28,7 @@ QString u8(const char* s)
 constexpr int kMarge = 4;
 constexpr int kEspace = 4;
 constexpr int kEspaceLignes = 2;
-// The category tree shows its four nodes without a scroll bar; the vehicle list is as wide as it.
+// The category tree shows its four nodes without a scroll bar, with the form's indent; the vehicle list is as wide.
 constexpr int kNoeuds = 4;
 constexpr int kRetrait = 19;
 const QString kLargeurListe = QStringLiteral("MMMMMMMMMMMM");
@@ -154,6 +154,8 @@ void TForm1::construireFormulaire()
     defilement_->setObjectName(QStringLiteral("Defilement"));
     defilement_->setFrameShape(QFrame::NoFrame);
     defilement_->setWidgetResizable(false);
+    // Not a stop of the keyboard's tab chain: Tab goes from control to control as before.
+    defilement_->setFocusPolicy(Qt::NoFocus);
     cadre->addWidget(defilement_);
     contenu_ = new QWidget;
     contenu_->setObjectName(QStringLiteral("Contenu"));

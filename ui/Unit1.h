@@ -118,6 +118,7 @@ private:
                       vireclat::Genre genre);
     // The tooltips of the vehicle shown (Formulaire.cpp).
     void aiderVehicule();
+    // Before any vehicle is shown a field's help is its column name.
     template <class R, std::size_t N>
     static void nommer(const std::vector<Aide>& aides, const std::array<Champ<R>, N>& champs);
 

@@ -293,3 +293,17 @@ TEST(FenetreDemarrage, QtsOwnTextsAreFrench)
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Annuler");
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "File &name:"), "&Nom de fichier :");
 }
+
+TEST(FenetreDemarrage, TabGoesFromTheTreeToTheMassBoxThroughTheFormsControls)
+{
+    Fenetre w;
+    // The first activation gives the focus to the first control of the chain.
+    EXPECT_EQ(QApplication::focusWidget(), w.f->TreeView1);
+    w.ouvrirTexte(texteStock());
+    QWidget* attendus[] = {w.f->ListBox1, w.f->PageControl1->tabBar(), w.f->EditID, w.controle<QWidget>("EditfMass")};
+    w.f->TreeView1->setFocus();
+    for (QWidget* attendu : attendus) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), attendu) << attendu->objectName().toStdString();
+    }
+}
