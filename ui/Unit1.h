@@ -63,6 +63,17 @@ public:
     void Annuler1Click(vcl::TObject* Sender);
     void Toutrinitialiser1Click(vcl::TObject* Sender);
 
+    // Opens `chemin` as "Ouvrir ..." does once its dialog is confirmed, asking first about unsaved changes:
+    // used for a file named on the command line or dropped onto the window.
+    void ouvrirChemin(const std::string& chemin);
+    // Whether the user changed something since the last open or save.
+    bool modifie() const { return modifie_; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+
 private:
     // A drop-down list and the one-character codes it writes, by item index.
     struct Enumere {
@@ -90,11 +101,20 @@ private:
     static void lier(const std::vector<TGTAEdit*>& edits, R& record, const std::array<Champ<R>, N>& champs);
 
     void signaler(const QString& texte, bool erreur);
+    bool charger(const std::string& chemin);
+    bool enregistrer(int sous);
+    bool confirmerAbandon();
+    void suivreModifications();
 
     // Edit boxes by field index of their record (null where the field has another control).
     std::vector<TGTAEdit*> editsCaisse, editsMoto, editsAvion, editsBateau;
     Enumere enumDrive{}, enumEngine{}, enumFront{}, enumRear{};
     bool feuillesCachees_ = false;
+
+    // The file opened last successfully: the one the caption names and "Enregistrer" writes.
+    std::string fichierOuvert_;
+    bool modifie_ = false;
+    bool suiviBranche_ = false;
 };
 
 extern TForm1* Form1;
