@@ -3,6 +3,7 @@
 #include "Fichier.h"
 #include "Fichiers.h"
 #include "Modele.h"
+#include "TexteFichier.h"
 #include "Unit2.h"
 #include "Verification.h"
 
@@ -102,9 +103,10 @@ int differences(const std::string& entree, bool enJson)
         }
         out << (liste.empty() ? "]\n" : "\n]\n");
     } else {
+        // Texts from the file may hold any byte: none may reach a terminal raw.
         for (const Ecart& e : liste)
-            out << e.vehicule << '\t' << nomGenre(e.genre) << '\t' << e.champ << '\t' << e.origine << '\t' << e.valeur
-                << '\n';
+            out << echapper(e.vehicule) << '\t' << nomGenre(e.genre) << '\t' << e.champ << '\t' << echapper(e.origine)
+                << '\t' << echapper(e.valeur) << '\n';
     }
     return ecrireSortie("-", out.str()) ? kSucces : kEchec;
 }

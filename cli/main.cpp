@@ -5,19 +5,73 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <exception>
+#include <iostream>
+#include <memory>
 #include <string>
+
+namespace {
+
+// What went wrong on the command line, in French, from the parser's state rather than its English message.
+std::string usageEnFrancais(const CLI::App& app, const CLI::Error& e)
+{
+    const CLI::App* commande = &app;
+    while (!commande->get_subcommands().empty())
+        commande = commande->get_subcommands().front();
+    if (commande == &app) {
+        const auto reste = app.remaining();
+        if (!reste.empty())
+            return (reste.front().starts_with('-') ? "option inconnue : " : "commande inconnue : ") + reste.front();
+        return "il manque la commande (stock, normalize, diff ou check)";
+    }
+    const std::string nom = commande->get_name();
+    if (const auto reste = commande->remaining(); !reste.empty())
+        return "argument inattendu pour " + nom + " : " + reste.front();
+    if (e.get_name() == "ArgumentMismatch")
+        return "valeur manquante ou en trop pour une option de " + nom;
+    for (const CLI::Option* o : commande->get_options())
+        if (o->get_required() && o->count() == 0)
+            return "il manque " + o->get_name() + " pour " + nom;
+    return "ligne de commande invalide pour " + nom;
+}
+
+void enFrancais(CLI::App& app)
+{
+    auto format = std::make_shared<CLI::Formatter>();
+    format->label("Usage", "Utilisation");
+    format->label("OPTIONS", "OPTIONS");
+    format->label("SUBCOMMAND", "COMMANDE");
+    format->label("SUBCOMMANDS", "COMMANDES");
+    format->label("Positionals", "Arguments");
+    format->label("REQUIRED", "OBLIGATOIRE");
+    format->label("TEXT", "TEXTE");
+    app.formatter(format);
+    app.set_help_flag("-h,--help", "Affiche cette aide et s'arrête.");
+    app.failure_message([](const CLI::App* a, const CLI::Error& e) {
+        return "vireclat-cli: " + usageEnFrancais(*a, e) + "\nPour l'aide : vireclat-cli --help\n";
+    });
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     namespace cli = vireclat::cli;
 
+    // Warnings can be many (one per unknown line): one write per buffer, not per fragment.
+    std::setvbuf(stderr, nullptr, _IOFBF, std::size_t{1} << 16);
+    std::cerr.unsetf(std::ios_base::unitbuf);
+
     CLI::App app{"Vireclat en ligne de commande : le fichier handling.cfg de GTA San Andreas, lu et écrit comme "
                  "le fait l'éditeur.",
                  "vireclat-cli"};
-    app.set_version_flag("--version", "vireclat-cli 1.0b");
+    enFrancais(app);
+    app.set_version_flag("--version", "vireclat-cli 1.0b", "Affiche la version et s'arrête.");
     app.require_subcommand(1);
-    app.footer("Codes de sortie : 0 réussite, 1 check a trouvé quelque chose, 2 échec (rien n'est écrit).");
+    app.footer("Codes de sortie : 0 réussite, 1 check a trouvé quelque chose, 2 échec (rien n'est écrit). "
+               "IN peut être « - » (l'entrée standard), un tube ou une FIFO ; au-delà de 256 Mio, la lecture "
+               "s'arrête en échec.");
 
     std::string entree;
     std::string sortie = "-";
@@ -32,20 +86,26 @@ int main(int argc, char** argv)
     normalize->add_option("IN", entree, "Fichier handling.cfg à lire.")->required();
     normalize
         ->add_option("-o,--output", sortie,
-                     "Fichier à écrire (remplacé d'un coup), « - » pour la sortie "
-                     "standard.")
+                     "Fichier à écrire (remplacé d'un coup, à travers les liens), « - » pour la sortie standard.")
         ->required();
 
     auto* diff = app.add_subcommand(
         "diff", "Liste les valeurs de IN qui diffèrent des données d'origine, dans l'ordre de l'enregistrement : "
-                "identifiant, genre, colonne, texte d'origine, texte actuel (séparés par des tabulations).");
+                "identifiant, genre, colonne, texte d'origine, texte actuel (séparés par des tabulations). Les "
+                "octets de contrôle et ceux de 0x80 et plus sont écrits \\xHH.");
     diff->add_option("IN", entree, "Fichier handling.cfg à lire.")->required();
-    diff->add_flag("--json", json, "Tableau JSON d'objets {id, kind, field, stock, current}.");
+    diff->add_flag("--json", json,
+                   "Tableau JSON d'objets {id, kind, field, stock, current}. Les textes sont lus comme du Latin-1 : "
+                   "un octet de 0x80 et plus devient le caractère \\u0080 à \\u00ff de même valeur, un octet de "
+                   "contrôle \\u00XX ; la sortie est toujours du JSON valide.");
 
     auto* check = app.add_subcommand(
         "check", "Signale chaque ligne de IN que l'éditeur ignorerait ou lirait de travers, avec son numéro et "
                  "la raison. Sortie 1 s'il y en a, 0 sinon.");
     check->add_option("IN", entree, "Fichier handling.cfg à vérifier.")->required();
+
+    for (CLI::App* commande : {stock, normalize, diff, check})
+        commande->group("COMMANDES");
 
     try {
         app.parse(argc, argv);

@@ -260,8 +260,7 @@ std::vector<LigneIgnoree> Modele::Lire(std::istream& input)
         if (premier == ';')
             continue;
         if (premier == '^') {
-            if (!modeCreation)
-                lignesAnim.push_back(ligne);
+            (modeCreation ? lignesAnimStock : lignesAnim).push_back(ligne);
             continue;
         }
 
@@ -347,7 +346,8 @@ void Modele::Ecrire(std::ostream& output)
         }
 
     output.put(';');
-    for (const std::string& l : lignesAnim) {
+    // Before any user file the only "^" lines are the stock's, and the game's file needs them.
+    for (const std::string& l : modeCreation ? lignesAnimStock : lignesAnim) {
         output.put('\n');
         ecrireTexte(output, l);
     }
@@ -400,6 +400,7 @@ void Modele::chargerStock()
     std::stringstream flux;
     EcrireStock(flux);
     modeCreation = true;
+    lignesAnimStock.clear();
     Lire(flux);
 }
 

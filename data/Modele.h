@@ -113,6 +113,8 @@ public:
     MapBateau mapBateau;
     MapBateau::iterator itBateau;
     std::vector<std::string> lignesAnim;
+    // The stock data set's "^" lines, which a save writes while no user file has been read.
+    std::vector<std::string> lignesAnimStock;
 
     // Set while the stock data set is read; cleared just before the first user file is read.
     bool modeCreation = true;

@@ -4,97 +4,308 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <filesystem>
-#include <fstream>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace vireclat::systeme {
 
-namespace fs = std::filesystem;
-
 namespace {
 
-std::error_code erreurSysteme(int e)
+std::error_code erreurSysteme(int e = errno)
 {
     return {e, std::generic_category()};
 }
 
-bool ecrireTout(int fd, std::string_view octets, std::error_code& erreur)
+class Descripteur {
+public:
+    explicit Descripteur(int fd) : fd_(fd) {}
+    ~Descripteur()
+    {
+        if (fd_ > 2)
+            ::close(fd_);
+    }
+    Descripteur(const Descripteur&) = delete;
+    Descripteur& operator=(const Descripteur&) = delete;
+    int get() const { return fd_; }
+    // A close that fails may have lost written data: it must be reported.
+    int fermer()
+    {
+        const int r = ::close(fd_);
+        fd_ = -1;
+        return r;
+    }
+
+private:
+    int fd_;
+};
+
+std::error_code typeRefuse(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return std::make_error_code(std::errc::is_a_directory);
+    return ErreurFichier::pasUnFichier;
+}
+
+ssize_t lireSansInterruption(int fd, char* tampon, std::size_t taille)
+{
+    for (;;) {
+        const ssize_t lu = ::read(fd, tampon, taille);
+        if (lu >= 0 || errno != EINTR)
+            return lu;
+    }
+}
+
+// Reads from the current offset to the end. A regular file goes into one buffer of its announced size; what
+// comes beyond (a stream, a growing file) is read in blocks joined once at the end, so an endless stream costs
+// neither copies nor zero-filling before it reaches the limit.
+std::error_code lireTout(int fd, std::size_t prevu, std::size_t limite, std::string& octets)
+{
+    if (prevu > limite)
+        return ErreurFichier::tropGrand;
+    // One byte more than announced, so that the end of a regular file is seen without a block.
+    octets.resize(prevu + 1);
+    std::size_t n = 0;
+    while (n < octets.size()) {
+        const ssize_t lu = lireSansInterruption(fd, octets.data() + n, octets.size() - n);
+        if (lu < 0)
+            return erreurSysteme();
+        if (lu == 0) {
+            octets.resize(n);
+            return {};
+        }
+        n += static_cast<std::size_t>(lu);
+    }
+    if (n > limite)
+        return ErreurFichier::tropGrand;
+
+    constexpr std::size_t taille = std::size_t{1} << 20;
+    std::vector<std::pair<std::unique_ptr<char[]>, std::size_t>> blocs;
+    std::size_t total = n;
+    for (bool fin = false; !fin;) {
+        auto bloc = std::make_unique_for_overwrite<char[]>(taille);
+        std::size_t rempli = 0;
+        while (rempli < taille) {
+            const ssize_t lu = lireSansInterruption(fd, bloc.get() + rempli, taille - rempli);
+            if (lu < 0)
+                return erreurSysteme();
+            if (lu == 0) {
+                fin = true;
+                break;
+            }
+            rempli += static_cast<std::size_t>(lu);
+            total += static_cast<std::size_t>(lu);
+            if (total > limite)
+                return ErreurFichier::tropGrand;
+        }
+        blocs.emplace_back(std::move(bloc), rempli);
+    }
+    octets.reserve(total);
+    for (auto& [bloc, rempli] : blocs) {
+        octets.append(bloc.get(), rempli);
+        bloc.reset();
+    }
+    return {};
+}
+
+std::error_code ecrireTout(int fd, std::string_view octets, off_t position)
 {
     while (!octets.empty()) {
-        const ssize_t n = ::write(fd, octets.data(), octets.size());
+        const ssize_t n = ::pwrite(fd, octets.data(), octets.size(), position);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            erreur = erreurSysteme(errno);
-            return false;
+            return erreurSysteme();
         }
         octets.remove_prefix(static_cast<std::size_t>(n));
+        position += n;
     }
-    return true;
+    return {};
+}
+
+std::string dossierDe(const std::string& chemin)
+{
+    const auto barre = chemin.find_last_of('/');
+    if (barre == std::string::npos)
+        return ".";
+    return barre == 0 ? "/" : chemin.substr(0, barre);
+}
+
+mode_t modeDesNouveauxFichiers()
+{
+    // The umask can only be read by setting it; it is put back at once.
+    const mode_t masque = ::umask(077);
+    ::umask(masque);
+    return 0666 & ~masque;
+}
+
+void synchroniserDossier(const std::string& dossier)
+{
+    const int fd = ::open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Writes a temporary file of a short fixed-length name beside the target and renames it over the target: the
+// file is replaced whole or not at all. `dossierRefuse` tells a folder the user may not write.
+std::error_code remplacer(const std::string& cible, const struct stat* ancien, std::string_view octets,
+                          bool& dossierRefuse)
+{
+    const std::string dossier = dossierDe(cible);
+    std::string temporaire = dossier + "/.vireclat-XXXXXX";
+    Descripteur fd(::mkostemp(temporaire.data(), O_CLOEXEC));
+    if (fd.get() < 0) {
+        dossierRefuse = errno == EACCES || errno == EPERM;
+        return erreurSysteme();
+    }
+    std::error_code e = ecrireTout(fd.get(), octets, 0);
+    if (!e && ancien) {
+        // Only root may give the file away; a user may still keep the group. Chown first: it clears set-id bits.
+        if (::fchown(fd.get(), ancien->st_uid, ancien->st_gid) != 0)
+            (void)!::fchown(fd.get(), static_cast<uid_t>(-1), ancien->st_gid);
+    }
+    if (!e && ::fchmod(fd.get(), ancien ? ancien->st_mode & 07777 : modeDesNouveauxFichiers()) != 0)
+        e = erreurSysteme();
+    if (!e && ::fsync(fd.get()) != 0)
+        e = erreurSysteme();
+    if (fd.fermer() != 0 && !e)
+        e = erreurSysteme();
+    if (!e && ::rename(temporaire.c_str(), cible.c_str()) != 0)
+        e = erreurSysteme();
+    if (e)
+        ::unlink(temporaire.c_str());
+    else
+        synchroniserDossier(dossier);
+    return e;
+}
+
+// Rewrites the file's own bytes, for hard links (every name must see the new content) and for a folder where no
+// temporary file can be made. The space is reserved first, so a full disk fails before anything changes; if a
+// write still fails, the old bytes, kept in memory, are put back.
+std::error_code ecrireEnPlace(const std::string& cible, std::string_view octets)
+{
+    Descripteur fd(::open(cible.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+    if (fd.get() < 0)
+        return erreurSysteme();
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0)
+        return erreurSysteme();
+    if (!S_ISREG(st.st_mode))
+        return typeRefuse(st.st_mode);
+    std::string ancien;
+    if (auto e = lireTout(fd.get(), static_cast<std::size_t>(st.st_size), tailleMaximale, ancien))
+        return e;
+
+    if (octets.size() > ancien.size()) {
+        const int r = ::posix_fallocate(fd.get(), 0, static_cast<off_t>(octets.size()));
+        if (r != 0 && r != EOPNOTSUPP && r != EINVAL) {
+            // The fallback of posix_fallocate may have grown the file.
+            (void)!::ftruncate(fd.get(), static_cast<off_t>(ancien.size()));
+            return erreurSysteme(r);
+        }
+    }
+    std::error_code e = ecrireTout(fd.get(), octets, 0);
+    if (!e && ::ftruncate(fd.get(), static_cast<off_t>(octets.size())) != 0)
+        e = erreurSysteme();
+    if (!e && ::fsync(fd.get()) != 0)
+        e = erreurSysteme();
+    if (!e)
+        return fd.fermer() != 0 ? erreurSysteme() : std::error_code{};
+
+    const bool remis = !ecrireTout(fd.get(), ancien, 0) &&
+                       ::ftruncate(fd.get(), static_cast<off_t>(ancien.size())) == 0 && ::fsync(fd.get()) == 0;
+    return remis ? e : ErreurFichier::ecritureInterrompue;
+}
+
+// The user's own right to write the file decides, whatever the folder allows. Root may write anything, so for
+// root a file with no write bit at all is read-only, as a desktop editor shows it.
+std::error_code verifierEcriture(const std::string& cible, const struct stat& st)
+{
+    if (::faccessat(AT_FDCWD, cible.c_str(), W_OK, AT_EACCESS) != 0) {
+        if (errno == EACCES || errno == EPERM)
+            return ErreurFichier::lectureSeule;
+        return erreurSysteme();
+    }
+    if (::geteuid() == 0 && (st.st_mode & 0222) == 0)
+        return ErreurFichier::lectureSeule;
+    return {};
 }
 
 } // namespace
 
-std::error_code lireOctets(const std::string& chemin, bool, std::size_t, std::string& octets)
+std::error_code lireOctets(const std::string& chemin, bool fichiersOrdinaires, std::size_t limite, std::string& octets)
 {
-    std::error_code erreur;
-    const auto statut = fs::status(chemin, erreur);
-    if (erreur)
-        return erreur;
-    if (fs::is_directory(statut))
-        return std::make_error_code(std::errc::is_a_directory);
-    std::ifstream f(chemin, std::ios::binary);
-    if (!f)
-        return erreurSysteme(errno ? errno : EIO);
-    octets.clear();
-    char tampon[1 << 16];
-    while (f.read(tampon, sizeof tampon) || f.gcount() > 0)
-        octets.append(tampon, static_cast<std::size_t>(f.gcount()));
-    if (f.bad())
-        return std::make_error_code(std::errc::io_error);
-    return {};
+    if (chemin == "-" && !fichiersOrdinaires) {
+        struct stat st {};
+        if (::fstat(0, &st) != 0)
+            return erreurSysteme();
+        if (S_ISDIR(st.st_mode))
+            return typeRefuse(st.st_mode);
+        return lireTout(0, S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0, limite, octets);
+    }
+    if (fichiersOrdinaires) {
+        // The type is known before anything is opened: opening a FIFO or a device can wait or act.
+        struct stat st {};
+        if (::stat(chemin.c_str(), &st) != 0)
+            return erreurSysteme();
+        if (!S_ISREG(st.st_mode))
+            return typeRefuse(st.st_mode);
+    }
+    // Non-blocking, in case the name was swapped for a FIFO in between; checked again below.
+    const int drapeaux = O_RDONLY | O_CLOEXEC | O_NOCTTY | (fichiersOrdinaires ? O_NONBLOCK : 0);
+    Descripteur fd(::open(chemin.c_str(), drapeaux));
+    if (fd.get() < 0)
+        return erreurSysteme();
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0)
+        return erreurSysteme();
+    if (S_ISDIR(st.st_mode) || (fichiersOrdinaires && !S_ISREG(st.st_mode)))
+        return typeRefuse(st.st_mode);
+    return lireTout(fd.get(), S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0, limite, octets);
 }
 
 std::error_code ecrireSur(const std::string& chemin, std::string_view octets)
 {
-    std::error_code erreur;
+    // Follow symbolic links to the final target: that file is replaced, in its own folder, and the links stay.
+    std::string cible = chemin;
     struct stat st {};
-    mode_t mode = 0644;
-    if (::stat(chemin.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode))
-            return std::make_error_code(S_ISDIR(st.st_mode) ? std::errc::is_a_directory
-                                                            : std::errc::operation_not_supported);
-        mode = st.st_mode & 07777;
-    } else if (errno != ENOENT) {
-        return erreurSysteme(errno);
+    for (int liens = 0;; ++liens) {
+        if (::lstat(cible.c_str(), &st) != 0) {
+            if (errno != ENOENT)
+                return erreurSysteme();
+            if (liens > 0) {
+                struct stat dossier {};
+                if (::stat(dossierDe(cible).c_str(), &dossier) != 0 || !S_ISDIR(dossier.st_mode))
+                    return ErreurFichier::dossierDuLienAbsent;
+            }
+            bool dossierRefuse = false;
+            return remplacer(cible, nullptr, octets, dossierRefuse);
+        }
+        if (!S_ISLNK(st.st_mode))
+            break;
+        if (liens == 40)
+            return std::make_error_code(std::errc::too_many_symbolic_link_levels);
+        std::string lien(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+        const ssize_t n = ::readlink(cible.c_str(), lien.data(), lien.size());
+        if (n < 0)
+            return erreurSysteme();
+        lien.resize(static_cast<std::size_t>(n));
+        cible = lien.front() == '/' ? lien : dossierDe(cible) + "/" + lien;
     }
 
-    std::string modele = chemin + ".XXXXXX";
-    const int fd = ::mkstemp(modele.data());
-    if (fd < 0)
-        return erreurSysteme(errno);
-    bool ok = ecrireTout(fd, octets, erreur);
-    if (ok && ::fchmod(fd, mode) != 0) {
-        erreur = erreurSysteme(errno);
-        ok = false;
-    }
-    if (ok && ::fsync(fd) != 0) {
-        erreur = erreurSysteme(errno);
-        ok = false;
-    }
-    if (::close(fd) != 0 && ok) {
-        erreur = erreurSysteme(errno);
-        ok = false;
-    }
-    if (ok && ::rename(modele.c_str(), chemin.c_str()) != 0) {
-        erreur = erreurSysteme(errno);
-        ok = false;
-    }
-    if (!ok)
-        ::unlink(modele.c_str());
-    return erreur;
+    if (!S_ISREG(st.st_mode))
+        return typeRefuse(st.st_mode);
+    if (auto e = verifierEcriture(cible, st))
+        return e;
+    if (st.st_nlink > 1)
+        return ecrireEnPlace(cible, octets);
+    bool dossierRefuse = false;
+    const std::error_code e = remplacer(cible, &st, octets, dossierRefuse);
+    return dossierRefuse ? ecrireEnPlace(cible, octets) : e;
 }
 
 } // namespace vireclat::systeme

@@ -53,6 +53,24 @@ std::string versModeTexte(std::string_view texte)
     return out;
 }
 
+std::string echapper(std::string_view texte)
+{
+    static const char* const hex = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(texte.size());
+    for (const char ch : texte) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c >= 0x7F) {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
 bool lireFichierTexte(const std::string& chemin, std::string& contenu, std::error_code& erreur)
 {
     erreur = lireTexte(chemin, Sources::fichiersOrdinaires, contenu);

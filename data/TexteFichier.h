@@ -18,6 +18,9 @@ std::string depuisModeTexte(std::string_view octets);
 // Applies text-mode writing to text: every LF becomes CR LF.
 std::string versModeTexte(std::string_view texte);
 
+// A text safe to print on a terminal: control bytes and bytes of 0x80 and above as \xHH.
+std::string echapper(std::string_view texte);
+
 // Older entry points, kept for callers not yet on Fichier.h: a regular-file read and the safe save.
 bool lireFichierTexte(const std::string& chemin, std::string& contenu, std::error_code& erreur);
 bool ecrireFichierAtomique(const std::string& chemin, std::string_view octets, std::error_code& erreur);

@@ -1,6 +1,7 @@
 #include "Verification.h"
 
 #include "Lignes.h"
+#include "TexteFichier.h"
 
 #include <algorithm>
 #include <array>
@@ -115,18 +116,7 @@ const char* horsSorte(Sorte sorte, std::string_view v)
 std::string citer(std::string_view s)
 {
     constexpr std::size_t kMax = 40;
-    static const char* const hex = "0123456789ABCDEF";
-    std::string out;
-    for (std::size_t i = 0; i < s.size() && i < kMax; ++i) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x20 || c >= 0x7F) {
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
+    std::string out = echapper(s.substr(0, kMax));
     if (s.size() > kMax)
         out += "…";
     return "« " + out + " »";

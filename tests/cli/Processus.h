@@ -14,8 +14,22 @@ struct Resultat {
     std::string erreurs; // standard error
 };
 
-// `limiteFichier`: RLIMIT_FSIZE of the child in bytes, with SIGXFSZ ignored so a write fails with EFBIG.
-Resultat lancer(const std::vector<std::string>& arguments, rlim_t limiteFichier = RLIM_INFINITY);
+struct Options {
+    rlim_t limiteFichier = RLIM_INFINITY; // RLIMIT_FSIZE, with SIGXFSZ ignored so a write fails with EFBIG
+    bool sansPrivileges = false; // run as uid and gid 65534 (the tests run as root)
+    int umask = -1;
+    const std::string* entree = nullptr; // bytes fed through a pipe on standard input (else /dev/null)
+    unsigned secondes = 60; // the child is killed after this, so a hang fails instead of blocking the suite
+};
+
+Resultat lancer(const std::vector<std::string>& arguments, const Options& options);
+inline Resultat lancer(const std::vector<std::string>& arguments, rlim_t limiteFichier = RLIM_INFINITY)
+{
+    return lancer(arguments, Options{.limiteFichier = limiteFichier});
+}
+
+// Exit code of a child that could not drop its privileges.
+inline constexpr int kSansPrivilegesImpossible = 126;
 
 // Number of lines in a text that ends with LF.
 int lignes(const std::string& texte);

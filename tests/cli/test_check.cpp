@@ -20,7 +20,8 @@ constexpr std::size_t kAnim0 = 261; // first "^" line
 
 std::string admiral(std::size_t champ, const char* valeur)
 {
-    return clitest::changer(clitest::decouper(testsupport::texteStock())[kAdmiral - 1], "", "ADMIRAL", champ, valeur);
+    return testsupport::changer(testsupport::decouper(testsupport::texteStock())[kAdmiral - 1], "", "ADMIRAL", champ,
+                                valeur);
 }
 
 struct Faute {
@@ -71,11 +72,11 @@ const Faute kFautes[] = {
     {"rear light", kAdmiral, [](const std::string&) { return admiral(33, "03"); }, {"RearLight « 03 »"}},
     {"bike value",
      kBf400,
-     [](const std::string& l) { return clitest::changer(l, "!", "BF400", 4, "abc"); },
+     [](const std::string& l) { return testsupport::changer(l, "!", "BF400", 4, "abc"); },
      {"MaxLean « abc » n'est pas un nombre décimal"}},
     {"stock text of another vehicle",
      kAndrom,
-     [](const std::string& l) { return clitest::changer(l, "$", "ANDROM", 13, "0.1s"); },
+     [](const std::string& l) { return testsupport::changer(l, "$", "ANDROM", 13, "0.1s"); },
      {"WindMult « 0.1s »"}},
     {"anim line short",
      kAnim0,
@@ -88,7 +89,7 @@ const Faute kFautes[] = {
     {"anim value",
      kAnim0,
      [](const std::string& l) {
-         auto t = clitest::jetons(l);
+         auto t = testsupport::jetons(l);
          t[4] = "x";
          std::string out = t[0];
          for (std::size_t i = 1; i < t.size(); ++i)
@@ -120,7 +121,7 @@ const Faute kFautes[] = {
 // Each fault alone, in a LF file and in a CR LF file that starts with three comment lines.
 TEST(CliCheck, ReportsEachFaultOnceWithItsLine)
 {
-    const auto stock = clitest::decouper(testsupport::texteStock());
+    const auto stock = testsupport::decouper(testsupport::texteStock());
     DossierTemp d;
     for (const Faute& f : kFautes) {
         for (const bool crlf : {false, true}) {
@@ -136,7 +137,7 @@ TEST(CliCheck, ReportsEachFaultOnceWithItsLine)
             SCOPED_TRACE(std::string(f.nom) + (crlf ? " (CR LF)" : " (LF)"));
             EXPECT_EQ(r.code, 1);
             EXPECT_EQ(r.erreurs, "");
-            const auto trouves = clitest::decouper(r.sortie);
+            const auto trouves = testsupport::decouper(r.sortie);
             ASSERT_EQ(trouves.size(), f.attendus.size()) << r.sortie;
             const std::string debut = chemin + ":" + std::to_string(f.ligne + (crlf ? 3 : 0)) + ": ";
             for (std::size_t i = 0; i < trouves.size(); ++i) {
@@ -150,20 +151,20 @@ TEST(CliCheck, ReportsEachFaultOnceWithItsLine)
 TEST(CliCheck, CleanFilesPass)
 {
     const std::string stock = testsupport::texteStock();
-    std::string valides = clitest::changer(stock, "", "ADMIRAL", 0, "1e3");
-    valides = clitest::changer(valides, "", "ADMIRAL", 5, "-.5");
-    valides = clitest::changer(valides, "", "ADMIRAL", 14, "R");
-    valides = clitest::changer(valides, "", "ADMIRAL", 18, "1");
-    valides = clitest::changer(valides, "", "ADMIRAL", 30, "DEADbeef");
-    valides = clitest::changer(valides, "", "ADMIRAL", 32, "3");
-    valides = clitest::changer(valides, "!", "BF400", 4, "+45.");
+    std::string valides = testsupport::changer(stock, "", "ADMIRAL", 0, "1e3");
+    valides = testsupport::changer(valides, "", "ADMIRAL", 5, "-.5");
+    valides = testsupport::changer(valides, "", "ADMIRAL", 14, "R");
+    valides = testsupport::changer(valides, "", "ADMIRAL", 18, "1");
+    valides = testsupport::changer(valides, "", "ADMIRAL", 30, "DEADbeef");
+    valides = testsupport::changer(valides, "", "ADMIRAL", 32, "3");
+    valides = testsupport::changer(valides, "!", "BF400", 4, "+45.");
     const struct {
         const char* nom;
         std::string texte;
     } propres[] = {
         {"stock", stock},
-        {"stock, game layout in CR LF with comments", clitest::miseEnPageJeu(stock)},
-        {"the editor's save of the stock", clitest::sauvegardeAttendue(stock)},
+        {"stock, game layout in CR LF with comments", testsupport::miseEnPageJeu(stock)},
+        {"the editor's save of the stock", testsupport::sauvegardeAttendue(stock)},
         {"valid edits", valides},
         {"empty", ""},
     };

@@ -32,16 +32,16 @@ TEST(CliStock, WritesTheStockBytesToStdoutAndToAFile)
 TEST(CliNormalize, FileInTheGameLayoutGivesTheEditorsSave)
 {
     // Two edits: a number, and a flags text whose case and leading zeros must survive.
-    std::string edite = clitest::changer(testsupport::texteStock(), "", "ADMIRAL", 0, "1700.5");
-    edite = clitest::changer(edite, "", "BANSHEE", 30, "000C40Af");
+    std::string edite = testsupport::changer(testsupport::texteStock(), "", "ADMIRAL", 0, "1700.5");
+    edite = testsupport::changer(edite, "", "BANSHEE", 30, "000C40Af");
     DossierTemp d;
-    ecrireOctets(d / "handling.cfg", clitest::miseEnPageJeu(edite));
+    ecrireOctets(d / "handling.cfg", testsupport::miseEnPageJeu(edite));
 
     const auto r = lancer({"normalize", d / "handling.cfg", "-o", d / "sortie.cfg"});
     ASSERT_EQ(r.code, 0) << r.erreurs;
     EXPECT_EQ(r.erreurs, "");
     const std::string sortie = lireOctets(d / "sortie.cfg");
-    EXPECT_EQ(sortie, clitest::sauvegardeAttendue(edite));
+    EXPECT_EQ(sortie, testsupport::sauvegardeAttendue(edite));
     EXPECT_EQ(sortie.rfind("ADMIRAL 1700.5 ", 0), 0u);
     EXPECT_NE(sortie.find(" 000C40Af "), std::string::npos);
 
@@ -53,13 +53,13 @@ TEST(CliNormalize, FileInTheGameLayoutGivesTheEditorsSave)
 
 TEST(CliNormalize, InPlaceReplacesTheInput)
 {
-    const std::string edite = clitest::changer(testsupport::texteStock(), "!", "BF400", 4, "45.5");
+    const std::string edite = testsupport::changer(testsupport::texteStock(), "!", "BF400", 4, "45.5");
     DossierTemp d;
     const std::string f = d / "handling.cfg";
-    ecrireOctets(f, clitest::miseEnPageJeu(edite));
+    ecrireOctets(f, testsupport::miseEnPageJeu(edite));
     const auto r = lancer({"normalize", f, "-o", f});
     ASSERT_EQ(r.code, 0) << r.erreurs;
-    EXPECT_EQ(lireOctets(f), clitest::sauvegardeAttendue(edite));
+    EXPECT_EQ(lireOctets(f), testsupport::sauvegardeAttendue(edite));
     // Nothing left beside it.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(d.chemin()), {}), 1);
 }
@@ -75,7 +75,7 @@ TEST(CliNormalize, UnknownVehicleLinesAreWarnedAboutAndDropped)
     EXPECT_NE(r.erreurs.find(":1:"), std::string::npos);
     EXPECT_NE(r.erreurs.find("NOSUCHCAR"), std::string::npos);
     EXPECT_NE(r.erreurs.find(":2:"), std::string::npos);
-    EXPECT_EQ(lireOctets(d / "out.cfg"), clitest::sauvegardeAttendue(stock));
+    EXPECT_EQ(lireOctets(d / "out.cfg"), testsupport::sauvegardeAttendue(stock));
 }
 
 struct Edition {
@@ -98,10 +98,10 @@ TEST(CliDiff, ListsChangedValuesInTheWritersOrder)
     std::string texte = testsupport::texteStock();
     std::string stock[std::size(kEditions)];
     for (std::size_t i = 0; i < std::size(kEditions); ++i)
-        texte = clitest::changer(texte, kEditions[i].marqueur, kEditions[i].id, kEditions[i].champ, kEditions[i].valeur,
-                                 &stock[i]);
+        texte = testsupport::changer(texte, kEditions[i].marqueur, kEditions[i].id, kEditions[i].champ,
+                                     kEditions[i].valeur, &stock[i]);
     DossierTemp d;
-    ecrireOctets(d / "in.cfg", clitest::miseEnPageJeu(texte));
+    ecrireOctets(d / "in.cfg", testsupport::miseEnPageJeu(texte));
 
     const auto r = lancer({"diff", d / "in.cfg"});
     ASSERT_EQ(r.code, 0) << r.erreurs;
@@ -117,7 +117,7 @@ TEST(CliDiff, JsonEscapesQuotesBackslashesControlAndLatin1Bytes)
 {
     std::string avant;
     const std::string texte =
-        clitest::changer(testsupport::texteStock(), "", "ADMIRAL", 0, "a\"b\\c\x01\xE9\x7F", &avant);
+        testsupport::changer(testsupport::texteStock(), "", "ADMIRAL", 0, "a\"b\\c\x01\xE9\x7F", &avant);
     DossierTemp d;
     ecrireOctets(d / "in.cfg", texte);
     const auto r = lancer({"diff", "--json", d / "in.cfg"});
@@ -126,10 +126,23 @@ TEST(CliDiff, JsonEscapesQuotesBackslashesControlAndLatin1Bytes)
                             "\", \"current\": \"a\\\"b\\\\c\\u0001\\u00e9\\u007f\"}\n]\n");
 }
 
+// A value may hold any byte, a terminal's escape sequences too: the plain listing escapes them as check does.
+TEST(CliDiff, PlainOutputEscapesControlAndHighBytes)
+{
+    std::string avant;
+    const std::string titre = "\x1B]0;pwned\x07\xE9\\";
+    const std::string texte = testsupport::changer(testsupport::texteStock(), "", "ADMIRAL", 0, titre, &avant);
+    DossierTemp d;
+    ecrireOctets(d / "in.cfg", texte);
+    const auto r = lancer({"diff", d / "in.cfg"});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    EXPECT_EQ(r.sortie, "ADMIRAL\tcar\tfMass\t" + avant + "\t\\x1B]0;pwned\\x07\\xE9\\\n");
+}
+
 TEST(CliDiff, NoDifferenceNoOutput)
 {
     DossierTemp d;
-    ecrireOctets(d / "in.cfg", clitest::miseEnPageJeu(testsupport::texteStock()));
+    ecrireOctets(d / "in.cfg", testsupport::miseEnPageJeu(testsupport::texteStock()));
     const auto plain = lancer({"diff", d / "in.cfg"});
     EXPECT_EQ(plain.code, 0);
     EXPECT_EQ(plain.sortie, "");
@@ -154,15 +167,36 @@ TEST(CliAide, HelpAndVersion)
     EXPECT_EQ(version.sortie, "vireclat-cli 1.0b\n");
 }
 
-TEST(CliAide, UsageErrorsFail)
+// Usage errors are told in French, naming what is wrong; nothing of the parser's English gets through.
+TEST(CliAide, UsageErrorsFailInFrench)
 {
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {}, {"frobnicate"}, {"normalize", "in.cfg"}, {"diff"}, {"check", "a", "b"}, {"stock", "--bogus"}}) {
-        const auto r = lancer(args);
-        EXPECT_EQ(r.code, 2) << testing::PrintToString(args);
+    const struct {
+        std::vector<std::string> arguments;
+        const char* raison;
+    } cas[] = {
+        {{}, "il manque la commande"},
+        {{"frob"}, "commande inconnue : frob"},
+        {{"--bogus"}, "option inconnue : --bogus"},
+        {{"normalize", "in.cfg"}, "il manque --output pour normalize"},
+        {{"normalize", "in.cfg", "-o"}, "valeur manquante"},
+        {{"diff"}, "il manque IN pour diff"},
+        {{"check", "a", "b"}, "argument inattendu pour check : b"},
+        {{"stock", "--bogus"}, "argument inattendu pour stock : --bogus"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        const auto r = lancer(c.arguments);
+        EXPECT_EQ(r.code, 2);
         EXPECT_EQ(r.sortie, "");
-        EXPECT_NE(r.erreurs, "");
+        EXPECT_NE(r.erreurs.find(c.raison), std::string::npos) << r.erreurs;
+        for (const char* anglais : {"required", "Run with", "expected", "Expected", "rror"})
+            EXPECT_EQ(r.erreurs.find(anglais), std::string::npos) << r.erreurs;
     }
+    const auto aide = lancer({"--help"});
+    EXPECT_NE(aide.sortie.find("Utilisation"), std::string::npos) << aide.sortie;
+    EXPECT_EQ(aide.sortie.find("Usage"), std::string::npos) << aide.sortie;
+    // How bytes that are not UTF-8 come out is said where the output is described.
+    EXPECT_NE(lancer({"diff", "--help"}).sortie.find("Latin-1"), std::string::npos);
 }
 
 } // namespace

@@ -112,6 +112,13 @@ TEST(CliErreurs, FailedWriteToStandardOutputFails)
         EXPECT_EQ(clitest::lignes(erreurs), 1) << erreurs;
         EXPECT_NE(erreurs.find("sortie standard"), std::string::npos) << erreurs;
     }
+    // A closed standard output: the reason comes from the French table too.
+    const std::string ligne = "exec '" VIRECLAT_BIN_DIR "/vireclat-cli' stock >&- 2> '" + d / "err" + "'";
+    const int statut = std::system(("sh -c \"" + ligne + "\"").c_str());
+    ASSERT_TRUE(WIFEXITED(statut));
+    EXPECT_EQ(WEXITSTATUS(statut), 2);
+    EXPECT_EQ(lireOctets(d / "err"),
+              "vireclat-cli: impossible d'écrire sur la sortie standard : sortie fermée ou invalide\n");
 }
 
 std::string octetsAuHasard(std::size_t n, bool avecCtrlZ)
@@ -160,7 +167,7 @@ TEST(CliErreurs, GarbageAndEmptyInputNeverCrash)
     ecrireOctets(d / "in.cfg", "");
     ASSERT_EQ(lancer({"normalize", d / "in.cfg", "-o", d / "out.cfg"}).code, 0);
     std::string donnees = stock.substr(0, stock.find("\n^") + 1);
-    EXPECT_EQ(lireOctets(d / "out.cfg"), clitest::sauvegardeAttendue(donnees));
+    EXPECT_EQ(lireOctets(d / "out.cfg"), testsupport::sauvegardeAttendue(donnees));
 }
 
 } // namespace

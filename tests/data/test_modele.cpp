@@ -256,7 +256,7 @@ TEST_F(ModeleStock, WritingBeforeAnyOpenGivesTheCompleteLayout)
     Modele ouvert;
     ouvert.chargerStock();
     ouvrir(ouvert, texteStock());
-    ouvert.lignesAnim.clear();
+    // The stock's "^" lines too: the game's file needs them.
     EXPECT_EQ(avant, ecrire(ouvert));
 }
 

@@ -1,18 +1,27 @@
+#include "Fichier.h"
 #include "Support.h"
+#include "Systeme.h"
 #include "TexteFichier.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <algorithm>
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
-#include <sys/resource.h>
-#include <sys/wait.h>
+#include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace vireclat;
+using testsupport::dansUnFils;
+using testsupport::depuisCodeSortie;
 using testsupport::DossierTemp;
 using testsupport::ecrireOctets;
 using testsupport::lireOctets;
+using testsupport::OptionsFils;
+using testsupport::versCodeSortie;
+namespace fs = std::filesystem;
 
 TEST(ModeTexte, ReadingDropsCrBeforeLfAndStopsAtCtrlZ)
 {
@@ -20,90 +29,380 @@ TEST(ModeTexte, ReadingDropsCrBeforeLfAndStopsAtCtrlZ)
                               "e\r\n"),
               "a\nb\rc\r\nd");
     EXPECT_EQ(depuisModeTexte("fin\r"), "fin\r");
+    EXPECT_EQ(depuisModeTexte("\r\r\n\r\n\r"), "\r\n\n\r");
     EXPECT_EQ(versModeTexte("a\nb\n;"), "a\r\nb\r\n;");
-}
-
-TEST(ModeTexte, ReadsAFileAndRefusesFolders)
-{
-    DossierTemp d;
-    ecrireOctets(d / "h.cfg", "x\r\ny");
-    std::string contenu;
-    std::error_code e;
-    ASSERT_TRUE(lireFichierTexte(d / "h.cfg", contenu, e));
-    EXPECT_EQ(contenu, "x\ny");
-    EXPECT_FALSE(lireFichierTexte(d / "absent.cfg", contenu, e));
-    EXPECT_EQ(e, std::errc::no_such_file_or_directory);
-    EXPECT_FALSE(lireFichierTexte(d.chemin().string(), contenu, e));
-    EXPECT_EQ(e, std::errc::is_a_directory);
 }
 
 namespace {
 
-std::vector<std::string> fichiers(const DossierTemp& d)
+std::vector<std::string> fichiers(const fs::path& dossier)
 {
     std::vector<std::string> out;
-    for (const auto& e : std::filesystem::directory_iterator(d.chemin()))
+    for (const auto& e : fs::directory_iterator(dossier))
         out.push_back(e.path().filename().string());
     std::sort(out.begin(), out.end());
     return out;
 }
 
+struct stat etat(const std::string& chemin)
+{
+    struct stat st {};
+    EXPECT_EQ(::lstat(chemin.c_str(), &st), 0) << chemin;
+    return st;
+}
+
+// What a child can report back about a read: the error, or the size read.
+int lireDansUnFils(const std::string& chemin, Sources sources, std::size_t* taille = nullptr)
+{
+    return dansUnFils(
+        [&] {
+            std::string contenu;
+            const auto e = lireTexte(chemin, sources, contenu);
+            if (taille && !e)
+                return contenu.size() == *taille ? 0 : 1;
+            return versCodeSortie(e);
+        },
+        OptionsFils{.secondes = 30});
+}
+
 } // namespace
 
-TEST(EcritureAtomique, ReplacesTheFileWhole)
+TEST(Lecture, ReadsRegularFilesAndRefusesWhatIsNotOneWithoutBlocking)
+{
+    DossierTemp d;
+    ecrireOctets(d / "h.cfg", "x\r\ny");
+    ASSERT_EQ(::mkfifo((d / "fifo").c_str(), 0600), 0);
+    // A sparse file past the size limit costs no disk space.
+    ecrireOctets(d / "gros.cfg", "");
+    fs::resize_file(d / "gros.cfg", tailleMaximale + 1);
+
+    struct Cas {
+        std::string chemin;
+        Sources sources;
+        std::error_code attendu;
+    } cas[] = {
+        {d / "h.cfg", Sources::fichiersOrdinaires, {}},
+        {d / "absent.cfg", Sources::fichiersOrdinaires, std::make_error_code(std::errc::no_such_file_or_directory)},
+        {d.chemin().string(), Sources::fichiersOrdinaires, std::make_error_code(std::errc::is_a_directory)},
+        {d.chemin().string(), Sources::fluxAussi, std::make_error_code(std::errc::is_a_directory)},
+        {d / "fifo", Sources::fichiersOrdinaires, ErreurFichier::pasUnFichier},
+        {"/dev/zero", Sources::fichiersOrdinaires, ErreurFichier::pasUnFichier},
+        {d / "gros.cfg", Sources::fichiersOrdinaires, ErreurFichier::tropGrand},
+        {d / "gros.cfg", Sources::fluxAussi, ErreurFichier::tropGrand},
+    };
+    for (const auto& c : cas) {
+        const int code = lireDansUnFils(c.chemin, c.sources);
+        ASSERT_GE(code, 0) << c.chemin << ": the read blocked or crashed (signal " << -code << ")";
+        EXPECT_EQ(depuisCodeSortie(code), c.attendu) << c.chemin << ": " << raisonEnFrancais(depuisCodeSortie(code));
+    }
+
+    std::string contenu;
+    ASSERT_FALSE(lireTexte(d / "h.cfg", Sources::fichiersOrdinaires, contenu));
+    EXPECT_EQ(contenu, "x\ny");
+
+    // An endless stream stops at the limit (a small one here: the real one is a quarter of a gigabyte).
+    EXPECT_EQ(systeme::lireOctets("/dev/zero", false, 1 << 20, contenu), ErreurFichier::tropGrand);
+    ecrireOctets(d / "juste.cfg", std::string(1 << 20, 'x'));
+    EXPECT_FALSE(systeme::lireOctets(d / "juste.cfg", true, 1 << 20, contenu));
+    EXPECT_EQ(contenu.size(), std::size_t{1} << 20);
+}
+
+TEST(Lecture, AFifoIsReadInStreamMode)
+{
+    DossierTemp d;
+    const std::string fifo = d / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string texte = "ADMIRAL 1.0\r\n^ a\x1A reste";
+    const pid_t ecrivain = ::fork();
+    ASSERT_GE(ecrivain, 0);
+    if (ecrivain == 0) {
+        ::alarm(10);
+        ecrireOctets(fifo, texte);
+        ::_exit(0);
+    }
+    std::string contenu;
+    EXPECT_FALSE(lireTexte(fifo, Sources::fluxAussi, contenu));
+    EXPECT_EQ(contenu, "ADMIRAL 1.0\n^ a");
+    int statut = 0;
+    ::waitpid(ecrivain, &statut, 0);
+}
+
+// One row per kind of save target: what is prepared, who saves and under which limits, what must result.
+TEST(EcritureSure, EveryKindOfTargetKeepsTheUsersData)
+{
+    const std::string nouveau = "nouveau\r\n";
+    const std::string grand(100000, 'x');
+    const std::string nomLong(255, 'n');
+    struct Cas {
+        const char* nom;
+        std::function<void(const DossierTemp&)> preparer;
+        std::string cible; // relative to the folder
+        std::string octets;
+        OptionsFils options;
+        std::error_code attendu;
+        std::function<void(const DossierTemp&)> verifier;
+    };
+    const auto preparerFichier = [](const std::string& nom, mode_t mode) {
+        return [nom, mode](const DossierTemp& d) {
+            ecrireOctets(d / nom, "ancien");
+            ::chmod((d / nom).c_str(), mode);
+        };
+    };
+    const Cas cas[] = {
+        {"symbolic link: the file it points to is replaced, the link stays",
+         [](const DossierTemp& d) {
+             fs::create_directories(d / "jeu/data");
+             fs::create_directories(d / "mods");
+             ecrireOctets(d / "jeu/data/handling.cfg", "ancien");
+             fs::create_symlink("../jeu/data/handling.cfg", d / "mods/handling.cfg");
+             fs::create_symlink("mods/handling.cfg", d / "lien.cfg");
+         },
+         "lien.cfg",
+         nouveau,
+         {},
+         {},
+         [&](const DossierTemp& d) {
+             EXPECT_TRUE(fs::is_symlink(d / "lien.cfg"));
+             EXPECT_TRUE(fs::is_symlink(d / "mods/handling.cfg"));
+             EXPECT_EQ(lireOctets(d / "jeu/data/handling.cfg"), nouveau);
+             EXPECT_EQ(fichiers(d / "jeu/data"), std::vector<std::string>{"handling.cfg"});
+             EXPECT_EQ(fichiers(d / "mods"), std::vector<std::string>{"handling.cfg"});
+         }},
+        {"dangling link whose folder exists: the pointed file is created",
+         [](const DossierTemp& d) { fs::create_symlink("vrai.cfg", d / "lien.cfg"); },
+         "lien.cfg",
+         nouveau,
+         {},
+         {},
+         [&](const DossierTemp& d) {
+             EXPECT_TRUE(fs::is_symlink(d / "lien.cfg"));
+             EXPECT_EQ(lireOctets(d / "vrai.cfg"), nouveau);
+             EXPECT_EQ(fichiers(d.chemin()), (std::vector<std::string>{"lien.cfg", "vrai.cfg"}));
+         }},
+        {"dangling link whose folder is missing: refused",
+         [](const DossierTemp& d) { fs::create_symlink("nulle/part.cfg", d / "lien.cfg"); },
+         "lien.cfg",
+         nouveau,
+         {},
+         ErreurFichier::dossierDuLienAbsent,
+         [](const DossierTemp& d) {
+             EXPECT_TRUE(fs::is_symlink(d / "lien.cfg"));
+             EXPECT_EQ(fichiers(d.chemin()), std::vector<std::string>{"lien.cfg"});
+         }},
+        {"hard links: every name sees the new content",
+         [](const DossierTemp& d) {
+             ecrireOctets(d / "a.cfg", "ancien");
+             fs::create_hard_link(d / "a.cfg", d / "b.cfg");
+         },
+         "a.cfg",
+         nouveau,
+         {},
+         {},
+         [&](const DossierTemp& d) {
+             EXPECT_EQ(lireOctets(d / "b.cfg"), nouveau);
+             EXPECT_EQ(etat(d / "a.cfg").st_ino, etat(d / "b.cfg").st_ino);
+             EXPECT_EQ(etat(d / "a.cfg").st_nlink, 2u);
+             EXPECT_EQ(fichiers(d.chemin()), (std::vector<std::string>{"a.cfg", "b.cfg"}));
+         }},
+        {"hard links on a full disk: the old content stays",
+         [](const DossierTemp& d) {
+             ecrireOctets(d / "a.cfg", "ancien");
+             fs::create_hard_link(d / "a.cfg", d / "b.cfg");
+         },
+         "a.cfg", grand, OptionsFils{.limiteFichier = 4096}, std::make_error_code(std::errc::file_too_large),
+         [](const DossierTemp& d) {
+             EXPECT_EQ(lireOctets(d / "b.cfg"), "ancien");
+             EXPECT_EQ(fichiers(d.chemin()), (std::vector<std::string>{"a.cfg", "b.cfg"}));
+         }},
+        {"plain file on a full disk: the old content stays", preparerFichier("h.cfg", 0644), "h.cfg", grand,
+         OptionsFils{.limiteFichier = 4096}, std::make_error_code(std::errc::file_too_large),
+         [](const DossierTemp& d) {
+             EXPECT_EQ(lireOctets(d / "h.cfg"), "ancien");
+             EXPECT_EQ(fichiers(d.chemin()), std::vector<std::string>{"h.cfg"});
+         }},
+        {"read-only file of another user, writable folder: refused", preparerFichier("h.cfg", 0444), "h.cfg", nouveau,
+         OptionsFils{.sansPrivileges = true}, ErreurFichier::lectureSeule,
+         [](const DossierTemp& d) {
+             EXPECT_EQ(lireOctets(d / "h.cfg"), "ancien");
+             EXPECT_EQ(fichiers(d.chemin()), std::vector<std::string>{"h.cfg"});
+         }},
+        {"file without any write bit, saved as root: refused",
+         preparerFichier("h.cfg", 0444),
+         "h.cfg",
+         nouveau,
+         {},
+         ErreurFichier::lectureSeule,
+         [](const DossierTemp& d) { EXPECT_EQ(lireOctets(d / "h.cfg"), "ancien"); }},
+        {"writable file in a folder the user may not write: saved in place",
+         [](const DossierTemp& d) {
+             fs::create_directory(d / "ro");
+             ecrireOctets(d / "ro/h.cfg", "ancien");
+             ::chmod((d / "ro/h.cfg").c_str(), 0666);
+             ::chmod((d / "ro").c_str(), 0555);
+         },
+         "ro/h.cfg",
+         nouveau,
+         OptionsFils{.sansPrivileges = true},
+         {},
+         [&](const DossierTemp& d) {
+             EXPECT_EQ(lireOctets(d / "ro/h.cfg"), nouveau);
+             EXPECT_EQ(etat(d / "ro/h.cfg").st_mode & 07777, 0666u);
+         }},
+        {"same, on a full disk: the old content stays",
+         [](const DossierTemp& d) {
+             fs::create_directory(d / "ro");
+             ecrireOctets(d / "ro/h.cfg", "ancien");
+             ::chmod((d / "ro/h.cfg").c_str(), 0666);
+             ::chmod((d / "ro").c_str(), 0555);
+         },
+         "ro/h.cfg", grand, OptionsFils{.sansPrivileges = true, .limiteFichier = 4096},
+         std::make_error_code(std::errc::file_too_large),
+         [](const DossierTemp& d) { EXPECT_EQ(lireOctets(d / "ro/h.cfg"), "ancien"); }},
+        {"new file under umask 077",
+         [](const DossierTemp&) {},
+         "neuf.cfg",
+         nouveau,
+         OptionsFils{.umask = 077},
+         {},
+         [&](const DossierTemp& d) {
+             EXPECT_EQ(lireOctets(d / "neuf.cfg"), nouveau);
+             EXPECT_EQ(etat(d / "neuf.cfg").st_mode & 07777, 0600u);
+             EXPECT_EQ(fichiers(d.chemin()), std::vector<std::string>{"neuf.cfg"});
+         }},
+        {"new file under umask 002",
+         [](const DossierTemp&) {},
+         "neuf.cfg",
+         nouveau,
+         OptionsFils{.umask = 002},
+         {},
+         [](const DossierTemp& d) { EXPECT_EQ(etat(d / "neuf.cfg").st_mode & 07777, 0664u); }},
+        {"existing file keeps its mode and owner",
+         [](const DossierTemp& d) {
+             ecrireOctets(d / "h.cfg", "ancien");
+             ::chmod((d / "h.cfg").c_str(), 0640);
+             EXPECT_EQ(::chown((d / "h.cfg").c_str(), 65534, 65534), 0);
+         },
+         "h.cfg",
+         nouveau,
+         OptionsFils{.umask = 077},
+         {},
+         [&](const DossierTemp& d) {
+             const auto st = etat(d / "h.cfg");
+             EXPECT_EQ(lireOctets(d / "h.cfg"), nouveau);
+             EXPECT_EQ(st.st_mode & 07777, 0640u);
+             EXPECT_EQ(st.st_uid, 65534u);
+             EXPECT_EQ(st.st_gid, 65534u);
+         }},
+        {"name of 255 bytes",
+         preparerFichier(nomLong, 0644),
+         nomLong,
+         nouveau,
+         {},
+         {},
+         [&](const DossierTemp& d) {
+             EXPECT_EQ(lireOctets(d / nomLong), nouveau);
+             EXPECT_EQ(fichiers(d.chemin()), std::vector<std::string>{nomLong});
+         }},
+        {"folder as the target: refused",
+         [](const DossierTemp& d) { fs::create_directory(d / "dossier"); },
+         "dossier",
+         nouveau,
+         {},
+         std::make_error_code(std::errc::is_a_directory),
+         [](const DossierTemp& d) { EXPECT_TRUE(fs::is_directory(d / "dossier")); }},
+        {"FIFO as the target: refused",
+         [](const DossierTemp& d) { ::mkfifo((d / "fifo").c_str(), 0666); },
+         "fifo",
+         nouveau,
+         {},
+         ErreurFichier::pasUnFichier,
+         [](const DossierTemp& d) { EXPECT_EQ(fichiers(d.chemin()), std::vector<std::string>{"fifo"}); }},
+        {"missing folder",
+         [](const DossierTemp&) {},
+         "absent/h.cfg",
+         nouveau,
+         {},
+         std::make_error_code(std::errc::no_such_file_or_directory),
+         [](const DossierTemp& d) { EXPECT_TRUE(fichiers(d.chemin()).empty()); }},
+        {"a file as a folder",
+         preparerFichier("fichier", 0644),
+         "fichier/h.cfg",
+         nouveau,
+         {},
+         std::make_error_code(std::errc::not_a_directory),
+         [](const DossierTemp& d) { EXPECT_EQ(lireOctets(d / "fichier"), "ancien"); }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        DossierTemp d;
+        // The unprivileged user must reach and write the folder itself.
+        ::chmod(d.chemin().c_str(), 0777);
+        c.preparer(d);
+        const std::string cible = d / c.cible;
+        const int code = dansUnFils([&] { return versCodeSortie(ecrireFichierSur(cible, c.octets)); }, c.options);
+        if (code == testsupport::kSansPrivilegesImpossible)
+            GTEST_SKIP() << "cannot drop privileges to uid 65534";
+        ASSERT_GE(code, 0) << "the save crashed or blocked (signal " << -code << ")";
+        EXPECT_EQ(depuisCodeSortie(code), c.attendu) << raisonEnFrancais(depuisCodeSortie(code));
+        c.verifier(d);
+        ::chmod((d / "ro").c_str(), 0755);
+    }
+}
+
+TEST(EcritureSure, AnEmptyNameIsRefused)
+{
+    EXPECT_EQ(ecrireFichierSur("", "x"), std::errc::no_such_file_or_directory);
+}
+
+TEST(Raisons, OwnAndSystemErrorsHaveTheirFrenchReason)
+{
+    const std::pair<std::error_code, const char*> cas[] = {
+        {ErreurFichier::lectureSeule, "fichier en lecture seule"},
+        {ErreurFichier::pasUnFichier, "ce n'est pas un fichier ordinaire"},
+        {ErreurFichier::dossierDuLienAbsent, "le lien mène à un dossier qui n'existe pas"},
+        {std::make_error_code(std::errc::no_such_file_or_directory), "fichier ou dossier introuvable"},
+        {std::make_error_code(std::errc::permission_denied), "accès refusé"},
+        {std::make_error_code(std::errc::is_a_directory), "c'est un dossier, pas un fichier"},
+        {std::make_error_code(std::errc::no_space_on_device), "plus de place sur le disque"},
+        {std::make_error_code(std::errc::filename_too_long), "nom de fichier trop long"},
+        {std::make_error_code(std::errc::broken_pipe), "la sortie a été fermée"},
+        {std::error_code(EPIPE, std::system_category()), "la sortie a été fermée"},
+    };
+    for (const auto& [e, texte] : cas)
+        EXPECT_EQ(raisonEnFrancais(e), texte) << e.message();
+    // The category speaks French too, and nothing falls back to the system's English.
+    EXPECT_EQ(std::error_code(ErreurFichier::lectureSeule).message(), "fichier en lecture seule");
+    EXPECT_EQ(raisonEnFrancais(std::error_code(EHWPOISON, std::generic_category())), "erreur système 133");
+}
+
+TEST(Enregistrement, InvalidValuesAreRefusedAndNothingIsWritten)
 {
     DossierTemp d;
     ecrireOctets(d / "h.cfg", "ancien");
-    std::error_code e;
-    ASSERT_TRUE(ecrireFichierAtomique(d / "h.cfg", "nouveau", e)) << e.message();
-    EXPECT_EQ(lireOctets(d / "h.cfg"), "nouveau");
-    ASSERT_TRUE(ecrireFichierAtomique(d / "neuf.cfg", "x", e));
-    EXPECT_EQ(fichiers(d), (std::vector<std::string>{"h.cfg", "neuf.cfg"}));
+    Modele m;
+    m.chargerStock();
+    std::istringstream stock(testsupport::texteStock());
+    m.ouvrir(stock);
+    m.mapCaisse.at("ADMIRAL")->fMass.valeur = "16 50";
+    const auto r = enregistrerFichier(m, d / "h.cfg");
+    EXPECT_EQ(r.erreur, ErreurFichier::valeurInvalide);
+    ASSERT_EQ(r.invalides.size(), 1u);
+    EXPECT_EQ(r.invalides[0].champ, "fMass");
+    EXPECT_EQ(lireOctets(d / "h.cfg"), "ancien");
 }
 
-TEST(EcritureAtomique, FailuresLeaveEverythingAsItWas)
+TEST(Ouverture, AFailedOpenLeavesTheModelAsItWas)
 {
     DossierTemp d;
-    ecrireOctets(d / "fichier", "ancien");
-    std::filesystem::create_directory(d / "dossier");
-    struct Cas {
-        std::string cible;
-        std::errc attendu;
-    } cas[] = {
-        {d / "absent/h.cfg", std::errc::no_such_file_or_directory},
-        {d / "fichier/h.cfg", std::errc::not_a_directory},
-        {d / "dossier", std::errc::is_a_directory},
-        {"", std::errc::no_such_file_or_directory},
-    };
-    for (const auto& c : cas) {
-        std::error_code e;
-        EXPECT_FALSE(ecrireFichierAtomique(c.cible, "nouveau", e)) << c.cible;
-        EXPECT_EQ(e, c.attendu) << c.cible << ": " << e.message();
-        EXPECT_FALSE(raisonEnFrancais(e).empty());
-    }
-    EXPECT_EQ(lireOctets(d / "fichier"), "ancien");
-    EXPECT_EQ(fichiers(d), (std::vector<std::string>{"dossier", "fichier"}));
-}
-
-TEST(EcritureAtomique, AFullDiskLeavesTheOldFile)
-{
-    DossierTemp d;
-    const std::string cible = d / "h.cfg";
-    ecrireOctets(cible, "ancien");
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limite{4096, 4096};
-        setrlimit(RLIMIT_FSIZE, &limite);
-        std::error_code e;
-        const bool ok = ecrireFichierAtomique(cible, std::string(100000, 'x'), e);
-        _exit(ok ? 0 : (e == std::errc::file_too_large ? 3 : 4));
-    }
-    int statut = 0;
-    waitpid(pid, &statut, 0);
-    ASSERT_TRUE(WIFEXITED(statut));
-    EXPECT_EQ(WEXITSTATUS(statut), 3);
-    EXPECT_EQ(lireOctets(cible), "ancien");
-    EXPECT_EQ(fichiers(d), (std::vector<std::string>{"h.cfg"}));
+    ecrireOctets(d / "a.cfg", "ADMIRAL 1.5\r\n^ a\r\n");
+    Modele m;
+    m.chargerStock();
+    const auto ok = ouvrirFichier(m, d / "a.cfg", Sources::fichiersOrdinaires);
+    ASSERT_TRUE(ok) << raisonEnFrancais(ok.erreur);
+    const auto rate = ouvrirFichier(m, d / "absent.cfg", Sources::fichiersOrdinaires);
+    EXPECT_EQ(rate.erreur, std::errc::no_such_file_or_directory);
+    EXPECT_EQ(rate.chemin, d / "absent.cfg");
+    EXPECT_EQ(m.mapCaisse.at("ADMIRAL")->fMass.valeur, "1.5");
+    EXPECT_EQ(m.lignesAnim, std::vector<std::string>{"^ a"});
+    EXPECT_FALSE(m.modeCreation);
 }

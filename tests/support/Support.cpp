@@ -1,5 +1,6 @@
 #include "Support.h"
 
+#include "Fichier.h"
 #include "Unit2.h"
 
 #include <array>
@@ -8,6 +9,13 @@
 #include <random>
 #include <sstream>
 #include <stdexcept>
+
+#include <csignal>
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace testsupport {
 
@@ -51,6 +59,49 @@ std::string texteStock()
     std::ostringstream s;
     vireclat::EcrireStock(s);
     return s.str();
+}
+
+int dansUnFils(const std::function<int()>& f, const OptionsFils& options)
+{
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        throw std::runtime_error("fork");
+    if (pid == 0) {
+        ::alarm(options.secondes);
+        if (options.umask >= 0)
+            ::umask(static_cast<mode_t>(options.umask));
+        if (options.limiteFichier >= 0) {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limite{static_cast<rlim_t>(options.limiteFichier), static_cast<rlim_t>(options.limiteFichier)};
+            ::setrlimit(RLIMIT_FSIZE, &limite);
+        }
+        if (options.sansPrivileges &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0 || ::geteuid() == 0))
+            ::_exit(kSansPrivilegesImpossible);
+        ::_exit(f());
+    }
+    int statut = 0;
+    while (::waitpid(pid, &statut, 0) < 0 && errno == EINTR) {}
+    return WIFEXITED(statut) ? WEXITSTATUS(statut) : -WTERMSIG(statut);
+}
+
+// 0: no error; 1 to 149: an errno value; 150 and up: one of our own codes.
+int versCodeSortie(const std::error_code& e)
+{
+    if (!e)
+        return 0;
+    if (e.category() == vireclat::categorieFichier())
+        return 150 + e.value();
+    return e.value() < 150 ? e.value() : 149;
+}
+
+std::error_code depuisCodeSortie(int code)
+{
+    if (code == 0)
+        return {};
+    if (code >= 150 && code < 200)
+        return vireclat::make_error_code(static_cast<vireclat::ErreurFichier>(code - 150));
+    return {code, std::generic_category()};
 }
 
 namespace {

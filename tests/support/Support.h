@@ -3,8 +3,10 @@
 // Helpers shared by the test programs: temporary folders, whole-file I/O, SHA-256.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace testsupport {
 
@@ -29,5 +31,23 @@ std::string sha256Hex(std::string_view octets);
 
 // The stock data set as the editor writes it (in memory, LF line ends).
 std::string texteStock();
+
+// How a forked child runs: as an unprivileged user (uid and gid 65534, no groups; root can write anything),
+// with a file size limit (SIGXFSZ ignored, so writes fail with EFBIG), with a umask, and killed after
+// `secondes` so that a blocked call fails the test instead of hanging it.
+struct OptionsFils {
+    bool sansPrivileges = false;
+    long long limiteFichier = -1;
+    int umask = -1;
+    unsigned secondes = 20;
+};
+inline constexpr int kSansPrivilegesImpossible = 254;
+
+// Runs `f` in a forked child; returns its exit code, or minus the signal that ended it.
+int dansUnFils(const std::function<int()>& f, const OptionsFils& options = {});
+
+// An error code carried through a child's exit code, and back.
+int versCodeSortie(const std::error_code& e);
+std::error_code depuisCodeSortie(int code);
 
 } // namespace testsupport

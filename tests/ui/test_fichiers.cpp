@@ -1,9 +1,12 @@
 #include "Fenetre.h"
 #include "TexteFichier.h"
 
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 #include <QUrl>
 
@@ -16,6 +19,7 @@
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace testui;
 using testsupport::DossierTemp;
@@ -205,11 +209,13 @@ TEST_F(Fichiers, ACancelledOpenLeavesTheSaveTargetAlone)
 TEST_F(Fichiers, AFileThatCannotBeOpenedChangesNothing)
 {
     // Before any file and after one: caption, model, list and the save target stay as they were.
+    // A FIFO and a device are refused from their type, without waiting on them or reading them.
     ecrireOctets(d / "fichier", "x");
     fs::create_directory(d / "dossier.cfg");
+    ASSERT_EQ(mkfifo((d / "tube.cfg").c_str(), 0644), 0);
     const std::string modA = d / "moda.cfg";
     ecrireOctets(modA, "ADMIRAL 6.0\r\n");
-    const std::string rates[] = {d / "absent.cfg", d / "fichier/h.cfg", d / "dossier.cfg"};
+    const std::string rates[] = {d / "absent.cfg", d / "fichier/h.cfg", d / "dossier.cfg", d / "tube.cfg", "/dev/zero"};
 
     for (const std::string& chemin : rates) {
         Repondeur r;
@@ -241,6 +247,94 @@ TEST_F(Fichiers, AFileThatCannotBeOpenedChangesNothing)
     EXPECT_FALSE(fs::exists(rates[0]));
     EXPECT_EQ(lireOctets(d / "fichier"), "x");
     EXPECT_TRUE(fs::is_directory(rates[2]));
+    EXPECT_TRUE(fs::is_fifo(rates[3]));
+    EXPECT_TRUE(r.messages[3].contains("ce n'est pas un fichier ordinaire")) << r.messages[3].toStdString();
+    EXPECT_TRUE(r.messages[4].contains("ce n'est pas un fichier ordinaire")) << r.messages[4].toStdString();
+}
+
+TEST_F(Fichiers, SafeSavingThroughTheRealDialogs)
+{
+    // A link opened through the dialog: the file it names is saved and the link stays a link.
+    const std::string vrai = d / "vrai.cfg";
+    const std::string lien = d / "lien.cfg";
+    ecrireOctets(vrai, "ADMIRAL 6.0\r\n");
+    fs::create_symlink(vrai, lien);
+    Repondeur r(Repondeur::Reels);
+    w.ouvrirFichier(lien, r);
+    EXPECT_EQ(w.f->Caption(), "Vireclat V1.0b - Ouverture de : lien.cfg");
+    taper(w.controle<TGTAEdit>("EditfMass"), "2.5");
+    ctrlS(w);
+    EXPECT_TRUE(fs::is_symlink(lien));
+    EXPECT_EQ(lireOctets(vrai), sortieAttendue({{"ADMIRAL", 1, "2.5"}}, {"ADMIRAL"}));
+
+    // A FIFO chosen in "Enregistrer sous ...": the dialog's own question about replacing it, then a refusal.
+    const std::string tube = d / "tube.cfg";
+    ASSERT_EQ(mkfifo(tube.c_str(), 0644), 0);
+    r.fichier(tube)
+        .puis([](QWidget* w) {
+            auto* b = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(b, nullptr) << "expected the dialog's question about replacing the file";
+            QTest::mouseClick(b->button(QMessageBox::Yes), Qt::LeftButton);
+        })
+        .ok();
+    w.f->Enregistrersous1->trigger();
+    ASSERT_EQ(r.messages.size(), 2u);
+    EXPECT_TRUE(r.messages[1].startsWith("Impossible d'enregistrer le fichier « " + QString::fromStdString(tube)))
+        << r.messages[1].toStdString();
+    EXPECT_TRUE(r.messages[1].contains("ce n'est pas un fichier ordinaire")) << r.messages[1].toStdString();
+    EXPECT_TRUE(fs::is_fifo(tube));
+
+    // The same FIFO through the open dialog: refused at once, nothing changes.
+    r.fichier(tube).ok();
+    w.raccourci(Qt::Key_O);
+    ASSERT_EQ(r.messages.size(), 3u);
+    EXPECT_TRUE(r.messages[2].startsWith("Impossible d'ouvrir le fichier « " + QString::fromStdString(tube)))
+        << r.messages[2].toStdString();
+    EXPECT_EQ(w.f->Caption(), "Vireclat V1.0b - Ouverture de : lien.cfg");
+    EXPECT_EQ(r.sansReponse, 0);
+}
+
+TEST(FichiersAutreUtilisateur, AReadOnlyFileIsRefusedAndKept)
+{
+    if (getuid() == 0) {
+        // Root may write any file: the case runs again in a child as an unprivileged user.
+        if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+            GTEST_SKIP() << "setpriv is missing: cannot run as another user";
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("HOME"), QStringLiteral("/nonexistent"));
+        env.insert(QStringLiteral("WINEPREFIX"), QStringLiteral("/nonexistent"));
+        env.insert(QStringLiteral("TMPDIR"), QStringLiteral("/tmp"));
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral("setpriv"),
+                {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
+                 QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
+                 QStringLiteral("--gtest_filter=FichiersAutreUtilisateur.*")});
+        ASSERT_TRUE(p.waitForFinished(120000));
+        const std::string sortie = p.readAll().toStdString();
+        EXPECT_EQ(p.exitCode(), 0) << sortie;
+        EXPECT_NE(sortie.find("[  PASSED  ] 1 test"), std::string::npos) << sortie;
+        return;
+    }
+    DossierTemp d;
+    const std::string chemin = d / "handling.cfg";
+    ecrireOctets(chemin, "ADMIRAL 6.0\r\n");
+    fs::permissions(chemin, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    Fenetre w;
+    Repondeur r(Repondeur::Reels);
+    w.ouvrirFichier(chemin, r);
+    taper(w.controle<TGTAEdit>("EditfMass"), "2.5");
+    r.ok();
+    ctrlS(w);
+    ASSERT_EQ(r.messages.size(), 1u);
+    EXPECT_TRUE(r.messages[0].contains("fichier en lecture seule")) << r.messages[0].toStdString();
+    EXPECT_EQ(lireOctets(chemin), "ADMIRAL 6.0\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(d.chemin()), {}), 1);
+    EXPECT_TRUE(w.f->modifie());
+    EXPECT_EQ(r.sansReponse, 0);
 }
 
 TEST_F(Fichiers, SkippedLinesAreToldAfterTheOpen)
@@ -299,7 +393,8 @@ TEST_F(Fichiers, SaveBeforeAnyOpenAsksForANameAndWritesTheWholeStockLayout)
 
     r.fichier(cible);
     ctrlS(w);
-    EXPECT_EQ(lireOctets(cible), sortieAttendue({}, {}));
+    // The stock's "^" lines come after the ";": the result is the complete stock file.
+    EXPECT_EQ(lireOctets(cible), sortieAttendue({}, {}, animStock()));
     EXPECT_EQ(r.sansReponse, 0);
 }
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-namespace clitest {
+namespace testsupport {
 
 std::vector<std::string> decouper(const std::string& texte)
 {
@@ -108,4 +108,4 @@ std::string miseEnPageJeu(const std::string& texteOrdreStock)
     return out;
 }
 
-} // namespace clitest
+} // namespace testsupport

@@ -1,12 +1,12 @@
 #pragma once
 
-// Handling texts built from the stock text, for the command line tests.
+// Handling texts built from the stock text: edited copies, the game's own layout and the expected save.
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace clitest {
+namespace testsupport {
 
 std::vector<std::string> decouper(const std::string& texte); // on LF; no empty last piece for a final LF
 std::vector<std::string> jetons(const std::string& ligne);
@@ -24,4 +24,4 @@ std::string sauvegardeAttendue(const std::string& texteOrdreStock);
 // The stock text as the game ships such a file: CR LF, comment lines, columns padded with spaces and tabs.
 std::string miseEnPageJeu(const std::string& texteOrdreStock);
 
-} // namespace clitest
+} // namespace testsupport
