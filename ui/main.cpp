@@ -41,6 +41,7 @@ void messagesQt(QtMsgType type, const QMessageLogContext&, const QString& messag
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
+// The command line: at most one file to open, --help, --version.
 struct Ligne {
     QCommandLineOption aide{{QStringLiteral("h"), QStringLiteral("help")},
                             QStringLiteral("affiche cette aide et quitte")};
