@@ -142,40 +142,36 @@ cmp -s "$WORK/expected.cfg" "$WORK/original.cfg" && fail "le résultat attendu n
 
 # --- A private X server ---------------------------------------------------------------------------
 
-# -displayfd lets the server pick a free display number and tell it back. Servers that other runs start at the
-# same moment may race for a number: a server that stops before announcing one is started again.
+# A display number drawn at random far above the usual ones: servers of other runs that share /tmp but not our
+# process namespace can take a low number as stale and use it too (seen as "could not connect to display :0").
+# A number already in use, or a server that stops at once, means trying another.
+x_ready() { xdotool getmouselocation >/dev/null 2>&1; }
 start_xvfb() {
     local attempt=$1
-    rm -f "$WORK/displayfd"
-    mkfifo "$WORK/displayfd" || fail "mkfifo"
-    exec {DFD}<>"$WORK/displayfd"
-    Xvfb -displayfd "$DFD" -nolisten tcp -screen 0 1280x1024x24 >"$WORK/xvfb.log" 2>&1 &
+    local n=$(((RANDOM * 32768 + RANDOM) % 50000 + 1000))
+    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && return 1
+    Xvfb ":$n" -nolisten tcp -screen 0 1280x1024x24 >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
-    display_number=
+    export DISPLAY=":$n"
     local deadline=$((SECONDS + WAIT))
-    while [[ -z $display_number ]]; do
-        read -r -t 1 -u "$DFD" display_number
-        if [[ -z $display_number ]] && ! kill -0 "$XVFB_PID" 2>/dev/null; then
+    until x_ready; do
+        if ! kill -0 "$XVFB_PID" 2>/dev/null; then
             wait "$XVFB_PID" 2>/dev/null
             XVFB_PID=
-            exec {DFD}<&-
-            echo "e2e_edit_save: Xvfb arrêté avant d'annoncer son affichage (essai $attempt) :" >&2
+            echo "e2e_edit_save: Xvfb :$n arrêté au démarrage (essai $attempt) :" >&2
             sed 's/^/    /' "$WORK/xvfb.log" >&2
             return 1
         fi
-        ((SECONDS < deadline)) || fail "Xvfb n'annonce pas son numéro d'affichage"
+        ((SECONDS < deadline)) || fail "Xvfb :$n ne répond pas"
+        sleep 0.2
     done
-    exec {DFD}<&-
 }
 step "démarrage de Xvfb"
-for attempt in 1 2 3 4 5; do
+for attempt in 1 2 3 4 5 6 7 8; do
     start_xvfb "$attempt" && break
-    ((attempt < 5)) || fail "Xvfb ne démarre pas"
-    sleep 1
+    ((attempt < 8)) || fail "Xvfb ne démarre pas"
 done
-export DISPLAY=":$display_number"
-x_ready() { xdotool getmouselocation >/dev/null 2>&1; }
-wait_for "le serveur X $DISPLAY" x_ready
+step "serveur X $DISPLAY prêt"
 
 # --- The editor -----------------------------------------------------------------------------------
 
