@@ -271,8 +271,8 @@ TEST_F(Fichiers, SafeSavingThroughTheRealDialogs)
     const std::string tube = d / "tube.cfg";
     ASSERT_EQ(mkfifo(tube.c_str(), 0644), 0);
     r.fichier(tube)
-        .puis([](QWidget* w) {
-            auto* b = qobject_cast<QMessageBox*>(w);
+        .puis([](QWidget* boite) {
+            auto* b = qobject_cast<QMessageBox*>(boite);
             ASSERT_NE(b, nullptr) << "expected the dialog's question about replacing the file";
             QTest::mouseClick(b->button(QMessageBox::Yes), Qt::LeftButton);
         })
