@@ -1,18 +1,32 @@
 #include "Unit1.h"
 
+#include "Fichier.h"
 #include "Registre.h"
-#include "TexteFichier.h"
 #include "Unit3.h"
 #include "Version.h"
 
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
 
 #include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 using namespace vcl;
 using vireclat::Modele;
@@ -63,12 +77,33 @@ std::optional<long long> entier(const std::string& texte)
     return v;
 }
 
+// Whether the proposal names a regular file that can be read, found without ever waiting: a FIFO or a device
+// is refused from its type before anything opens it.
+bool lisibleSansAttente(const std::string& chemin)
+{
+#ifdef _WIN32
+    std::error_code e;
+    return std::filesystem::is_regular_file(chemin, e) && std::ifstream(chemin, std::ios::binary).is_open();
+#else
+    struct stat st {};
+    if (::stat(chemin.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    const int fd = ::open(chemin.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ordinaire = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    return ordinaire;
+#endif
+}
+
 } // namespace
 
 TForm1::TForm1(TComponent* Owner) : TForm(qobject_cast<QWidget*>(Owner))
 {
     setObjectName(QStringLiteral("Form1"));
     construireFormulaire();
+    setAcceptDrops(true);
 
     // The stock data set creates every record; a user's file only changes current texts.
     chargerStock();
@@ -201,6 +236,7 @@ void TForm1::lier(const std::vector<TGTAEdit*>& edits, R& record, const std::arr
 void TForm1::afficher()
 {
     remplirFeuillesCachees();
+    suivreModifications();
     affichageFini = false;
     CAISSE& c = *caisseCourante;
     EditID->SetText(c.ID);
@@ -315,50 +351,57 @@ void TForm1::CheckBoxbABSClick(TObject*)
 
 void TForm1::signaler(const QString& texte, bool erreur)
 {
-    QMessageBox boite(erreur ? QMessageBox::Critical : QMessageBox::Warning,
-                      erreur ? QStringLiteral("Vireclat - Erreur") : QStringLiteral("Vireclat - Avertissement"), texte,
-                      QMessageBox::Ok, this);
-    boite.setObjectName(erreur ? QStringLiteral("MessageErreur") : QStringLiteral("MessageAvertissement"));
-    boite.exec();
-    activateWindow();
+    vcl::MessageDlg(this, erreur ? vcl::mtError : vcl::mtWarning,
+                    erreur ? QStringLiteral("Vireclat - Erreur") : QStringLiteral("Vireclat - Avertissement"), texte,
+                    {QStringLiteral("OK")},
+                    erreur ? QStringLiteral("MessageErreur") : QStringLiteral("MessageAvertissement"));
 }
 
 void TForm1::Ouvrir1Click(TObject*)
 {
-    // Propose the game's own file when the registry names one that opens.
-    if (const auto propose = localisation::fichierJeuPropose()) {
-        std::ifstream essai(*propose, std::ios::binary);
-        std::error_code e;
-        if (essai && !std::filesystem::is_directory(*propose, e))
-            OpenDialog1->SetFileName(*propose);
-    }
+    if (!confirmerAbandon())
+        return;
+    // Propose the game's own file only when it is a regular file that can be read.
+    if (const auto propose = localisation::fichierJeuPropose(); propose && lisibleSansAttente(*propose))
+        OpenDialog1->SetFileName(*propose);
 
     // A cancelled dialog reads nothing: unsaved edits must not be overwritten by the file's values.
     if (!OpenDialog1->Execute())
         return;
     const std::string nom = OpenDialog1->FileName();
-    if (nom.empty())
-        return;
+    if (!nom.empty())
+        charger(nom);
+}
 
-    // Read the whole file before anything changes, so a file that cannot be read leaves the window as it was.
-    std::string contenu;
-    std::error_code erreur;
-    if (!vireclat::lireFichierTexte(nom, contenu, erreur)) {
-        signaler(QStringLiteral("Impossible d'ouvrir le fichier « %1 » : %2.")
-                     .arg(nomAffiche(nom), u8(vireclat::raisonEnFrancais(erreur).c_str())),
-                 true);
+void TForm1::ouvrirChemin(const std::string& chemin)
+{
+    if (chemin.empty() || !confirmerAbandon())
         return;
+    // The next open dialog starts from this file, as after a confirmed dialog.
+    if (charger(chemin))
+        OpenDialog1->SetFileName(chemin);
+}
+
+bool TForm1::charger(const std::string& nom)
+{
+    // The whole file is read before anything changes: a file that cannot be read leaves the window as it was.
+    const auto r = vireclat::ouvrirFichier(*this, nom, vireclat::Sources::fichiersOrdinaires);
+    if (!r) {
+        signaler(QStringLiteral("Impossible d'ouvrir le fichier « %1 » : %2.")
+                     .arg(nomAffiche(nom), u8(vireclat::raisonEnFrancais(r.erreur).c_str())),
+                 true);
+        return false;
     }
+    fichierOuvert_ = nom;
+    modifie_ = false;
 
     SetCaption(Titre + QStringLiteral(" - Ouverture de : ") + nomAffiche(sansDossier(nom)));
     ListBox1->Items()->Clear();
-    std::istringstream flux(std::move(contenu));
-    const auto ignorees = ouvrir(flux);
-
     TTreeNode* voitures = TreeView1->Items()->Item(0);
     TreeView1->SetSelected(voitures);
     TreeView1Change(nullptr, voitures);
 
+    const auto& ignorees = r.ignorees;
     if (!ignorees.empty()) {
         QString texte = QStringLiteral("%1 ligne(s) de « %2 » ne correspondent à aucun véhicule connu. "
                                        "Elles ne seront pas dans le fichier enregistré :\n")
@@ -373,6 +416,7 @@ void TForm1::Ouvrir1Click(TObject*)
             texte += QStringLiteral("\n…");
         signaler(texte, false);
     }
+    return true;
 }
 
 void TForm1::Sauvegarder1Click(TObject*)
@@ -387,38 +431,117 @@ void TForm1::Enregistrersous1Click(TObject*)
 
 void TForm1::Enregistrer(int sous)
 {
-    SaveDialog1->SetFileName(OpenDialog1->FileName());
-    // Before any file is open there is no file to save to: ask for one, as "Enregistrer sous ..." does.
-    if (sous != 0 || modeCreation) {
-        if (!SaveDialog1->Execute())
-            return;
-    }
-    const std::string cible = SaveDialog1->FileName();
+    enregistrer(sous);
+}
 
-    // A value that is empty or holds whitespace would shift every later column of its line when read back.
-    const auto invalides = valeursInvalides();
-    if (!invalides.empty()) {
-        const auto& v = invalides.front();
+bool TForm1::enregistrer(int sous)
+{
+    // "Enregistrer" writes the file the caption names; before any open there is none, so ask for one as
+    // "Enregistrer sous ..." does.
+    const bool demander = sous != 0 || fichierOuvert_.empty();
+    SaveDialog1->SetFileName(fichierOuvert_.empty() ? OpenDialog1->FileName() : fichierOuvert_);
+    if (demander && !SaveDialog1->Execute())
+        return false;
+    const std::string cible = demander ? SaveDialog1->FileName() : fichierOuvert_;
+
+    const auto r = vireclat::enregistrerFichier(*this, cible);
+    if (r.erreur == vireclat::ErreurFichier::valeurInvalide) {
+        // A value that is empty or holds whitespace would shift every later column of its line when read back.
+        const auto& v = r.invalides.front();
         signaler(QStringLiteral("Enregistrement refusé : la valeur « %1 » du véhicule %2 (%3), champ %4, "
                                 "est vide ou contient un espace. Rien n'a été écrit.")
                      .arg(FromLatin1(v.texte), FromLatin1(v.vehicule), genreFr(v.genre),
                           QString::fromLatin1(v.champ.c_str())),
                  true);
-        return;
+        return false;
     }
-
-    std::ostringstream texte;
-    Ecrire(texte);
-    std::error_code erreur;
-    const bool ok = vireclat::ecrireFichierAtomique(cible, vireclat::versModeTexte(texte.str()), erreur);
 
     // The writer used the selection cursors as loop cursors: show the selected vehicle again.
     ListBox1Click(nullptr);
 
-    if (!ok)
-        signaler(QStringLiteral("Impossible d'enregistrer le fichier « %1 » : %2. Le fichier n'a pas été modifié.")
-                     .arg(nomAffiche(cible), u8(vireclat::raisonEnFrancais(erreur).c_str())),
-                 true);
+    if (r.erreur) {
+        QString texte = QStringLiteral("Impossible d'enregistrer le fichier « %1 » : %2.")
+                            .arg(nomAffiche(cible), u8(vireclat::raisonEnFrancais(r.erreur).c_str()));
+        if (r.erreur != vireclat::ErreurFichier::ecritureInterrompue)
+            texte += QStringLiteral(" Le fichier n'a pas été modifié.");
+        signaler(texte, true);
+        return false;
+    }
+    modifie_ = false;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Unsaved changes
+
+void TForm1::suivreModifications()
+{
+    if (suiviBranche_)
+        return;
+    suiviBranche_ = true;
+    // The display step sets controls with affichageFini clear (and pads the flags texts then); a change while it
+    // is set comes from the user.
+    const auto marquer = [this] {
+        if (affichageFini)
+            modifie_ = true;
+    };
+    for (auto* e : findChildren<TGTAEdit*>())
+        connect(e, &QLineEdit::textChanged, this, marquer);
+    for (auto* c : findChildren<TCheckBox*>())
+        connect(c, &QAbstractButton::toggled, this, marquer);
+    for (auto* c : findChildren<TComboBox*>())
+        connect(c, &QComboBox::currentIndexChanged, this, marquer);
+}
+
+bool TForm1::confirmerAbandon()
+{
+    if (!modifie_)
+        return true;
+    const QString texte =
+        fichierOuvert_.empty()
+            ? QStringLiteral("Les modifications ne sont pas enregistrées.\nVoulez-vous les enregistrer ?")
+            : QStringLiteral("Les modifications de « %1 » ne sont pas enregistrées.\nVoulez-vous les enregistrer ?")
+                  .arg(nomAffiche(sansDossier(fichierOuvert_)));
+    const int choix = vcl::MessageDlg(
+        this, vcl::mtConfirmation, QStringLiteral("Vireclat"), texte,
+        {QStringLiteral("Enregistrer"), QStringLiteral("Ne pas enregistrer"), QStringLiteral("Annuler")},
+        QStringLiteral("MessageModifications"));
+    switch (choix) {
+    case 0: return enregistrer(0);
+    case 1: return true;
+    default: return false;
+    }
+}
+
+void TForm1::closeEvent(QCloseEvent* e)
+{
+    // Closing stays refused unless the question let it go on; an error on the way refuses it too.
+    bool fermer = false;
+    vcl::Dispatch([&] { fermer = confirmerAbandon(); });
+    if (!fermer) {
+        e->ignore();
+        return;
+    }
+    TForm::closeEvent(e);
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* e)
+{
+    const auto urls = e->mimeData()->urls();
+    if (urls.size() == 1 && urls.front().isLocalFile())
+        e->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* e)
+{
+    const auto urls = e->mimeData()->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile())
+        return;
+    e->acceptProposedAction();
+    const QByteArray chemin = QFile::encodeName(urls.front().toLocalFile());
+    // After the drop has ended: the question and the messages are modal.
+    QTimer::singleShot(0, this,
+                       [this, chemin = chemin.toStdString()] { vcl::Dispatch([&] { ouvrirChemin(chemin); }); });
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -450,11 +573,15 @@ void TForm1::Annuler1Click(TObject*)
         break;
     default: return;
     }
+    modifie_ = true;
     ListBox1Click(nullptr);
 }
 
 void TForm1::Toutrinitialiser1Click(TObject*)
 {
     reinitialiserTout();
+    // Before any open there is nothing of the user's to put back.
+    if (!fichierOuvert_.empty())
+        modifie_ = true;
     ListBox1Click(nullptr);
 }

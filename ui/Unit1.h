@@ -66,8 +66,17 @@ public:
     void Annuler1Click(vcl::TObject* Sender);
     void Toutrinitialiser1Click(vcl::TObject* Sender);
 
+    // Opens `chemin` as "Ouvrir ..." does once its dialog is confirmed, asking first about unsaved changes:
+    // used for a file named on the command line or dropped onto the window.
+    void ouvrirChemin(const std::string& chemin);
+    // Whether the user changed something since the last open or save.
+    bool modifie() const { return modifie_; }
+
 protected:
     void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
     // One row per drop-down list: its control, its field, its items with the one-character code each writes, and
@@ -123,6 +132,10 @@ private:
     static void nommer(const std::vector<Aide>& aides, const std::array<Champ<R>, N>& champs);
 
     void signaler(const QString& texte, bool erreur);
+    bool charger(const std::string& chemin);
+    bool enregistrer(int sous);
+    bool confirmerAbandon();
+    void suivreModifications();
 
     // Edit boxes by field index of their record (null where the field has another control).
     std::vector<TGTAEdit*> editsCaisse, editsMoto, editsAvion, editsBateau;
@@ -132,6 +145,11 @@ private:
     // The form scrolls inside the window when the screen has less room than it needs.
     QScrollArea* defilement_ = nullptr;
     QWidget* contenu_ = nullptr;
+
+    // The file opened last successfully: the one the caption names and "Enregistrer" writes.
+    std::string fichierOuvert_;
+    bool modifie_ = false;
+    bool suiviBranche_ = false;
 };
 
 extern TForm1* Form1;

@@ -1,4 +1,5 @@
-// The editor's entry point: the main window, then the hidden about box, then the event loop.
+// The editor's entry point: the main window, then the hidden about box, then the event loop; a file named on the
+// command line opens once the window is on screen.
 
 #include "Traduction.h"
 #include "Unit1.h"
@@ -6,6 +7,10 @@
 #include "Version.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -37,10 +42,65 @@ void messagesQt(QtMsgType type, const QMessageLogContext&, const QString& messag
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
+// The command line: at most one file to open, --help, --version.
+struct Ligne {
+    QCommandLineOption aide{{QStringLiteral("h"), QStringLiteral("help")},
+                            QStringLiteral("affiche cette aide et quitte")};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+                               QStringLiteral("affiche la version et quitte")};
+    QCommandLineParser parseur;
+
+    Ligne()
+    {
+        parseur.addOption(aide);
+        parseur.addOption(version);
+        parseur.addPositionalArgument(QStringLiteral("FICHIER"),
+                                      QStringLiteral("fichier handling.cfg à ouvrir au démarrage"),
+                                      QStringLiteral("[FICHIER]"));
+    }
+
+    // Qt's own help text is in English: this one is written out.
+    void afficherAide() const
+    {
+        QString t = QStringLiteral("Utilisation : vireclat [OPTIONS] [FICHIER]\n"
+                                   "Éditeur du fichier handling.cfg de GTA San Andreas.\n\n"
+                                   "Arguments :\n  FICHIER        fichier handling.cfg à ouvrir au démarrage\n\n"
+                                   "Options :\n");
+        for (const auto* o : {&aide, &version})
+            t += QStringLiteral("  -%1, --%2  %3\n")
+                     .arg(o->names()[0], o->names()[1].leftJustified(8), o->description());
+        std::fputs(t.toLocal8Bit().constData(), stdout);
+    }
+};
+
+// The version the window's title carries ("Vireclat V1.0b").
+QString versionProgramme()
+{
+    return TForm1::Titre.mid(TForm1::Titre.lastIndexOf(QLatin1Char('V')) + 1);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    // --help and --version answer without a display. Qt's own options (-platform, -style...) are only known once
+    // QApplication has taken them out, so other errors wait until then.
+    {
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i)
+            arguments << QString::fromLocal8Bit(argv[i]);
+        Ligne ligne;
+        ligne.parseur.parse(arguments);
+        if (ligne.parseur.isSet(ligne.aide)) {
+            ligne.afficherAide();
+            return 0;
+        }
+        if (ligne.parseur.isSet(ligne.version)) {
+            std::printf("vireclat %s\n", versionProgramme().toLocal8Bit().constData());
+            return 0;
+        }
+    }
+
     if (!affichageDisponible()) {
         std::fprintf(stderr, "vireclat : aucun affichage graphique (ni DISPLAY ni WAYLAND_DISPLAY) ; "
                              "lancez l'éditeur depuis une session graphique.\n");
@@ -58,18 +118,39 @@ int main(int argc, char* argv[])
 
     installerTraductionQt();
 
+    Ligne ligne;
+    if (!ligne.parseur.parse(QApplication::arguments())) {
+        const QStringList inconnues = ligne.parseur.unknownOptionNames();
+        std::fprintf(stderr, "vireclat : option inconnue « %s »\nEssayez « vireclat --help ».\n",
+                     (inconnues.isEmpty() ? ligne.parseur.errorText() : inconnues.front()).toLocal8Bit().constData());
+        return 2;
+    }
+    const QStringList fichiers = ligne.parseur.positionalArguments();
+    if (fichiers.size() > 1) {
+        std::fprintf(stderr, "vireclat : un seul fichier à la fois\nEssayez « vireclat --help ».\n");
+        return 2;
+    }
+
     vcl::TApplication& application = *vcl::Application;
+    int statut = 0;
     try {
         application.Initialize();
         application.SetTitle(TForm1::Titre);
         application.CreateForm(Form1);
         application.CreateForm(Form3);
+        if (!fichiers.isEmpty()) {
+            // Absolute, so the next dialog starts in its folder; opened once the window shows, as "Ouvrir" would.
+            const std::string chemin = QFile::encodeName(QFileInfo(fichiers.front()).absoluteFilePath()).toStdString();
+            QTimer::singleShot(0, Form1, [chemin] { vcl::Dispatch([&] { Form1->ouvrirChemin(chemin); }); });
+        }
         application.Run();
     } catch (const std::exception& e) {
         application.ShowException(e);
+        statut = 1;
     } catch (...) {
         application.ShowException(std::runtime_error(""));
+        statut = 1;
     }
     application.DestroyForms();
-    return 0;
+    return statut;
 }

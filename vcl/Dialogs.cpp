@@ -4,10 +4,27 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <algorithm>
+#include <vector>
 
 namespace vcl {
 
 namespace {
+FileNameHook& fileNameHook()
+{
+    static FileNameHook hook;
+    return hook;
+}
+
+AnswerHook& answerHook()
+{
+    static AnswerHook hook;
+    return hook;
+}
+
 QStringList NameFilters(const std::string& filter)
 {
     const QStringList parts = QString::fromLocal8Bit(filter.c_str()).split(QLatin1Char('|'));
@@ -20,8 +37,25 @@ QStringList NameFilters(const std::string& filter)
 }
 } // namespace
 
+void SetFileNameHook(FileNameHook hook)
+{
+    fileNameHook() = std::move(hook);
+}
+
+void SetAnswerHook(AnswerHook hook)
+{
+    answerHook() = std::move(hook);
+}
+
 bool TFileDialogBase::Execute()
 {
+    if (const auto& hook = fileNameHook()) {
+        const auto answer = hook(*this);
+        if (!answer)
+            return false;
+        fileName_ = *answer;
+        return true;
+    }
     QWidget* parent = qobject_cast<QWidget*>(this->parent());
     if (!parent)
         parent = QApplication::activeWindow();
@@ -48,6 +82,38 @@ bool TFileDialogBase::Execute()
     const QByteArray name = QFile::encodeName(dlg.selectedFiles().first());
     fileName_.assign(name.constData(), static_cast<std::size_t>(name.size()));
     return true;
+}
+
+int MessageDlg(QWidget* parent, TMsgDlgType type, const QString& caption, const QString& text,
+               const QStringList& buttons, const QString& name)
+{
+    if (const auto& hook = answerHook())
+        return hook(text, buttons);
+    if (!parent)
+        parent = QApplication::activeWindow();
+    const QMessageBox::Icon icon = type == mtError     ? QMessageBox::Critical
+                                   : type == mtWarning ? QMessageBox::Warning
+                                                       : QMessageBox::Question;
+    QMessageBox box(icon, caption, text, QMessageBox::NoButton, parent);
+    box.setObjectName(name);
+    std::vector<QPushButton*> pushed;
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        // Roles only place the buttons; the answer is the index of the one clicked.
+        const auto role = i == 0                                          ? QMessageBox::AcceptRole
+                          : i + 1 == buttons.size() && buttons.size() > 1 ? QMessageBox::RejectRole
+                                                                          : QMessageBox::DestructiveRole;
+        pushed.push_back(box.addButton(buttons[i], role));
+    }
+    if (pushed.empty())
+        pushed.push_back(box.addButton(QMessageBox::Ok));
+    box.setDefaultButton(pushed.front());
+    box.setEscapeButton(pushed.back());
+    box.exec();
+    // Without a window manager nothing gives the focus back to the window the box came from.
+    if (parent)
+        parent->activateWindow();
+    const auto chosen = std::find(pushed.begin(), pushed.end(), box.clickedButton());
+    return chosen == pushed.end() ? static_cast<int>(pushed.size()) - 1 : static_cast<int>(chosen - pushed.begin());
 }
 
 } // namespace vcl

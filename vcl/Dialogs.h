@@ -1,11 +1,16 @@
 #pragma once
-// File dialogs.
+// File dialogs and message boxes.
 
 #include "Types.h"
 
 #include <QObject>
+#include <QStringList>
 
+#include <functional>
+#include <optional>
 #include <string>
+
+class QWidget;
 
 namespace vcl {
 
@@ -24,6 +29,8 @@ public:
     // True when the user confirmed; FileName then holds the full path. On
     // cancel FileName keeps its value.
     bool Execute();
+
+    bool IsSaveDialog() const { return save_; }
 
 protected:
     TFileDialogBase(QObject* owner, bool save) : QObject(owner), save_(save) {}
@@ -45,5 +52,21 @@ class TSaveDialog : public TFileDialogBase {
 public:
     explicit TSaveDialog(QObject* owner = nullptr) : TFileDialogBase(owner, true) {}
 };
+
+// While set, Execute shows nothing and takes the hook's answer instead: a path, or nothing for Cancel.
+// Lets tests drive the commands without typing into the dialog's own widgets.
+using FileNameHook = std::function<std::optional<std::string>(const TFileDialogBase& dialog)>;
+void SetFileNameHook(FileNameHook hook);
+
+enum TMsgDlgType { mtWarning, mtError, mtConfirmation };
+
+// Shows a modal message box with one button per caption: the first is the default, the last answers Escape
+// and the close button. Returns the index of the button chosen. The box bears `name` as its object name.
+int MessageDlg(QWidget* parent, TMsgDlgType type, const QString& caption, const QString& text,
+               const QStringList& buttons, const QString& name = QString());
+
+// While set, MessageDlg shows nothing and returns the hook's answer, an index into `buttons`.
+using AnswerHook = std::function<int(const QString& text, const QStringList& buttons)>;
+void SetAnswerHook(AnswerHook hook);
 
 } // namespace vcl

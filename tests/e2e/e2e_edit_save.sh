@@ -11,16 +11,25 @@ APP=${1:?usage: $0 VIRECLAT VIRECLAT_CLI}
 CLI=${2:?usage: $0 VIRECLAT VIRECLAT_CLI}
 NEW_MASS=1777.5
 # Every wait polls until this many seconds have passed, and all of them end within TOTAL seconds
-# (under CTest's 120 s timeout, so this script always gets to clean up after itself).
-WAIT=${VIRECLAT_E2E_WAIT:-45}
-TOTAL=${VIRECLAT_E2E_TOTAL:-100}
+# (under CTest's 300 s timeout, so this script always gets to clean up after itself and say why it stopped).
+WAIT=${VIRECLAT_E2E_WAIT:-90}
+TOTAL=${VIRECLAT_E2E_TOTAL:-270}
 
 XVFB_PID=
 APP_PID=
 WORK=
+STEP="démarrage"
+FAILED=
+
+# Every step is printed with its time, so a failure in CTest's output shows how far the run went.
+step() {
+    STEP=$*
+    echo "e2e_edit_save: [${SECONDS} s] $STEP"
+}
 
 fail() {
-    echo "e2e_edit_save: ÉCHEC : $*" >&2
+    FAILED=1
+    echo "e2e_edit_save: ÉCHEC à ${SECONDS} s, étape « $STEP » : $*" >&2
     if [[ -n $APP_PID ]] && kill -0 "$APP_PID" 2>/dev/null && [[ -n ${DISPLAY:-} ]]; then
         echo "  fenêtres de l'éditeur :" >&2
         for w in $(xdotool search --pid "$APP_PID" 2>/dev/null); do
@@ -35,7 +44,12 @@ fail() {
 }
 
 cleanup() {
-    # Only the two processes this script started.
+    local status=$?
+    # An exit that did not come through fail (a signal, a shell error) still says where it happened.
+    if ((status != 0 && status != 77)) && [[ -z $FAILED ]]; then
+        echo "e2e_edit_save: ÉCHEC : arrêt inattendu (code $status) à ${SECONDS} s, étape « $STEP »" >&2
+    fi
+    # Only the processes this script started.
     if [[ -n $APP_PID ]]; then
         kill "$APP_PID" 2>/dev/null
         wait "$APP_PID" 2>/dev/null
@@ -47,7 +61,7 @@ cleanup() {
     [[ -n $WORK ]] && rm -rf "$WORK"
 }
 trap cleanup EXIT
-trap 'exit 1' INT TERM
+trap 'fail "interrompu par un signal"' INT TERM HUP
 
 for tool in Xvfb xdotool; do
     if ! command -v "$tool" >/dev/null; then
@@ -64,6 +78,7 @@ APP=$(realpath "$APP") && CLI=$(realpath "$CLI") || fail "realpath"
 wait_for() {
     local what=$1
     shift
+    step "attente : $what"
     local deadline=$((SECONDS + WAIT))
     ((deadline <= TOTAL)) || deadline=$TOTAL
     until "$@"; do
@@ -127,36 +142,55 @@ cmp -s "$WORK/expected.cfg" "$WORK/original.cfg" && fail "le résultat attendu n
 
 # --- A private X server ---------------------------------------------------------------------------
 
-# -displayfd lets the server pick a free display number and tell it back.
-mkfifo "$WORK/displayfd" || fail "mkfifo"
-exec {DFD}<>"$WORK/displayfd"
-Xvfb -displayfd "$DFD" -nolisten tcp -screen 0 1280x1024x24 >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-display_number=
-deadline=$((SECONDS + WAIT))
-while [[ -z $display_number ]]; do
-    read -r -t 1 -u "$DFD" display_number
-    kill -0 "$XVFB_PID" 2>/dev/null || { cat "$WORK/xvfb.log" >&2; fail "Xvfb ne démarre pas"; }
-    ((SECONDS < deadline)) || fail "Xvfb n'annonce pas son numéro d'affichage"
-done
-exec {DFD}<&-
-export DISPLAY=":$display_number"
+# A display number drawn at random far above the usual ones: servers of other runs that share /tmp but not our
+# process namespace can take a low number as stale and use it too (seen as "could not connect to display :0").
+# A number already in use, or a server that stops at once, means trying another.
 x_ready() { xdotool getmouselocation >/dev/null 2>&1; }
-wait_for "le serveur X $DISPLAY" x_ready
+start_xvfb() {
+    local attempt=$1
+    local n=$(((RANDOM * 32768 + RANDOM) % 50000 + 1000))
+    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && return 1
+    Xvfb ":$n" -nolisten tcp -screen 0 1280x1024x24 >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    export DISPLAY=":$n"
+    local deadline=$((SECONDS + WAIT))
+    until x_ready; do
+        if ! kill -0 "$XVFB_PID" 2>/dev/null; then
+            wait "$XVFB_PID" 2>/dev/null
+            XVFB_PID=
+            echo "e2e_edit_save: Xvfb :$n arrêté au démarrage (essai $attempt) :" >&2
+            sed 's/^/    /' "$WORK/xvfb.log" >&2
+            return 1
+        fi
+        ((SECONDS < deadline)) || fail "Xvfb :$n ne répond pas"
+        sleep 0.2
+    done
+}
+step "démarrage de Xvfb"
+for attempt in 1 2 3 4 5 6 7 8; do
+    start_xvfb "$attempt" && break
+    ((attempt < 8)) || fail "Xvfb ne démarre pas"
+done
+step "serveur X $DISPLAY prêt"
 
 # --- The editor -----------------------------------------------------------------------------------
 
 title_is() { [[ $(xdotool getwindowname "$MAIN" 2>/dev/null) == "$1" ]]; }
 focused_is() { [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]]; }
 
-(
-    cd "$WORK/game" || exit 1
-    # A private home and wine prefix: no registry file names a game folder, no user settings apply.
-    exec env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$WORK/home" WINEPREFIX="$WORK/wine" \
-        XDG_CONFIG_HOME="$WORK/home/.config" XDG_RUNTIME_DIR="$WORK/runtime" \
-        LANG=C.UTF-8 LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb "$APP"
-) >"$WORK/app.log" 2>&1 &
-APP_PID=$!
+# Starts the editor from the fixture's folder, with a private home and wine prefix: no registry file names a
+# game folder, no user settings apply. Its output goes to app.log, shown by fail.
+start_app() {
+    step "démarrage de l'éditeur $*"
+    (
+        cd "$WORK/game" || exit 1
+        exec env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$WORK/home" WINEPREFIX="$WORK/wine" \
+            XDG_CONFIG_HOME="$WORK/home/.config" XDG_RUNTIME_DIR="$WORK/runtime" \
+            LANG=C.UTF-8 LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb "$APP" "$@"
+    ) >"$WORK/app.log" 2>&1 &
+    APP_PID=$!
+}
+start_app
 
 find_main() { MAIN=$(xdotool search --onlyvisible --name '^Vireclat V1\.0b$' 2>/dev/null | head -n1); [[ -n $MAIN ]]; }
 wait_for "la fenêtre « Vireclat V1.0b »" find_main
@@ -166,8 +200,14 @@ wait_for "la fenêtre « Vireclat V1.0b »" find_main
 give_focus() { xdotool windowfocus --sync "$1" >/dev/null 2>&1 && focused_is "$1"; }
 wait_for "le focus clavier sur la fenêtre principale" give_focus "$MAIN"
 
+# Ctrl held on its own before the key and released after it: on a loaded machine a quick chord's Ctrl was once
+# seen lost, which would type the letter instead.
+ctrl_key() {
+    step "Ctrl+${1^^}"
+    xdotool keydown --clearmodifiers Control_L sleep 0.1 key "$1" sleep 0.1 keyup Control_L
+}
+
 # Ctrl+O: the open dialog, a second top-level window of the same process, which takes the focus itself.
-ctrl_key() { xdotool key --clearmodifiers "ctrl+$1"; }
 ctrl_key o
 find_dialog() {
     DIALOG=
@@ -185,6 +225,7 @@ wait_for "le focus clavier sur la boîte « $(xdotool getwindowname "$DIALOG") �
 
 # The file name box has the focus; replace its text with the fixture's full path. Plain keys, no
 # Ctrl+A: on a loaded machine a chord's Ctrl was once seen lost, which would type an "a" instead.
+step "saisie du chemin dans la boîte d'ouverture"
 xdotool key --delay 30 End $(printf 'BackSpace %.0s' {1..40})
 xdotool type --delay 20 "$WORK/game/handling.cfg"
 xdotool key Return
@@ -196,10 +237,10 @@ wait_for "le titre « Vireclat V1.0b - Ouverture de : handling.cfg »" \
 
 # The dialog's focus went back to the root window when it closed; Qt gives the tree its focus back.
 wait_for "le focus clavier revenu sur la fenêtre principale" give_focus "$MAIN"
-sleep 0.3
 
 # Tab chain from the tree: vehicle list, tab bar, read-only identifier, then "Masse du véhicule",
-# whose "1650.0" is then erased with plain keys.
+# whose "1650.0" is then erased with plain keys. X delivers these after the focus change, in order.
+step "saisie de la masse d'ADMIRAL"
 xdotool key --delay 60 Tab Tab Tab Tab
 xdotool key --delay 30 End $(printf 'BackSpace %.0s' {1..16})
 xdotool type --delay 20 "$NEW_MASS"
@@ -209,19 +250,23 @@ ctrl_key s
 file_changed() { ! cmp -s "$WORK/game/handling.cfg" "$WORK/original.cfg"; }
 wait_for "l'enregistrement de handling.cfg après Ctrl+S" file_changed
 
-# Ctrl+F quits without asking.
+# Ctrl+F quits without asking: everything was saved.
 ctrl_key f
-app_exited() { ! kill -0 "$APP_PID" 2>/dev/null; }
-deadline=$((SECONDS + WAIT))
-((deadline <= TOTAL)) || deadline=$TOTAL
-until app_exited; do
-    ((SECONDS < deadline)) || fail "l'éditeur ne s'est pas arrêté après Ctrl+F"
-    sleep 0.2
-done
-wait "$APP_PID"
-status=$?
-APP_PID=
-((status == 0)) || fail "l'éditeur s'est terminé avec le code $status"
+quit_app() {
+    local what=$1
+    step "attente : $what"
+    local deadline=$((SECONDS + WAIT))
+    ((deadline <= TOTAL)) || deadline=$TOTAL
+    while kill -0 "$APP_PID" 2>/dev/null; do
+        ((SECONDS < deadline)) || fail "délai dépassé ($WAIT s) en attendant : $what"
+        sleep 0.2
+    done
+    wait "$APP_PID"
+    local status=$?
+    APP_PID=
+    ((status == 0)) || fail "l'éditeur s'est terminé avec le code $status"
+}
+quit_app "l'arrêt de l'éditeur après Ctrl+F"
 
 if ! cmp "$WORK/expected.cfg" "$WORK/game/handling.cfg"; then
     echo "  valeurs différentes du stock, attendu :" >&2
@@ -232,5 +277,17 @@ if ! cmp "$WORK/expected.cfg" "$WORK/game/handling.cfg"; then
 fi
 leftovers=$(find "$WORK/game" -mindepth 1 ! -name handling.cfg)
 [[ -z $leftovers ]] || fail "fichiers en trop à côté de handling.cfg : $leftovers"
+
+# A file named on the command line opens at start-up as through the dialog; nothing changed, so Ctrl+F quits.
+start_app "$WORK/game/handling.cfg"
+find_opened() {
+    MAIN=$(xdotool search --onlyvisible --name '^Vireclat V1\.0b - Ouverture de : handling\.cfg$' 2>/dev/null | head -n1)
+    [[ -n $MAIN ]]
+}
+wait_for "la fenêtre « Vireclat V1.0b - Ouverture de : handling.cfg » de vireclat FICHIER" find_opened
+wait_for "le focus clavier sur la fenêtre principale" give_focus "$MAIN"
+ctrl_key f
+quit_app "l'arrêt de l'éditeur ouvert sur un fichier après Ctrl+F"
+cmp -s "$WORK/expected.cfg" "$WORK/game/handling.cfg" || fail "le fichier a changé sans enregistrement"
 
 echo "e2e_edit_save: OK (ADMIRAL fMass = $NEW_MASS, $(wc -c <"$WORK/expected.cfg") octets identiques)"

@@ -1,6 +1,7 @@
 #include "Fenetre.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -8,45 +9,84 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <sstream>
 
 namespace testui {
 
-Repondeur::Repondeur()
+Repondeur::Repondeur(Mode mode) : mode_(mode)
 {
+    // Other modal windows (the about box) are answered by the timer in both modes.
     timer_.setInterval(20);
     QObject::connect(&timer_, &QTimer::timeout, [this] { verifier(); });
     timer_.start();
+    if (mode_ == Reels)
+        return;
+    vcl::SetFileNameHook([this](const vcl::TFileDialogBase& d) -> std::optional<std::string> {
+        proposes.push_back(QFileInfo(QFile::decodeName(d.FileName().c_str())).fileName());
+        if (reponses_.empty() || !reponses_.front().pourFichier) {
+            if (!reponses_.empty())
+                ADD_FAILURE() << "a file dialog came where a message box was expected";
+            ++sansReponse;
+            return std::nullopt;
+        }
+        const Reponse r = std::move(reponses_.front());
+        reponses_.pop_front();
+        if (r.chemin.empty())
+            return std::nullopt;
+        // As the real dialog does, a relative name is taken in the folder it shows.
+        QFileInfo choisi(QFile::decodeName(r.chemin.c_str()));
+        if (choisi.isRelative())
+            choisi = QFileInfo(QFileInfo(QFile::decodeName(d.FileName().c_str())).absoluteDir(), choisi.filePath());
+        return QFile::encodeName(choisi.absoluteFilePath()).toStdString();
+    });
+    vcl::SetAnswerHook([this](const QString& texte, const QStringList& libelles) {
+        messages.push_back(texte);
+        boutons.push_back(libelles);
+        const int dernier = static_cast<int>(libelles.size()) - 1;
+        if (reponses_.empty() || reponses_.front().pourFichier) {
+            if (!reponses_.empty())
+                ADD_FAILURE() << "a message box came where a file dialog was expected";
+            ++sansReponse;
+            return dernier;
+        }
+        const Reponse r = std::move(reponses_.front());
+        reponses_.pop_front();
+        if (r.bouton.isEmpty())
+            return 0;
+        const auto i = libelles.indexOf(r.bouton);
+        if (i < 0) {
+            ADD_FAILURE() << "no button " << r.bouton.toStdString() << " in " << libelles.join(", ").toStdString();
+            return dernier;
+        }
+        return static_cast<int>(i);
+    });
 }
 
 Repondeur::~Repondeur()
 {
     timer_.stop();
+    if (mode_ == Crochets) {
+        vcl::SetFileNameHook(nullptr);
+        vcl::SetAnswerHook(nullptr);
+    }
+}
+
+Repondeur& Repondeur::ajouter(Reponse r)
+{
+    reponses_.push_back(std::move(r));
+    return *this;
 }
 
 Repondeur& Repondeur::puis(Action a)
 {
-    actions_.push_back(std::move(a));
-    return *this;
+    return ajouter({false, {}, {}, std::move(a)});
 }
 
 Repondeur& Repondeur::fichier(const std::string& chemin)
 {
-    return puis([this, chemin](QWidget* w) {
-        auto* d = qobject_cast<QFileDialog*>(w);
-        ASSERT_NE(d, nullptr) << "expected a file dialog";
-        auto* nom = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(nom, nullptr);
-        proposes.push_back(nom->text());
-        if (chemin.empty()) {
-            d->reject();
-            return;
-        }
-        // Set rather than typed: the name completer's popup would take the Return key.
-        nom->setFocus();
-        nom->setText(QString::fromLocal8Bit(chemin.c_str()));
-        QTest::keyClick(nom, Qt::Key_Return);
-    });
+    return ajouter({true, chemin, {}, nullptr});
 }
 
 Repondeur& Repondeur::annuler()
@@ -56,14 +96,50 @@ Repondeur& Repondeur::annuler()
 
 Repondeur& Repondeur::ok()
 {
-    return puis([](QWidget* w) {
+    return ajouter({false, {}, {}, nullptr});
+}
+
+Repondeur& Repondeur::bouton(const QString& libelle)
+{
+    return ajouter({false, {}, libelle, nullptr});
+}
+
+Repondeur::Action Repondeur::reelle(Reponse r)
+{
+    if (r.action)
+        return std::move(r.action);
+    if (r.pourFichier)
+        return [this, chemin = r.chemin](QWidget* w) {
+            auto* d = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(d, nullptr) << "expected a file dialog";
+            auto* nom = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(nom, nullptr);
+            proposes.push_back(nom->text());
+            nom->setFocus();
+            if (chemin.empty()) {
+                QTest::keyClick(nom, Qt::Key_Escape);
+                return;
+            }
+            // Set rather than typed: the name completer's popup would take the Return key.
+            nom->setText(QString::fromLocal8Bit(chemin.c_str()));
+            QTest::keyClick(nom, Qt::Key_Return);
+        };
+    return [this, libelle = r.bouton](QWidget* w) {
         auto* b = qobject_cast<QMessageBox*>(w);
         ASSERT_NE(b, nullptr) << "expected a message box";
-        QAbstractButton* bouton = b->defaultButton();
-        if (!bouton)
-            bouton = b->buttons().value(0);
+        QStringList libelles;
+        QAbstractButton* bouton = nullptr;
+        for (QAbstractButton* x : b->buttons()) {
+            libelles << x->text();
+            if (x->text() == libelle)
+                bouton = x;
+        }
+        boutons.push_back(libelles);
+        if (libelle.isEmpty())
+            bouton = b->defaultButton() ? b->defaultButton() : b->buttons().value(0);
+        ASSERT_NE(bouton, nullptr) << "no button " << libelle.toStdString();
         QTest::mouseClick(bouton, Qt::LeftButton);
-    });
+    };
 }
 
 void Repondeur::verifier()
@@ -87,15 +163,16 @@ void Repondeur::verifier()
     depuis_.start();
     if (auto* b = qobject_cast<QMessageBox*>(w))
         messages.push_back(b->text());
-    if (actions_.empty()) {
+    // With the hooks, only a custom action answers a window here.
+    if (reponses_.empty() || (mode_ == Crochets && !reponses_.front().action)) {
         ++sansReponse;
         if (auto* d = qobject_cast<QDialog*>(w))
             QTimer::singleShot(0, d, &QDialog::reject);
         return;
     }
     // Acted on from a fresh event, so that a dialog the action opens in turn is seen by this timer too.
-    QTimer::singleShot(0, w, [a = std::move(actions_.front()), w] { a(w); });
-    actions_.pop_front();
+    QTimer::singleShot(0, w, [a = reelle(std::move(reponses_.front())), w] { a(w); });
+    reponses_.pop_front();
 }
 
 Fenetre::Fenetre()

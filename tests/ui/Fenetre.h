@@ -32,26 +32,47 @@ inline void PrintTo(const QStringList& l, std::ostream* os)
 namespace testui {
 
 // Answers the modal dialogs that open while a command runs, in order; records every message box's text.
-// A dialog with no answer left is rejected and counted, so a test never blocks.
+// By default the answers go through the dialog wrappers' hooks and no dialog is shown; `Reels` shows the real
+// dialogs and answers them as a user does. A dialog with no answer left is cancelled and counted, so a test
+// never blocks.
 class Repondeur {
 public:
     using Action = std::function<void(QWidget* dialogue)>;
-    Repondeur();
+    enum Mode { Crochets, Reels };
+    explicit Repondeur(Mode mode = Crochets);
     ~Repondeur();
+    Repondeur(const Repondeur&) = delete;
+    Repondeur& operator=(const Repondeur&) = delete;
+
+    // A custom action on the next modal window that is shown (with the hooks: one that is not a file dialog or a
+    // message box, such as the about box).
     Repondeur& puis(Action a);
-    // Types the path into the file dialog's name field and presses Return; an empty path cancels.
+    // Gives this path as the file dialog's answer (typed into its name field, then Return); an empty path cancels
+    // (Escape on a real dialog).
     Repondeur& fichier(const std::string& chemin);
     Repondeur& annuler();
-    // Clicks the message box's default (or only) button.
+    // The message box's default (or only) button.
     Repondeur& ok();
+    // The message box's button with this caption.
+    Repondeur& bouton(const QString& libelle);
 
     std::vector<QString> messages; // texts of the message boxes seen
-    std::vector<QString> proposes; // names the file dialogs showed when they opened
+    std::vector<QString> proposes; // names (without folder) the file dialogs showed when they opened
+    std::vector<QStringList> boutons; // the message boxes' button captions
     int sansReponse = 0; // dialogs closed for want of an answer, or stuck after one
 
 private:
+    struct Reponse {
+        bool pourFichier = false;
+        std::string chemin; // file dialogs: empty cancels
+        QString bouton; // message boxes: empty takes the default
+        Action action; // real dialogs only: overrides the above
+    };
+    Repondeur& ajouter(Reponse r);
+    Action reelle(Reponse r);
     void verifier();
-    std::deque<Action> actions_;
+    Mode mode_;
+    std::deque<Reponse> reponses_;
     std::vector<QPointer<QWidget>> vus_;
     QPointer<QWidget> dernier_;
     QElapsedTimer depuis_;

@@ -1,8 +1,14 @@
 #include "Fenetre.h"
 #include "TexteFichier.h"
 
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -10,7 +16,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace testui;
 using testsupport::DossierTemp;
@@ -21,21 +30,51 @@ using vireclat::versModeTexte;
 
 namespace {
 
-// What saving writes after opening `texte` (through the same model, without any window); the flags texts of
-// the vehicles that were shown have eight digits.
-std::string sortieAttendue(const std::string& texte, std::initializer_list<const char*> montres = {"ADMIRAL"})
+namespace fs = std::filesystem;
+
+struct Jeton {
+    const char* id; // a car line's identifier
+    std::size_t index; // 0 is the identifier, 1 fMass...
+    const char* texte;
+};
+
+// What a save writes, built from the stock text with string operations only, never with the model under test:
+// the stock's vehicle lines in their order with some tokens replaced, ";", then the "^" lines of the file that
+// was opened; CR LF. The flag texts of the vehicles that were shown have eight digits.
+std::string sortieAttendue(std::initializer_list<Jeton> jetons, std::initializer_list<const char*> montres,
+                           const std::string& anim = {})
 {
-    vireclat::Modele m;
-    m.chargerStock();
-    std::istringstream s(texte);
-    m.ouvrir(s);
-    for (const char* id : montres)
-        for (auto* p : {&m.mapCaisse.at(id)->ModelFlags, &m.mapCaisse.at(id)->HandlingFlags})
-            if (p->valeur.size() < 8)
-                p->valeur.insert(0, 8 - p->valeur.size(), '0');
-    std::ostringstream out;
-    m.Ecrire(out);
-    return versModeTexte(out.str());
+    constexpr std::size_t kModelFlags = 31, kHandlingFlags = 32;
+    std::istringstream stock(texteStock());
+    std::string sortie;
+    for (std::string ligne; std::getline(stock, ligne) && ligne[0] != '^';) {
+        std::vector<std::string> t;
+        std::istringstream mots(ligne);
+        for (std::string m; mots >> m;)
+            t.push_back(m);
+        for (const auto& j : jetons)
+            if (t[0] == j.id)
+                t.at(j.index) = j.texte;
+        for (const char* id : montres)
+            if (t[0] == id)
+                for (auto i : {kModelFlags, kHandlingFlags})
+                    t.at(i).insert(0, 8 - t[i].size(), '0');
+        for (std::size_t i = 0; i < t.size(); ++i)
+            sortie += (i ? " " : "") + t[i];
+        sortie += '\n';
+    }
+    sortie += ';';
+    std::istringstream lignesAnim(anim);
+    for (std::string l; std::getline(lignesAnim, l);)
+        sortie += '\n' + l;
+    return versModeTexte(sortie);
+}
+
+// The stock's "^" lines.
+std::string animStock()
+{
+    const std::string s = texteStock();
+    return s.substr(s.find("\n^") + 1);
 }
 
 // The game's layout: comments, aligned columns, CR LF.
@@ -74,6 +113,24 @@ struct SansRegistre {
     }
 };
 
+// Writes a Wine prefix's registry entry for a game installed in the prefix; returns where its handling.cfg goes
+// (its folder exists, the file does not).
+std::string jeuDansPrefixe(const fs::path& prefixe)
+{
+    fs::create_directories(prefixe / "drive_c/Jeux/GTA San Andreas/data");
+    ecrireOctets((prefixe / "system.reg").string(),
+                 "WINE REGISTRY Version 2\n\n[Software\\\\Rockstar Games\\\\GTA San Andreas\\\\Installation] 1\n"
+                 "\"ExePath\"=\"\\\"C:\\\\Jeux\\\\GTA San Andreas\\\\gta_sa.exe\\\"\"\n");
+    return (prefixe / "drive_c/Jeux/GTA San Andreas/data/handling.cfg").string();
+}
+
+void taper(TGTAEdit* e, const char* texte)
+{
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, texte);
+}
+
 class Fichiers : public ::testing::Test {
 protected:
     SansRegistre registre;
@@ -86,10 +143,9 @@ protected:
 TEST_F(Fichiers, OpenThroughTheDialogThenSaveWritesTheFileBack)
 {
     const std::string chemin = d / "handling.cfg";
-    const std::string jeu = fichierDuJeu(texteStock());
-    ecrireOctets(chemin, jeu);
+    ecrireOctets(chemin, fichierDuJeu(texteStock()));
 
-    Repondeur r;
+    Repondeur r(Repondeur::Reels);
     w.ouvrirFichier(chemin, r);
     EXPECT_EQ(r.sansReponse, 0);
     EXPECT_EQ(w.f->Caption(), "Vireclat V1.0b - Ouverture de : handling.cfg");
@@ -100,20 +156,11 @@ TEST_F(Fichiers, OpenThroughTheDialogThenSaveWritesTheFileBack)
 
     w.choisir("BANSHEE");
     auto* masse = w.controle<TGTAEdit>("EditfMass");
-    masse->setFocus();
-    masse->selectAll();
-    QTest::keyClicks(masse, "1234.5");
+    taper(masse, "1234.5");
     ctrlS(w);
     EXPECT_EQ(r.sansReponse, 0);
 
-    std::string edite = jeu;
-    const auto pos = edite.find("BANSHEE\t1400.0");
-    ASSERT_NE(pos, std::string::npos);
-    edite.replace(pos, 14, "BANSHEE\t1234.5");
-    const std::string ecrit = lireOctets(chemin);
-    EXPECT_EQ(ecrit, sortieAttendue(vireclat::depuisModeTexte(edite), {"ADMIRAL", "BANSHEE"}));
-    EXPECT_NE(ecrit.find("\r\n;\r\n^"), std::string::npos);
-    EXPECT_EQ(ecrit.find("; handling"), std::string::npos);
+    EXPECT_EQ(lireOctets(chemin), sortieAttendue({{"BANSHEE", 1, "1234.5"}}, {"ADMIRAL", "BANSHEE"}, animStock()));
     // After a save the selected vehicle is still shown and bound.
     EXPECT_EQ(w.f->EditID->Text(), "BANSHEE");
     EXPECT_EQ(masse->pValeur, &w.caisse("BANSHEE").fMass.valeur);
@@ -123,7 +170,7 @@ TEST_F(Fichiers, CancellingTheOpenDialogReadsNothing)
 {
     const std::string chemin = d / "handling.cfg";
     ecrireOctets(chemin, "ADMIRAL 1.0\r\n");
-    Repondeur r;
+    Repondeur r(Repondeur::Reels);
     w.ouvrirFichier(chemin, r);
     w.caisse("ADMIRAL").fMass.valeur = "7.0";
 
@@ -132,24 +179,162 @@ TEST_F(Fichiers, CancellingTheOpenDialogReadsNothing)
     EXPECT_EQ(w.caisse("ADMIRAL").fMass.valeur, "7.0");
     ASSERT_EQ(r.proposes.size(), 2u);
     EXPECT_EQ(r.proposes[1], "handling.cfg"); // the file opened last is proposed again
+    EXPECT_EQ(r.sansReponse, 0);
 }
 
-TEST_F(Fichiers, AFileThatCannotBeReadChangesNothing)
+TEST_F(Fichiers, ACancelledOpenLeavesTheSaveTargetAlone)
 {
-    // (A folder cannot be chosen: the dialog opens it instead.)
+    // The game's file is proposed by every open; escaping the dialog must not make it the save target.
+    const std::string jeu = jeuDansPrefixe(registre.d.chemin());
+    ecrireOctets(jeu, "; the game's own file\r\nADMIRAL 5.0\r\n");
+    const std::string modA = d / "moda.cfg";
+    ecrireOctets(modA, "ADMIRAL 6.0\r\n");
+
+    Repondeur r(Repondeur::Reels);
+    w.ouvrirFichier(modA, r);
+    ASSERT_EQ(w.f->Caption(), "Vireclat V1.0b - Ouverture de : moda.cfg");
+    r.annuler();
+    w.raccourci(Qt::Key_O);
+    ctrlS(w);
+
+    EXPECT_EQ(r.sansReponse, 0);
+    ASSERT_EQ(r.proposes.size(), 2u);
+    EXPECT_EQ(r.proposes[1], "handling.cfg");
+    EXPECT_EQ(lireOctets(jeu), "; the game's own file\r\nADMIRAL 5.0\r\n");
+    EXPECT_EQ(lireOctets(modA), sortieAttendue({{"ADMIRAL", 1, "6.0"}}, {"ADMIRAL"}));
+    EXPECT_EQ(w.f->Caption(), "Vireclat V1.0b - Ouverture de : moda.cfg");
+    EXPECT_EQ(w.caisse("ADMIRAL").fMass.valeur, "6.0");
+}
+
+TEST_F(Fichiers, AFileThatCannotBeOpenedChangesNothing)
+{
+    // Before any file and after one: caption, model, list and the save target stay as they were.
+    // A FIFO and a device are refused from their type, without waiting on them or reading them.
     ecrireOctets(d / "fichier", "x");
-    for (const std::string& chemin : {d / "absent.cfg", d / "fichier/h.cfg"}) {
+    fs::create_directory(d / "dossier.cfg");
+    ASSERT_EQ(mkfifo((d / "tube.cfg").c_str(), 0644), 0);
+    const std::string modA = d / "moda.cfg";
+    ecrireOctets(modA, "ADMIRAL 6.0\r\n");
+    const std::string rates[] = {d / "absent.cfg", d / "fichier/h.cfg", d / "dossier.cfg", d / "tube.cfg", "/dev/zero"};
+
+    for (const std::string& chemin : rates) {
         Repondeur r;
         r.fichier(chemin).ok();
         w.raccourci(Qt::Key_O);
         ASSERT_EQ(r.messages.size(), 1u) << chemin;
-        EXPECT_TRUE(r.messages[0].contains(QString::fromStdString(chemin))) << r.messages[0].toStdString();
-        EXPECT_TRUE(r.messages[0].startsWith("Impossible d'ouvrir"));
+        EXPECT_TRUE(r.messages[0].startsWith("Impossible d'ouvrir le fichier « " + QString::fromStdString(chemin)))
+            << r.messages[0].toStdString();
         EXPECT_EQ(w.f->Caption(), "Vireclat V1.0b");
         EXPECT_TRUE(w.f->modeCreation);
-        EXPECT_EQ(w.f->mapCaisse.size(), 210u);
         EXPECT_EQ(w.f->ListBox1->count(), 0);
+        EXPECT_EQ(r.sansReponse, 0);
     }
+
+    Repondeur r;
+    w.ouvrirFichier(modA, r);
+    for (const std::string& chemin : rates) {
+        r.fichier(chemin).ok();
+        w.raccourci(Qt::Key_O);
+        EXPECT_EQ(w.f->Caption(), "Vireclat V1.0b - Ouverture de : moda.cfg") << chemin;
+        EXPECT_EQ(w.f->EditID->Text(), "ADMIRAL") << chemin;
+        EXPECT_EQ(w.f->ListBox1->count(), 162) << chemin;
+        EXPECT_EQ(w.caisse("ADMIRAL").fMass.valeur, "6.0") << chemin;
+    }
+    EXPECT_EQ(r.messages.size(), std::size(rates));
+    ctrlS(w);
+    EXPECT_EQ(r.sansReponse, 0);
+    EXPECT_EQ(lireOctets(modA), sortieAttendue({{"ADMIRAL", 1, "6.0"}}, {"ADMIRAL"}));
+    EXPECT_FALSE(fs::exists(rates[0]));
+    EXPECT_EQ(lireOctets(d / "fichier"), "x");
+    EXPECT_TRUE(fs::is_directory(rates[2]));
+    EXPECT_TRUE(fs::is_fifo(rates[3]));
+    EXPECT_TRUE(r.messages[3].contains("ce n'est pas un fichier ordinaire")) << r.messages[3].toStdString();
+    EXPECT_TRUE(r.messages[4].contains("ce n'est pas un fichier ordinaire")) << r.messages[4].toStdString();
+}
+
+TEST_F(Fichiers, SafeSavingThroughTheRealDialogs)
+{
+    // A link opened through the dialog: the file it names is saved and the link stays a link.
+    const std::string vrai = d / "vrai.cfg";
+    const std::string lien = d / "lien.cfg";
+    ecrireOctets(vrai, "ADMIRAL 6.0\r\n");
+    fs::create_symlink(vrai, lien);
+    Repondeur r(Repondeur::Reels);
+    w.ouvrirFichier(lien, r);
+    EXPECT_EQ(w.f->Caption(), "Vireclat V1.0b - Ouverture de : lien.cfg");
+    taper(w.controle<TGTAEdit>("EditfMass"), "2.5");
+    ctrlS(w);
+    EXPECT_TRUE(fs::is_symlink(lien));
+    EXPECT_EQ(lireOctets(vrai), sortieAttendue({{"ADMIRAL", 1, "2.5"}}, {"ADMIRAL"}));
+
+    // A FIFO chosen in "Enregistrer sous ...": the dialog's own question about replacing it, then a refusal.
+    const std::string tube = d / "tube.cfg";
+    ASSERT_EQ(mkfifo(tube.c_str(), 0644), 0);
+    r.fichier(tube)
+        .puis([](QWidget* boite) {
+            auto* b = qobject_cast<QMessageBox*>(boite);
+            ASSERT_NE(b, nullptr) << "expected the dialog's question about replacing the file";
+            QTest::mouseClick(b->button(QMessageBox::Yes), Qt::LeftButton);
+        })
+        .ok();
+    w.f->Enregistrersous1->trigger();
+    ASSERT_EQ(r.messages.size(), 2u);
+    EXPECT_TRUE(r.messages[1].startsWith("Impossible d'enregistrer le fichier « " + QString::fromStdString(tube)))
+        << r.messages[1].toStdString();
+    EXPECT_TRUE(r.messages[1].contains("ce n'est pas un fichier ordinaire")) << r.messages[1].toStdString();
+    EXPECT_TRUE(fs::is_fifo(tube));
+
+    // The same FIFO through the open dialog: refused at once, nothing changes.
+    r.fichier(tube).ok();
+    w.raccourci(Qt::Key_O);
+    ASSERT_EQ(r.messages.size(), 3u);
+    EXPECT_TRUE(r.messages[2].startsWith("Impossible d'ouvrir le fichier « " + QString::fromStdString(tube)))
+        << r.messages[2].toStdString();
+    EXPECT_EQ(w.f->Caption(), "Vireclat V1.0b - Ouverture de : lien.cfg");
+    EXPECT_EQ(r.sansReponse, 0);
+}
+
+TEST(FichiersAutreUtilisateur, AReadOnlyFileIsRefusedAndKept)
+{
+    if (getuid() == 0) {
+        // Root may write any file: the case runs again in a child as an unprivileged user.
+        if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+            GTEST_SKIP() << "setpriv is missing: cannot run as another user";
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("HOME"), QStringLiteral("/nonexistent"));
+        env.insert(QStringLiteral("WINEPREFIX"), QStringLiteral("/nonexistent"));
+        env.insert(QStringLiteral("TMPDIR"), QStringLiteral("/tmp"));
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral("setpriv"),
+                {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
+                 QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
+                 QStringLiteral("--gtest_filter=FichiersAutreUtilisateur.*")});
+        ASSERT_TRUE(p.waitForFinished(120000));
+        const std::string sortie = p.readAll().toStdString();
+        EXPECT_EQ(p.exitCode(), 0) << sortie;
+        EXPECT_NE(sortie.find("[  PASSED  ] 1 test"), std::string::npos) << sortie;
+        return;
+    }
+    DossierTemp d;
+    const std::string chemin = d / "handling.cfg";
+    ecrireOctets(chemin, "ADMIRAL 6.0\r\n");
+    fs::permissions(chemin, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    Fenetre w;
+    Repondeur r(Repondeur::Reels);
+    w.ouvrirFichier(chemin, r);
+    taper(w.controle<TGTAEdit>("EditfMass"), "2.5");
+    r.ok();
+    ctrlS(w);
+    ASSERT_EQ(r.messages.size(), 1u);
+    EXPECT_TRUE(r.messages[0].contains("fichier en lecture seule")) << r.messages[0].toStdString();
+    EXPECT_EQ(lireOctets(chemin), "ADMIRAL 6.0\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(d.chemin()), {}), 1);
+    EXPECT_TRUE(w.f->modifie());
+    EXPECT_EQ(r.sansReponse, 0);
 }
 
 TEST_F(Fichiers, SkippedLinesAreToldAfterTheOpen)
@@ -179,20 +364,20 @@ TEST_F(Fichiers, SaveGoesToTheFileOpenedLastAndSaveAsElsewhere)
     w.caisse("ADMIRAL").fMass.valeur = "2.0";
     r.fichier(autre);
     w.f->Enregistrersous1->trigger();
-    EXPECT_EQ(lireOctets(autre), sortieAttendue("ADMIRAL 2.0\n^ a"));
+    EXPECT_EQ(lireOctets(autre), sortieAttendue({{"ADMIRAL", 1, "2.0"}}, {"ADMIRAL"}, "^ a"));
     EXPECT_EQ(r.proposes.back(), "handling.cfg");
 
     w.caisse("ADMIRAL").fMass.valeur = "3.0";
     ctrlS(w);
-    EXPECT_EQ(lireOctets(ouvert), sortieAttendue("ADMIRAL 3.0\n^ a"));
-    EXPECT_EQ(lireOctets(autre), sortieAttendue("ADMIRAL 2.0\n^ a"));
+    EXPECT_EQ(lireOctets(ouvert), sortieAttendue({{"ADMIRAL", 1, "3.0"}}, {"ADMIRAL"}, "^ a"));
+    EXPECT_EQ(lireOctets(autre), sortieAttendue({{"ADMIRAL", 1, "2.0"}}, {"ADMIRAL"}, "^ a"));
     EXPECT_EQ(w.f->Caption(), "Vireclat V1.0b - Ouverture de : handling.cfg");
 
     // A cancelled "Enregistrer sous ..." writes nothing.
     w.caisse("ADMIRAL").fMass.valeur = "4.0";
     r.annuler();
     w.f->Enregistrersous1->trigger();
-    EXPECT_EQ(lireOctets(ouvert), sortieAttendue("ADMIRAL 3.0\n^ a"));
+    EXPECT_EQ(lireOctets(ouvert), sortieAttendue({{"ADMIRAL", 1, "3.0"}}, {"ADMIRAL"}, "^ a"));
     EXPECT_EQ(r.sansReponse, 0);
 }
 
@@ -202,20 +387,15 @@ TEST_F(Fichiers, SaveBeforeAnyOpenAsksForANameAndWritesTheWholeStockLayout)
     Repondeur r;
     r.annuler();
     ctrlS(w);
-    EXPECT_FALSE(std::filesystem::exists(cible));
+    EXPECT_FALSE(fs::exists(cible));
     ASSERT_EQ(r.proposes.size(), 1u);
     EXPECT_EQ(r.proposes[0], "handling.cfg");
 
     r.fichier(cible);
     ctrlS(w);
-    // The stock's "^" lines come after the ";", with no line feed after the last one.
-    std::string stock = texteStock();
-    const auto anim = stock.find("\n^");
-    std::string lignesAnim = stock.substr(anim);
-    if (lignesAnim.back() == '\n')
-        lignesAnim.pop_back();
-    stock = stock.substr(0, anim + 1) + ";" + lignesAnim;
-    EXPECT_EQ(lireOctets(cible), versModeTexte(stock));
+    // The stock's "^" lines come after the ";": the result is the complete stock file.
+    EXPECT_EQ(lireOctets(cible), sortieAttendue({}, {}, animStock()));
+    EXPECT_EQ(r.sansReponse, 0);
 }
 
 TEST_F(Fichiers, ALineBreakingValueIsRefusedAndNothingIsWritten)
@@ -237,12 +417,14 @@ TEST_F(Fichiers, ALineBreakingValueIsRefusedAndNothingIsWritten)
     EXPECT_TRUE(r.messages[0].contains("ADMIRAL"));
     EXPECT_TRUE(r.messages[0].contains("fMass"));
     EXPECT_EQ(lireOctets(chemin), "ADMIRAL 1.0\n");
+    // The refused value stays as typed: the display must not quietly put the stock text back.
+    EXPECT_EQ(w.caisse("ADMIRAL").fMass.valeur, "");
+    EXPECT_TRUE(w.f->modifie());
 }
 
 TEST_F(Fichiers, FailedSavesLeaveTheOldFileAndSaySo)
 {
     // "Enregistrer" goes to the file opened last, whatever happened to its folder since.
-    namespace fs = std::filesystem;
     struct Cas {
         const char* nom;
         std::function<void(const fs::path& dossier)> apres;
@@ -302,23 +484,17 @@ TEST_F(Fichiers, AFullDiskLeavesTheOldFile)
     ASSERT_EQ(r.messages.size(), 1u);
     EXPECT_TRUE(r.messages[0].contains("trop grand")) << r.messages[0].toStdString();
     EXPECT_EQ(lireOctets(chemin), "ADMIRAL 1.0\n");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(d.chemin()), {}), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(d.chemin()), {}), 1);
 }
 
 TEST_F(Fichiers, TheGamesFileIsProposedFromTheWinePrefix)
 {
-    // A Wine prefix holding the game's registry entry and its data folder.
-    const auto prefixe = registre.d.chemin();
-    std::filesystem::create_directories(prefixe / "drive_c/Jeux/GTA San Andreas/data");
-    const std::string jeu = (prefixe / "drive_c/Jeux/GTA San Andreas/data/handling.cfg").string();
+    const std::string jeu = jeuDansPrefixe(registre.d.chemin());
     ecrireOctets(jeu, "ADMIRAL 5.0\r\n");
-    ecrireOctets((prefixe / "system.reg").string(),
-                 "WINE REGISTRY Version 2\n\n[Software\\\\Rockstar Games\\\\GTA San Andreas\\\\Installation] 1\n"
-                 "\"ExePath\"=\"\\\"C:\\\\Jeux\\\\GTA San Andreas\\\\gta_sa.exe\\\"\"\n");
 
     const std::string autre = d / "mod.cfg";
     ecrireOctets(autre, "ADMIRAL 6.0\r\n");
-    Repondeur r;
+    Repondeur r(Repondeur::Reels);
     w.ouvrirFichier(autre, r);
     EXPECT_EQ(w.caisse("ADMIRAL").fMass.valeur, "6.0");
     // Every open proposes the game's file, even after another file was opened.
@@ -332,6 +508,256 @@ TEST_F(Fichiers, TheGamesFileIsProposedFromTheWinePrefix)
     EXPECT_EQ(r.proposes[1], "handling.cfg");
     EXPECT_EQ(w.caisse("ADMIRAL").fMass.valeur, "5.0");
     EXPECT_EQ(w.f->OpenDialog1->FileName(), jeu);
+}
+
+TEST_F(Fichiers, OnlyARegularGameFileIsProposed)
+{
+    // Anything else the registry names is passed over without being opened: a FIFO would block the window.
+    const std::string jeu = jeuDansPrefixe(registre.d.chemin());
+    const std::string modA = d / "moda.cfg";
+    ecrireOctets(modA, "ADMIRAL 6.0\r\n");
+    struct Cas {
+        const char* nom;
+        std::function<void()> creer;
+        const char* propose;
+    } cas[] = {
+        {"FIFO", [&] { ASSERT_EQ(mkfifo(jeu.c_str(), 0644), 0); }, "moda.cfg"},
+        {"folder", [&] { fs::create_directory(jeu); }, "moda.cfg"},
+        {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", jeu); }, "moda.cfg"},
+        {"dangling link", [&] { fs::create_symlink(d / "absent.cfg", jeu); }, "moda.cfg"},
+        {"regular file", [&] { ecrireOctets(jeu, "ADMIRAL 5.0\r\n"); }, "handling.cfg"},
+    };
+    Repondeur r;
+    w.ouvrirFichier(modA, r);
+    for (const auto& c : cas) {
+        fs::remove_all(jeu);
+        c.creer();
+        r.annuler();
+        w.raccourci(Qt::Key_O);
+        EXPECT_EQ(r.proposes.back(), c.propose) << c.nom;
+        EXPECT_EQ(w.f->Caption(), "Vireclat V1.0b - Ouverture de : moda.cfg") << c.nom;
+    }
+    EXPECT_EQ(r.sansReponse, 0);
+}
+
+TEST_F(Fichiers, ADroppedFileOpensAsThroughTheDialog)
+{
+    const std::string modA = d / "moda.cfg";
+    ecrireOctets(modA, "ADMIRAL 6.0\r\nNOSUCHCAR 2.0\r\n");
+    auto deposer = [this](const std::string& chemin) {
+        QMimeData donnees;
+        donnees.setUrls({QUrl::fromLocalFile(QString::fromStdString(chemin))});
+        const QPoint ici = w.f->rect().center();
+        QDragEnterEvent entree(ici, Qt::CopyAction, &donnees, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w.f.get(), &entree);
+        ASSERT_TRUE(entree.isAccepted()) << chemin;
+        QDropEvent depot(QPointF(ici), Qt::CopyAction, &donnees, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w.f.get(), &depot);
+        // The open runs once the drop is over.
+        QTest::qWait(50);
+    };
+
+    Repondeur r;
+    r.ok();
+    deposer(modA);
+    EXPECT_EQ(w.f->Caption(), "Vireclat V1.0b - Ouverture de : moda.cfg");
+    EXPECT_EQ(w.f->EditID->Text(), "ADMIRAL");
+    ASSERT_EQ(r.messages.size(), 1u); // the skipped line
+    EXPECT_TRUE(r.messages[0].startsWith("1 ligne(s)")) << r.messages[0].toStdString();
+
+    // With unsaved changes, the same question as "Ouvrir ..." comes first.
+    taper(w.controle<TGTAEdit>("EditfMass"), "7.5");
+    const std::string modB = d / "modb.cfg";
+    ecrireOctets(modB, "ADMIRAL 8.0\r\n");
+    r.bouton("Annuler");
+    deposer(modB);
+    EXPECT_EQ(w.f->Caption(), "Vireclat V1.0b - Ouverture de : moda.cfg");
+    EXPECT_EQ(w.caisse("ADMIRAL").fMass.valeur, "7.5");
+    r.bouton("Ne pas enregistrer");
+    deposer(modB);
+    EXPECT_EQ(w.f->Caption(), "Vireclat V1.0b - Ouverture de : modb.cfg");
+    EXPECT_EQ(w.caisse("ADMIRAL").fMass.valeur, "8.0");
+    EXPECT_EQ(r.messages.size(), 3u);
+    EXPECT_EQ(r.sansReponse, 0);
+
+    // A save then goes to the dropped file.
+    ctrlS(w);
+    EXPECT_EQ(lireOctets(modB), sortieAttendue({{"ADMIRAL", 1, "8.0"}}, {"ADMIRAL"}));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Unsaved changes
+
+class Modifications : public Fichiers {
+protected:
+    std::string chemin = d / "handling.cfg";
+    // ADMIRAL's flag texts are short: showing the vehicle pads them, which is no change of the user's.
+    const std::string contenu = "ADMIRAL 1.0 3851.4 2.0 0.0 0.0 -0.05 75 0.65 0.90 0.51 5 165.0 22.0 8.0 F P 8.5 0.52 "
+                                "0 30.0 1.0 0.15 0.0 0.27 -0.19 0.5 0.55 0.2 0.56 35000 0 400000 0 1 0\r\n";
+    Repondeur r;
+    Modifications()
+    {
+        ecrireOctets(chemin, contenu);
+        w.ouvrirFichier(chemin, r);
+    }
+    bool ouverte() const { return w.f->isVisible(); }
+};
+
+TEST_F(Modifications, EveryUserChangeIsAskedAboutBeforeQuittingOrOpening)
+{
+    struct Geste {
+        const char* nom;
+        std::function<void(Fenetre&)> faire;
+    } gestes[] = {
+        {"typing", [](Fenetre& f) { taper(f.controle<TGTAEdit>("EditfMass"), "2.5"); }},
+        {"flag box",
+         [](Fenetre& f) {
+             f.f->PageControl1->SetActivePage(f.f->TabSheet3);
+             auto* box = f.f->grilleModelFlags[1][3];
+             QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+         }},
+        {"ABS box",
+         [](Fenetre& f) {
+             auto* box = f.f->CheckBoxbABS;
+             QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+         }},
+        {"list pick",
+         [](Fenetre& f) {
+             f.f->ComboBoxnDriveType->setFocus();
+             QTest::keyClick(f.f->ComboBoxnDriveType, Qt::Key_Up);
+         }},
+        {"reset one", [](Fenetre& f) { f.raccourci(Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier); }},
+        {"reset all", [](Fenetre& f) { f.f->Toutrinitialiser1->trigger(); }},
+    };
+    struct Sortie {
+        const char* nom;
+        std::function<void(Fenetre&)> faire;
+    } sorties[] = {
+        {"menu", [](Fenetre& f) { f.f->Quitter1->trigger(); }},
+        {"Ctrl+F", [](Fenetre& f) { f.raccourci(Qt::Key_F); }},
+        {"close button", [](Fenetre& f) { f.f->close(); }},
+        {"Ctrl+O", [](Fenetre& f) { f.raccourci(Qt::Key_O); }},
+    };
+    for (const auto& g : gestes) {
+        Fenetre f;
+        Repondeur rg;
+        f.ouvrirFichier(chemin, rg);
+        ASSERT_FALSE(f.f->modifie()) << g.nom;
+        g.faire(f);
+        EXPECT_TRUE(f.f->modifie()) << g.nom;
+        for (const auto& s : sorties) {
+            rg.bouton("Annuler");
+            s.faire(f);
+            EXPECT_TRUE(f.f->isVisible()) << g.nom << ", " << s.nom;
+            ASSERT_EQ(rg.boutons.size(), 1u) << g.nom << ", " << s.nom;
+            EXPECT_EQ(rg.boutons[0], (QStringList{"Enregistrer", "Ne pas enregistrer", "Annuler"}));
+            EXPECT_EQ(rg.messages[0],
+                      "Les modifications de « handling.cfg » ne sont pas enregistrées.\nVoulez-vous les enregistrer ?");
+            rg.boutons.clear();
+            rg.messages.clear();
+        }
+        // "Annuler" changed nothing: no file dialog came, the change is still unsaved and unwritten.
+        EXPECT_EQ(rg.proposes.size(), 1u) << g.nom;
+        EXPECT_EQ(lireOctets(chemin), contenu) << g.nom;
+        rg.bouton("Ne pas enregistrer");
+        f.raccourci(Qt::Key_F);
+        EXPECT_FALSE(f.f->isVisible()) << g.nom;
+        EXPECT_EQ(lireOctets(chemin), contenu) << g.nom;
+        EXPECT_EQ(rg.sansReponse, 0) << g.nom;
+    }
+}
+
+TEST_F(Modifications, WithNothingUnsavedQuittingAsksNothing)
+{
+    // Showing vehicles pads their flags; browsing, a save after changes, a fresh open: nothing left to save.
+    EXPECT_EQ(w.caisse("ADMIRAL").ModelFlags.valeur, "00000000");
+    w.choisir("BANSHEE");
+    w.categorie(1);
+    w.categorie(0);
+    w.f->PageControl1->SetActivePage(w.f->TabSheet3);
+    EXPECT_FALSE(w.f->modifie());
+
+    taper(w.controle<TGTAEdit>("EditfMass"), "2.5");
+    ctrlS(w);
+    EXPECT_FALSE(w.f->modifie());
+    taper(w.controle<TGTAEdit>("EditfMass"), "3.5");
+    r.bouton("Ne pas enregistrer").fichier(chemin);
+    w.raccourci(Qt::Key_O);
+    EXPECT_FALSE(w.f->modifie());
+
+    w.raccourci(Qt::Key_F);
+    EXPECT_FALSE(ouverte());
+    EXPECT_EQ(r.messages.size(), 1u);
+    EXPECT_EQ(r.sansReponse, 0);
+}
+
+TEST_F(Modifications, SavingFromTheQuestionGoesOnOnlyWhenTheSaveWorked)
+{
+    taper(w.controle<TGTAEdit>("EditfMass"), "2.5");
+
+    // The folder is gone: the save fails, its error is shown and the window stays.
+    const std::string cache = d / "cache";
+    fs::rename(chemin, cache);
+    fs::create_directory(chemin);
+    r.bouton("Enregistrer").ok();
+    w.raccourci(Qt::Key_F);
+    EXPECT_TRUE(ouverte());
+    ASSERT_EQ(r.messages.size(), 2u);
+    EXPECT_TRUE(r.messages[1].startsWith("Impossible d'enregistrer")) << r.messages[1].toStdString();
+    EXPECT_TRUE(w.f->modifie());
+
+    // Opening another file after a failed save does not go on either.
+    const std::string modB = d / "modb.cfg";
+    ecrireOctets(modB, "ADMIRAL 8.0\r\n");
+    r.bouton("Enregistrer").ok();
+    w.raccourci(Qt::Key_O);
+    EXPECT_EQ(w.caisse("ADMIRAL").fMass.valeur, "2.5");
+    EXPECT_EQ(r.proposes.size(), 1u);
+
+    // Saved from the question, then the open goes on.
+    fs::remove(chemin);
+    fs::rename(cache, chemin);
+    r.bouton("Enregistrer").fichier(modB);
+    w.raccourci(Qt::Key_O);
+    EXPECT_EQ(lireOctets(chemin), sortieAttendue({{"ADMIRAL", 1, "2.5"}}, {"ADMIRAL"}));
+    EXPECT_EQ(w.caisse("ADMIRAL").fMass.valeur, "8.0");
+    EXPECT_EQ(w.f->Caption(), "Vireclat V1.0b - Ouverture de : modb.cfg");
+
+    // Saved from the question, then the window closes.
+    taper(w.controle<TGTAEdit>("EditfMass"), "9.5");
+    r.bouton("Enregistrer");
+    w.f->close();
+    EXPECT_FALSE(ouverte());
+    EXPECT_EQ(lireOctets(modB), sortieAttendue({{"ADMIRAL", 1, "9.5"}}, {"ADMIRAL"}));
+    EXPECT_EQ(r.sansReponse, 0);
+}
+
+TEST_F(Fichiers, TheUnsavedChangesQuestionIsARealMessageBox)
+{
+    const std::string chemin = d / "handling.cfg";
+    ecrireOctets(chemin, "ADMIRAL 1.0\r\n");
+    Repondeur r(Repondeur::Reels);
+    w.ouvrirFichier(chemin, r);
+    taper(w.controle<TGTAEdit>("EditfMass"), "2.5");
+
+    // Escape answers "Annuler".
+    r.puis([](QWidget* boite) { QTest::keyClick(boite, Qt::Key_Escape); });
+    w.raccourci(Qt::Key_F);
+    EXPECT_TRUE(w.f->isVisible());
+    ASSERT_EQ(r.messages.size(), 1u);
+    EXPECT_EQ(r.messages[0],
+              "Les modifications de « handling.cfg » ne sont pas enregistrées.\nVoulez-vous les enregistrer ?");
+
+    r.bouton("Enregistrer");
+    w.raccourci(Qt::Key_F);
+    EXPECT_FALSE(w.f->isVisible());
+    ASSERT_EQ(r.boutons.size(), 1u);
+    // The buttons' order on screen follows the desktop's habit.
+    QStringList libelles = r.boutons[0];
+    libelles.sort();
+    EXPECT_EQ(libelles, (QStringList{"Annuler", "Enregistrer", "Ne pas enregistrer"}));
+    EXPECT_EQ(lireOctets(chemin), sortieAttendue({{"ADMIRAL", 1, "2.5"}}, {"ADMIRAL"}));
+    EXPECT_EQ(r.sansReponse, 0);
 }
 
 TEST_F(Fichiers, ResetCommandsPutStockValuesBack)
@@ -383,4 +809,43 @@ TEST_F(Fichiers, ResetBeforeAnyVehicleIsShownDoesNothing)
     EXPECT_EQ(w.caisse("ADMIRAL").fMass.valeur, "1.0");
     w.f->Toutrinitialiser1->trigger();
     EXPECT_EQ(w.caisse("ADMIRAL").fMass.valeur, "1650.0");
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The program's command line
+
+TEST(LigneDeCommande, HelpAndVersionAreFrenchAndNeedNoDisplay)
+{
+    struct Cas {
+        QStringList arguments;
+        bool affichage; // run with the offscreen platform
+        int statut;
+        const char* sortie; // expected in standard output
+        const char* erreur; // expected in standard error
+    } cas[] = {
+        {{"--help"}, false, 0, "Utilisation : vireclat [OPTIONS] [FICHIER]", ""},
+        {{"-h"}, false, 0, "affiche la version et quitte", ""},
+        {{"--version"}, false, 0, "vireclat 1.0b\n", ""},
+        {{"fichier.cfg"}, false, 1, "", "aucun affichage graphique"},
+        {{"--inconnue"}, true, 2, "", "option inconnue « inconnue »"},
+        {{"a.cfg", "b.cfg"}, true, 2, "", "un seul fichier à la fois"},
+    };
+    for (const auto& c : cas) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QString::fromLatin1(v));
+        if (c.affichage)
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(VIRECLAT_BIN_DIR "/vireclat"), c.arguments);
+        ASSERT_TRUE(p.waitForFinished(60000)) << c.arguments.join(' ').toStdString();
+        const QString sortie = QString::fromUtf8(p.readAllStandardOutput());
+        const QString erreur = QString::fromUtf8(p.readAllStandardError());
+        const std::string nom = c.arguments.join(' ').toStdString();
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << nom;
+        EXPECT_EQ(p.exitCode(), c.statut) << nom << "\n" << erreur.toStdString();
+        EXPECT_TRUE(sortie.contains(QString::fromUtf8(c.sortie))) << nom << ": " << sortie.toStdString();
+        EXPECT_TRUE(erreur.contains(QString::fromUtf8(c.erreur))) << nom << ": " << erreur.toStdString();
+    }
 }
