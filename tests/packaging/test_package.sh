@@ -140,7 +140,7 @@ out=$("${clean_env[@]}" "$ROOT/usr/bin/vireclat-cli" --version 2>&1) ||
 [[ $out == "vireclat-cli $VERSION" ]] || fail "vireclat-cli --version : « $out »"
 
 # Every command the tool lists has its entry in the manual page.
-commands=$("$ROOT/usr/bin/vireclat-cli" --help | awk '/^Subcommands:/ { on = 1; next } on && NF { print $1 } on && !NF { on = 0 }')
+commands=$("$ROOT/usr/bin/vireclat-cli" --help | awk '/^COMMANDES:/ { on = 1; next } on && NF { print $1 } on && !NF { on = 0 }')
 [[ -n $commands ]] || fail "aucune commande dans vireclat-cli --help"
 man_text=$(gzip -dc "$ROOT/usr/share/man/man1/vireclat-cli.1.gz") || fail "page de manuel illisible"
 for c in $commands; do
