@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs with apt-get whatever the build, the tests and the editor need and is missing. Safe to run again.
+#   scripts/install-deps.sh [PACKAGE...]   only the named packages, when given (the Windows lane's own list)
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,10 @@ packages=(
   dpkg-dev librsvg2-bin desktop-file-utils appstream shared-mime-info
   clang-format clang libclang-rt-14-dev ccache
 )
+
+if [ $# -gt 0 ]; then
+  packages=("$@")
+fi
 
 missing=()
 for p in "${packages[@]}"; do
