@@ -98,9 +98,12 @@ TEST(FenetreEnumeres, AbsClicksWriteZeroOrOne)
         std::string apres; // text after one click
         bool rouge; // colour after the click
     } cas[] = {
-        {"0", false, "1", true},  {"1", true, "0", false}, {"2", true, "0", false},
-        {"-3", true, "0", false}, {"x", false, "1", true}, // not a whole number: shown clear, a click writes a clean
-                                                           // code
+        {"0", false, "1", true},
+        {"1", true, "0", false},
+        {"2", true, "0", false},
+        {"-3", true, "0", false},
+        // Not a whole number: shown clear, a click writes a clean code.
+        {"x", false, "1", true},
         {"", false, "1", true},
     };
     for (const auto& k : cas) {
