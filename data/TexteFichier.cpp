@@ -71,16 +71,4 @@ std::string echapper(std::string_view texte)
     return out;
 }
 
-bool lireFichierTexte(const std::string& chemin, std::string& contenu, std::error_code& erreur)
-{
-    erreur = lireTexte(chemin, Sources::fichiersOrdinaires, contenu);
-    return !erreur;
-}
-
-bool ecrireFichierAtomique(const std::string& chemin, std::string_view octets, std::error_code& erreur)
-{
-    erreur = ecrireFichierSur(chemin, octets);
-    return !erreur;
-}
-
 } // namespace vireclat

@@ -21,8 +21,4 @@ std::string versModeTexte(std::string_view texte);
 // A text safe to print on a terminal: control bytes and bytes of 0x80 and above as \xHH.
 std::string echapper(std::string_view texte);
 
-// Older entry points, kept for callers not yet on Fichier.h: a regular-file read and the safe save.
-bool lireFichierTexte(const std::string& chemin, std::string& contenu, std::error_code& erreur);
-bool ecrireFichierAtomique(const std::string& chemin, std::string_view octets, std::error_code& erreur);
-
 } // namespace vireclat

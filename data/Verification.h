@@ -36,7 +36,7 @@ struct Anomalie {
 // Findings listed per kind; the others of that kind are only counted, so garbage input keeps a short report.
 inline constexpr std::size_t kAnomaliesParSorte = 100;
 
-// Lints handling text, text mode already applied (as lireFichierTexte gives it), line by line as the reader
+// Lints handling text, text mode already applied (as lireTexte gives it), line by line as the reader
 // splits it. `stock` is a model that has loaded the stock data and opened nothing yet: it says which vehicles
 // exist and what each value's stock text is. Findings reach `rapporter` as they are found, in line order; the
 // counts of findings left out come last.
