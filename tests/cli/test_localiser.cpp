@@ -79,6 +79,21 @@ TEST(Locate, AfficheLeChemineEtCommentOuDitOuIlACherche)
     EXPECT_EQ(trouve.code, 0) << trouve.erreurs;
     EXPECT_EQ(trouve.sortie, fichier.string() + "\ntrouvé par : bibliothèque Steam " + bibliotheque.string() + "\n");
     EXPECT_EQ(trouve.erreurs, "");
+
+    // A registry entry whose file is gone is not a find when Steam has none either: the line says so.
+    fs::remove(fichier);
+    ecrire(d.chemin() / "pfx/system.reg",
+           "WINE REGISTRY Version 2\n\n[Software\\\\Rockstar Games\\\\GTA San Andreas\\\\Installation] 1\n"
+           "\"ExePath\"=\"\\\"C:\\\\Jeux\\\\gta_sa.exe\\\"\"\n");
+    const auto perime = lancer({"locate"});
+    EXPECT_EQ(perime.code, 1);
+    EXPECT_EQ(perime.sortie, "");
+    EXPECT_EQ(clitest::lignes(perime.erreurs), 1) << perime.erreurs;
+    EXPECT_NE(perime.erreurs.find("(préfixe Wine " + (d.chemin() / "pfx").string() + " indique " +
+                                  (d.chemin() / "pfx/drive_c/Jeux/data/handling.cfg").string() +
+                                  ", qui n'est pas un fichier)"),
+              std::string::npos)
+        << perime.erreurs;
 }
 
 #endif

@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace fs = std::filesystem;
 using localisation::dossierInstallation;
 using localisation::dossiersBibliotheques;
@@ -248,6 +252,24 @@ TEST(Steam, TrouveLeJeuDansUnArbreSteam)
              installer(d / steamNatif);
              fs::remove(d / steamNatif / "steamapps/appmanifest_12120.acf");
              fs::create_directories(d / steamNatif / "steamapps/appmanifest_12120.acf");
+             return fs::path();
+         },
+         ""},
+        {"manifeste qui est une FIFO",
+         [&](const fs::path& d) {
+             installer(d / steamNatif);
+             const fs::path m = d / steamNatif / "steamapps/appmanifest_12120.acf";
+             fs::remove(m);
+             // Opening it would block the lookup until a writer came.
+             EXPECT_EQ(mkfifo(m.c_str(), 0600), 0);
+             return fs::path();
+         },
+         ""},
+        {"handling.cfg est une FIFO",
+         [&](const fs::path& d) {
+             const fs::path f = installer(d / steamNatif);
+             fs::remove(f);
+             EXPECT_EQ(mkfifo(f.c_str(), 0600), 0);
              return fs::path();
          },
          ""},
