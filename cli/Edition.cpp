@@ -105,6 +105,8 @@ void Outils::ajouter(CLI::App& app)
     merge_->add_option("--prefer", preference_, "Règle les conflits en prenant le texte de A ou de B.")
         ->check(CLI::IsMember({"a", "b"}));
     merge_->add_flag("--json", json_, "Conflits en tableau JSON d'objets {id, kind, field, stock, a, b}.");
+
+    locate_ = ajouterLocate(app);
 }
 
 std::optional<int> Outils::executer() const
@@ -115,6 +117,8 @@ std::optional<int> Outils::executer() const
         return changerValeurs(entree_, vehicule_, arguments_, sortie_, forcer_);
     if (merge_ && *merge_)
         return fusionner(entree_, autre_, sortie_, preference_, json_);
+    if (locate_ && *locate_)
+        return localiser();
     return std::nullopt;
 }
 

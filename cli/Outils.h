@@ -19,8 +19,11 @@ int differencesEntre(const std::string& a, const std::string& b, bool json);
 // `preference`: "", "a" or "b".
 int fusionner(const std::string& a, const std::string& b, const std::string& sortie, const std::string& preference,
               bool json);
+// Where the game's handling.cfg is: 0 and its path, or 1 and where it was looked for.
+int localiser();
+CLI::App* ajouterLocate(CLI::App& app);
 
-// Adds get, set and merge to the tool and runs the one the command line chose.
+// Adds get, set, merge and locate to the tool and runs the one the command line chose.
 class Outils {
 public:
     void ajouter(CLI::App& app);
@@ -31,6 +34,7 @@ private:
     CLI::App* get_ = nullptr;
     CLI::App* set_ = nullptr;
     CLI::App* merge_ = nullptr;
+    CLI::App* locate_ = nullptr;
     std::string entree_;
     std::string autre_;
     std::string vehicule_;

@@ -75,7 +75,8 @@ int main(int argc, char** argv)
     enFrancais(app);
     app.set_version_flag("--version", "vireclat-cli " VIRECLAT_VERSION, "Affiche la version et s'arrête.");
     app.require_subcommand(1);
-    app.footer("Codes de sortie : 0 réussite, 1 check a trouvé quelque chose ou merge des conflits, 2 échec (rien "
+    app.footer("Codes de sortie : 0 réussite, 1 check a trouvé quelque chose, merge des conflits ou locate rien, 2 "
+               "échec (rien "
                "n'est écrit). IN peut être « - » (l'entrée standard), un tube ou une FIFO ; au-delà de 256 Mio, la "
                "lecture s'arrête en échec.");
 

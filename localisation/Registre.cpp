@@ -381,11 +381,13 @@ std::string depuisAnsi(std::string_view ansi)
 
 } // namespace
 
-std::optional<std::string> lireExePath()
+namespace {
+
+// The value and the view it was read from: 32-bit first, where the installer wrote and a 32-bit program looks.
+std::optional<std::string> lireExePathVue(bool& vue32)
 {
     const std::string cle(cleInstallation);
     const std::string nom(valeurExePath);
-    // 32-bit view first: that is where the installer wrote and where a 32-bit program looks.
     for (const REGSAM vue : {static_cast<REGSAM>(KEY_WOW64_32KEY), static_cast<REGSAM>(0)}) {
         HKEY h = nullptr;
         if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, cle.c_str(), 0, KEY_READ | vue, &h) != ERROR_SUCCESS)
@@ -397,17 +399,30 @@ std::optional<std::string> lireExePath()
         if (r != ERROR_SUCCESS)
             continue;
         const std::string_view lu(tampon, std::min<std::size_t>(taille, sizeof tampon));
+        vue32 = vue != 0;
         return depuisAnsi(lu.substr(0, lu.find('\0')));
     }
     return std::nullopt;
 }
 
-std::optional<std::string> fichierJeuPropose()
+} // namespace
+
+std::optional<std::string> lireExePath()
 {
-    const auto exePath = lireExePath();
+    bool vue32 = false;
+    return lireExePathVue(vue32);
+}
+
+std::optional<std::string> propositionRegistre(std::string& comment, std::vector<std::string>* endroitsVus)
+{
+    if (endroitsVus)
+        endroitsVus->push_back("registre");
+    bool vue32 = false;
+    const auto exePath = lireExePathVue(vue32);
     // Too short to hold a folder: the arithmetic would leave a name relative to wherever we run.
     if (!exePath || exePath->size() <= 12)
         return std::nullopt;
+    comment = vue32 ? "registre (vue 32 bits)" : "registre (vue 64 bits)";
     return cheminHandlingPropose(*exePath);
 }
 
@@ -419,11 +434,18 @@ std::optional<std::string> lireExePath()
     return l ? l->exePath : std::nullopt;
 }
 
-std::optional<std::string> fichierJeuPropose()
+std::optional<std::string> propositionRegistre(std::string& comment, std::vector<std::string>* endroitsVus)
 {
+    if (endroitsVus) {
+        if (const std::string p = variable("WINEPREFIX"); !p.empty())
+            endroitsVus->push_back("préfixe Wine " + p);
+        if (const std::string h = variable("HOME"); !h.empty())
+            endroitsVus->push_back("préfixe Wine " + h + "/.wine");
+    }
     const auto l = lirePrefixeWine();
     if (!l || !l->exePath)
         return std::nullopt;
+    comment = "préfixe Wine " + l->prefixe;
     return cheminLocalWine(l->prefixe, cheminHandlingPropose(*l->exePath));
 }
 

@@ -36,7 +36,11 @@ std::string cheminHandlingPropose(const std::string& exePath);
 // else <prefix>/drive_c/... for C:. Nothing for other paths or ".." climbing above the drive.
 std::optional<std::string> cheminLocalWine(const std::string& prefixe, const std::string& cheminWindows);
 
-// The local path of the game's handling.cfg to propose, or nothing. Whether it opens is the caller's test.
+// The local path of the game's handling.cfg the registry points at, or nothing; `comment` then says which
+// registry (view or Wine prefix). Whether it opens is the caller's test.
+std::optional<std::string> propositionRegistre(std::string& comment, std::vector<std::string>* endroitsVus = nullptr);
+
+// The path of localiserJeu() (Localiser.h): the registry's proposal, else the Steam copy.
 std::optional<std::string> fichierJeuPropose();
 
 } // namespace localisation

@@ -1,0 +1,70 @@
+#include "Localiser.h"
+#include "Commandes.h"
+#include "Fichiers.h"
+#include "Outils.h"
+
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace vireclat::cli {
+
+namespace {
+
+inline constexpr int kIntrouvable = 1;
+
+bool fichierOrdinaire(const std::string& chemin)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(
+        std::filesystem::status(std::filesystem::path(std::u8string(chemin.begin(), chemin.end())), ec));
+}
+
+// One line whatever the names hold: a control byte is shown as \xNN.
+std::string surUneLigne(const std::string& texte)
+{
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out;
+    for (const char c : texte) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) {
+            out += "\\x";
+            out += hex[u >> 4];
+            out += hex[u & 0xf];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+CLI::App* ajouterLocate(CLI::App& app)
+{
+    return app.add_subcommand("locate", "Affiche où se trouve le handling.cfg du jeu et comment il a été trouvé "
+                                        "(registre, préfixe Wine, bibliothèque Steam). Sortie 1 s'il est introuvable.");
+}
+
+int localiser()
+{
+    std::vector<std::string> vus;
+    const auto e = localisation::localiserJeu(&vus);
+    if (e && fichierOrdinaire(e->chemin))
+        return ecrireSortie("-", e->chemin + "\n" + "trouvé par : " + e->comment + "\n") ? kSucces : kEchec;
+    std::string message = "handling.cfg du jeu introuvable";
+    if (e)
+        message += " (" + e->comment + " indique " + e->chemin + ", qui n'est pas un fichier)";
+    message += " ; cherché dans : ";
+    for (std::size_t i = 0; i < vus.size(); ++i)
+        message += (i ? ", " : "") + vus[i];
+    if (vus.empty())
+        message += "aucun endroit connu";
+    erreur(surUneLigne(message));
+    return kIntrouvable;
+}
+
+} // namespace vireclat::cli

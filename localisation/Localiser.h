@@ -1,0 +1,20 @@
+#pragma once
+
+// The one lookup of the game's handling.cfg, shared by the window's open dialog and `vireclat-cli locate`.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace localisation {
+
+struct Emplacement {
+    std::string chemin;
+    std::string comment; // how it was found, in French: "registre (vue 32 bits)", "bibliothèque Steam /path"…
+};
+
+// The registry's proposal when it names an existing file, else the Steam copy, else the registry's proposal
+// as it is. `endroitsVus` receives, in French, every place looked at.
+std::optional<Emplacement> localiserJeu(std::vector<std::string>* endroitsVus = nullptr);
+
+} // namespace localisation

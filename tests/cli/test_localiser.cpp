@@ -1,0 +1,101 @@
+// locate as a whole process: the game found in a fake Steam library, or a French line saying where it looked.
+
+#include "Processus.h"
+#include "Support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace fs = std::filesystem;
+using clitest::lancer;
+using testsupport::DossierTemp;
+
+namespace {
+
+#ifndef _WIN32
+
+// The child inherits the environment: HOME and WINEPREFIX are set for the call, then put back.
+class Variable {
+public:
+    Variable(const char* nom, const std::string& valeur) : nom_(nom)
+    {
+        if (const char* v = std::getenv(nom))
+            ancienne_ = v;
+        setenv(nom, valeur.c_str(), 1);
+    }
+    ~Variable()
+    {
+        if (ancienne_)
+            setenv(nom_, ancienne_->c_str(), 1);
+        else
+            unsetenv(nom_);
+    }
+    Variable(const Variable&) = delete;
+    Variable& operator=(const Variable&) = delete;
+
+private:
+    const char* nom_;
+    std::optional<std::string> ancienne_;
+};
+
+void ecrire(const fs::path& p, const std::string& contenu)
+{
+    fs::create_directories(p.parent_path());
+    std::ofstream f(p, std::ios::binary);
+    f << contenu;
+}
+
+TEST(Locate, AfficheLeChemineEtCommentOuDitOuIlACherche)
+{
+    DossierTemp d;
+    const Variable home("HOME", (d.chemin() / "maison").string());
+    const Variable prefixe("WINEPREFIX", (d.chemin() / "pfx").string());
+
+    const auto rien = lancer({"locate"});
+    EXPECT_EQ(rien.code, 1);
+    EXPECT_EQ(rien.sortie, "");
+    EXPECT_EQ(clitest::lignes(rien.erreurs), 1) << rien.erreurs;
+    EXPECT_TRUE(rien.erreurs.starts_with("vireclat-cli: handling.cfg du jeu introuvable ; cherché dans : "))
+        << rien.erreurs;
+    for (const std::string& endroit :
+         {"préfixe Wine " + (d.chemin() / "pfx").string(),
+          "Steam " + (d.chemin() / "maison/.local/share/Steam").string(),
+          "Steam " + (d.chemin() / "maison/.var/app/com.valvesoftware.Steam/.local/share/Steam").string()})
+        EXPECT_NE(rien.erreurs.find(endroit), std::string::npos) << endroit << "\n" << rien.erreurs;
+
+    const fs::path bibliotheque = d.chemin() / "disque/SteamLibrary";
+    ecrire(d.chemin() / "maison/.local/share/Steam/steamapps/libraryfolders.vdf",
+           "\"libraryfolders\"\n{\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" + bibliotheque.string() + "\"\n\t}\n}\n");
+    ecrire(bibliotheque / "steamapps/appmanifest_12120.acf", "\"AppState\"\n{\n\t\"installdir\"\t\t\"GTA SA\"\n}\n");
+    const fs::path fichier = bibliotheque / "steamapps/common/GTA SA/data/handling.cfg";
+    ecrire(fichier, "; handling\n");
+
+    const auto trouve = lancer({"locate"});
+    EXPECT_EQ(trouve.code, 0) << trouve.erreurs;
+    EXPECT_EQ(trouve.sortie, fichier.string() + "\ntrouvé par : bibliothèque Steam " + bibliotheque.string() + "\n");
+    EXPECT_EQ(trouve.erreurs, "");
+
+    // A registry entry whose file is gone is not a find when Steam has none either: the line says so.
+    fs::remove(fichier);
+    ecrire(d.chemin() / "pfx/system.reg",
+           "WINE REGISTRY Version 2\n\n[Software\\\\Rockstar Games\\\\GTA San Andreas\\\\Installation] 1\n"
+           "\"ExePath\"=\"\\\"C:\\\\Jeux\\\\gta_sa.exe\\\"\"\n");
+    const auto perime = lancer({"locate"});
+    EXPECT_EQ(perime.code, 1);
+    EXPECT_EQ(perime.sortie, "");
+    EXPECT_EQ(clitest::lignes(perime.erreurs), 1) << perime.erreurs;
+    EXPECT_NE(perime.erreurs.find("(préfixe Wine " + (d.chemin() / "pfx").string() + " indique " +
+                                  (d.chemin() / "pfx/drive_c/Jeux/data/handling.cfg").string() +
+                                  ", qui n'est pas un fichier)"),
+              std::string::npos)
+        << perime.erreurs;
+}
+
+#endif
+
+} // namespace
