@@ -266,33 +266,7 @@ TEST(Registre, LesNomsSontRetrouvesSansCasseCommeSousWine)
               (d.chemin() / "drive_c" / "Program Files" / "Absent" / "handling.cfg").string());
 }
 
-// Sets environment variables for one test and puts the previous values back.
-class Environnement {
-public:
-    void poser(const char* nom, const std::optional<std::string>& valeur)
-    {
-        if (!anciennes_.count(nom)) {
-            const char* v = std::getenv(nom);
-            anciennes_[nom] = v ? std::optional<std::string>(v) : std::nullopt;
-        }
-        appliquer(nom, valeur);
-    }
-    ~Environnement()
-    {
-        for (const auto& [nom, valeur] : anciennes_)
-            appliquer(nom.c_str(), valeur);
-    }
-
-private:
-    static void appliquer(const char* nom, const std::optional<std::string>& valeur)
-    {
-        if (valeur)
-            setenv(nom, valeur->c_str(), 1);
-        else
-            unsetenv(nom);
-    }
-    std::map<std::string, std::optional<std::string>> anciennes_;
-};
+using testsupport::Environnement;
 
 // A prefix with the game installed: system.reg in the 32-bit view and the game's file on drive C.
 fs::path installerJeu(const fs::path& prefixe, const std::string& vue)

@@ -133,32 +133,7 @@ void ecrire(const fs::path& p, const std::string& contenu)
     f << contenu;
 }
 
-class Environnement {
-public:
-    void poser(const char* nom, const std::optional<std::string>& valeur)
-    {
-        if (!anciennes_.count(nom)) {
-            const char* v = std::getenv(nom);
-            anciennes_[nom] = v ? std::optional<std::string>(v) : std::nullopt;
-        }
-        appliquer(nom, valeur);
-    }
-    ~Environnement()
-    {
-        for (const auto& [nom, valeur] : anciennes_)
-            appliquer(nom.c_str(), valeur);
-    }
-
-private:
-    static void appliquer(const char* nom, const std::optional<std::string>& valeur)
-    {
-        if (valeur)
-            setenv(nom, valeur->c_str(), 1);
-        else
-            unsetenv(nom);
-    }
-    std::map<std::string, std::optional<std::string>> anciennes_;
-};
+using testsupport::Environnement;
 
 const std::string nomJeu = "Grand Theft Auto San Andreas";
 

@@ -2,8 +2,11 @@
 
 // Helpers shared by the test programs: temporary folders, whole-file I/O, SHA-256.
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -46,6 +49,37 @@ inline constexpr int kSansPrivilegesImpossible = 254;
 
 // Runs `f` in a forked child; returns its exit code, or minus the signal that ended it.
 int dansUnFils(const std::function<int()>& f, const OptionsFils& options = {});
+
+// Sets environment variables for one test and puts the previous values back.
+class Environnement {
+public:
+    Environnement() = default;
+    Environnement(const Environnement&) = delete;
+    Environnement& operator=(const Environnement&) = delete;
+    void poser(const char* nom, const std::optional<std::string>& valeur)
+    {
+        if (!anciennes_.count(nom)) {
+            const char* v = std::getenv(nom);
+            anciennes_[nom] = v ? std::optional<std::string>(v) : std::nullopt;
+        }
+        appliquer(nom, valeur);
+    }
+    ~Environnement()
+    {
+        for (const auto& [nom, valeur] : anciennes_)
+            appliquer(nom.c_str(), valeur);
+    }
+
+private:
+    static void appliquer(const char* nom, const std::optional<std::string>& valeur)
+    {
+        if (valeur)
+            setenv(nom, valeur->c_str(), 1);
+        else
+            unsetenv(nom);
+    }
+    std::map<std::string, std::optional<std::string>> anciennes_;
+};
 #endif
 
 // An error code carried through a child's exit code, and back.
