@@ -134,14 +134,6 @@ bool chiffres(std::string_view s)
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::optional<std::string> variable(const char* nom)
-{
-    const char* v = std::getenv(nom);
-    if (!v || !*v)
-        return std::nullopt;
-    return std::string(v);
-}
-
 #ifdef _WIN32
 std::optional<std::string> steamPathDuRegistre()
 {
@@ -278,10 +270,11 @@ std::vector<std::string> racinesSteam()
     if (auto p = steamPathDuRegistre())
         candidates.push_back(*p);
 #else
-    if (const auto home = variable("HOME")) {
-        candidates.push_back(*home + "/.steam/steam");
-        candidates.push_back(*home + "/.local/share/Steam");
-        candidates.push_back(*home + "/.var/app/com.valvesoftware.Steam/.local/share/Steam");
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        const std::string h = home;
+        candidates.push_back(h + "/.steam/steam");
+        candidates.push_back(h + "/.local/share/Steam");
+        candidates.push_back(h + "/.var/app/com.valvesoftware.Steam/.local/share/Steam");
     }
 #endif
     return candidates;
