@@ -19,7 +19,7 @@ bool rejouer(const fs::path& fichier)
 {
     std::ifstream f(fichier, std::ios::binary);
     if (!f) {
-        std::fprintf(stderr, "cannot read %s\n", fichier.c_str());
+        std::fprintf(stderr, "cannot read %s\n", fichier.string().c_str());
         return false;
     }
     const std::string octets((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
