@@ -510,6 +510,36 @@ TEST_F(Fichiers, TheGamesFileIsProposedFromTheWinePrefix)
     EXPECT_EQ(w.f->OpenDialog1->FileName(), jeu);
 }
 
+TEST_F(Fichiers, TheGamesFileIsProposedFromASteamLibrary)
+{
+    // A Steam copy and no registry entry (the fixture's Wine prefix is empty): the open dialog starts on the
+    // game's file in the library that the game's manifest names.
+    testsupport::Environnement env;
+    env.poser("HOME", d / "maison");
+    const fs::path steam = d.chemin() / "maison/.local/share/Steam";
+    const fs::path bibliotheque = d.chemin() / "bibliotheque";
+    const fs::path jeu = bibliotheque / "steamapps/common/GTA SA/data/handling.cfg";
+    for (const fs::path& dossier : {steam / "steamapps", jeu.parent_path()})
+        fs::create_directories(dossier);
+    ecrireOctets((steam / "steamapps/libraryfolders.vdf").string(),
+                 "\"libraryfolders\"\n{\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" + bibliotheque.string() + "\"\n\t}\n}\n");
+    ecrireOctets((bibliotheque / "steamapps/appmanifest_12120.acf").string(),
+                 "\"AppState\"\n{\n\t\"appid\"\t\t\"12120\"\n\t\"installdir\"\t\t\"GTA SA\"\n}\n");
+    ecrireOctets(jeu.string(), "ADMIRAL 5.0\r\n");
+
+    Repondeur r(Repondeur::Reels);
+    r.puis([&r](QWidget* dlg) {
+        auto* nom = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        r.proposes.push_back(nom->text());
+        QTest::keyClick(nom, Qt::Key_Return);
+    });
+    w.raccourci(Qt::Key_O);
+    ASSERT_EQ(r.proposes.size(), 1u);
+    EXPECT_EQ(r.proposes[0], "handling.cfg");
+    EXPECT_EQ(w.caisse("ADMIRAL").fMass.valeur, "5.0");
+    EXPECT_EQ(w.f->OpenDialog1->FileName(), jeu.string());
+}
+
 TEST_F(Fichiers, OnlyARegularGameFileIsProposed)
 {
     // Anything else the registry names is passed over without being opened: a FIFO would block the window.
