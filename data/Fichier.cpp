@@ -3,7 +3,7 @@
 #include "Systeme.h"
 #include "TexteFichier.h"
 
-#include <sstream>
+#include <string_view>
 
 namespace vireclat {
 
@@ -47,9 +47,8 @@ ResultatOuverture ouvrirFichier(Modele& modele, const std::string& chemin, Sourc
         r.chemin = chemin;
         return r;
     }
-    // The stream takes the buffer over: no second copy of the file.
-    std::istringstream flux(std::move(contenu));
-    r.ignorees = modele.ouvrir(flux);
+    // The reader works on the buffer itself: no second copy of the file.
+    r.ignorees = modele.ouvrir(std::string_view(contenu));
     return r;
 }
 
@@ -61,9 +60,9 @@ ResultatEnregistrement octetsAEnregistrer(Modele& modele, std::string& octets)
         r.erreur = ErreurFichier::valeurInvalide;
         return r;
     }
-    std::ostringstream texte;
+    std::string texte;
     modele.Ecrire(texte);
-    octets = versModeTexte(texte.view());
+    octets = versModeTexte(texte);
     return r;
 }
 
