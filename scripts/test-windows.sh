@@ -29,10 +29,20 @@ ln -sfn /usr/include/CLI "$dir/cli11/include/CLI"
 export WINEPREFIX=$dir/wineprefix
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
+wineserver=/usr/lib/wine/wineserver64
+[ -x "$wineserver" ] || wineserver=$(command -v wineserver64 || command -v wineserver)
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   "$wine" wineboot -i
-  "${wine%64}server64" -w 2>/dev/null || wineserver -w 2>/dev/null || true
+  "$wineserver" -w
 fi
+# One wineserver kept alive for the whole run: left alone it quits a few seconds after its last
+# client, and a test starting in that moment fails with "recvmsg: Connection reset by peer".
+"$wineserver" -k 2>/dev/null || true
+"$wineserver" -p
+trap '"$wineserver" -k 2>/dev/null || true' EXIT
+# The prefix's background services start with the first program and stay while the server lives:
+# start them here on /dev/null, or they would hold the output pipe of the first test program open.
+"$wine" cmd /c exit 0 </dev/null >/dev/null 2>&1
 
 # -Wno-restrict: MinGW GCC 12 warns falsely on inlined string concatenation (GCC bug 105329).
 launcher=()
