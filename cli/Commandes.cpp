@@ -68,9 +68,14 @@ int enregistrer(Modele& modele, const std::string& sortie)
     std::string octets;
     const ResultatEnregistrement r =
         sortie == "-" ? octetsAEnregistrer(modele, octets) : enregistrerFichier(modele, sortie);
-    for (const ValeurInvalide& v : r.invalides)
-        erreur(v.vehicule + " (" + std::string(nomGenreFrancais(v.genre)) + ") " + v.champ + " " + citer(v.texte) +
-               " : valeur vide ou avec des blancs, enregistrement refusé");
+    for (const ValeurInvalide& v : r.invalides) {
+        const std::string qui = v.vehicule + " (" + std::string(nomGenreFrancais(v.genre)) + ") ";
+        if (v.defaut == ValeurInvalide::Defaut::ligneTropLongue)
+            erreur(qui + ": ligne de " + std::to_string(v.longueur) + " caractères, plus que " +
+                   std::to_string(kLigneMax) + " (champ le plus long : " + v.champ + "), enregistrement refusé");
+        else
+            erreur(qui + v.champ + " " + citer(v.texte) + " : valeur vide ou avec des blancs, enregistrement refusé");
+    }
     if (r.erreur && r.invalides.empty())
         erreur("impossible d'écrire « " + r.chemin + " » : " + raisonEnFrancais(r.erreur));
     if (r.erreur)

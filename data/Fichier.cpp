@@ -92,7 +92,8 @@ std::string raisonEnFrancais(const std::error_code& erreur)
         case ErreurFichier::pasUnFichier: return "ce n'est pas un fichier ordinaire";
         case ErreurFichier::tropGrand: return "fichier trop gros (plus de 256 Mio), ce n'est pas un fichier handling";
         case ErreurFichier::dossierDuLienAbsent: return "le lien mène à un dossier qui n'existe pas";
-        case ErreurFichier::valeurInvalide: return "une valeur est vide ou contient un blanc";
+        case ErreurFichier::valeurInvalide:
+            return "une valeur est vide, contient un blanc ou rend sa ligne trop longue";
         case ErreurFichier::ecritureInterrompue:
             return "écriture interrompue, l'ancien contenu n'a pas pu être remis : le fichier est peut-être incomplet";
         }

@@ -441,15 +441,31 @@ bool casseLaLigne(const std::string& v)
 std::vector<ValeurInvalide> Modele::valeursInvalides() const
 {
     std::vector<ValeurInvalide> out;
-    parcourirEnOrdre([&out](const std::string& id, Genre g, const auto& record) {
-        if constexpr (std::is_same_v<std::decay_t<decltype(record)>, CAISSE>)
+    parcourirEnOrdre([this, &out](const std::string& id, Genre g, const auto& record) {
+        // The line's length as the writer lays it out: marker, identifier, then a blank before each value.
+        std::size_t longueur = 0;
+        if constexpr (std::is_same_v<std::decay_t<decltype(record)>, CAISSE>) {
             if (casseLaLigne(record.ID))
                 out.push_back({record.ID, g, "ID", record.ID});
+            longueur = record.ID.size();
+        } else {
+            const CAISSE* c = caisseDe(id, record.caisse);
+            longueur = 2 + (c ? c->ID.size() : id.size());
+        }
+        const char* plusLong = "ID";
+        const std::string* textePlusLong = &id;
         for (const auto& champ : champsDe(record)) {
             const std::string& v = (record.*champ.membre).valeur;
             if (casseLaLigne(v))
                 out.push_back({id, g, champ.nom, v});
+            longueur += 1 + v.size();
+            if (v.size() > textePlusLong->size()) {
+                plusLong = champ.nom;
+                textePlusLong = &v;
+            }
         }
+        if (longueur > kLigneMax)
+            out.push_back({id, g, plusLong, *textePlusLong, ValeurInvalide::Defaut::ligneTropLongue, longueur});
     });
     return out;
 }

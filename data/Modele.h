@@ -31,12 +31,18 @@ struct LigneIgnoree {
     std::string texte; // the line as read (at most 11,999 characters, line end excluded)
 };
 
-// A current text that would change the token count of its line when read back.
+// A current text that would not come back the same when its line is read back.
 struct ValeurInvalide {
+    enum class Defaut {
+        blanc, // empty or holds whitespace: the line's later columns would shift
+        ligneTropLongue, // the whole line is longer than a reader takes: its end would be cut off
+    };
     std::string vehicule;
     Genre genre = Genre::Voiture;
-    std::string champ;
+    std::string champ; // for a line too long: its longest value
     std::string texte;
+    Defaut defaut = Defaut::blanc;
+    std::size_t longueur = 0; // the written line's length, for a line too long
 };
 
 // Keys sort by unsigned byte comparison, a proper prefix first. Transparent, so a line's token finds its record

@@ -1,5 +1,6 @@
 // Any bytes opened as a user's handling.cfg: the model stays whole and what it writes reads back to itself.
 #include "Exiger.h"
+#include "Fichier.h"
 #include "Modele.h"
 #include "TexteFichier.h"
 
@@ -37,8 +38,21 @@ void verifierModele(const Modele& m)
     speciaux(m.mapMoto);
     speciaux(m.mapAvion);
     speciaux(m.mapBateau);
-    // Every value comes from a token or the stock: none can break its line.
-    EXIGER(m.valeursInvalides().empty());
+    // Every value comes from a token or the stock: none can shift its line's columns. A short line with a long
+    // token can still make a written line too long to read back whole; the save must refuse that one.
+    for (const auto& v : m.valeursInvalides())
+        EXIGER(v.defaut == vireclat::ValeurInvalide::Defaut::ligneTropLongue && v.longueur > vireclat::kLigneMax);
+}
+
+// True when the save refuses the model, which it must do exactly when a written line would be too long.
+bool refuse(Modele& m)
+{
+    std::string octets;
+    const bool invalide = !m.valeursInvalides().empty();
+    const auto r = vireclat::octetsAEnregistrer(m, octets);
+    EXIGER(invalide == (r.erreur == vireclat::ErreurFichier::valeurInvalide));
+    EXIGER(!invalide == !r.erreur);
+    return invalide;
 }
 
 } // namespace
@@ -50,6 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     m.chargerStock();
     m.ouvrir(std::string_view(texte));
     verifierModele(m);
+    if (refuse(m))
+        return 0;
     const std::string une = ecrire(m);
 
     // Saved, then opened in a fresh editor: the same bytes, nothing skipped.

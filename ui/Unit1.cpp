@@ -446,13 +446,22 @@ bool TForm1::enregistrer(int sous)
 
     const auto r = vireclat::enregistrerFichier(*this, cible);
     if (r.erreur == vireclat::ErreurFichier::valeurInvalide) {
-        // A value that is empty or holds whitespace would shift every later column of its line when read back.
+        // A value that is empty or holds whitespace would shift every later column of its line when read back;
+        // a line longer than a reader takes would lose its end.
         const auto& v = r.invalides.front();
-        signaler(QStringLiteral("Enregistrement refusé : la valeur « %1 » du véhicule %2 (%3), champ %4, "
-                                "est vide ou contient un espace. Rien n'a été écrit.")
-                     .arg(FromLatin1(v.texte), FromLatin1(v.vehicule), genreFr(v.genre),
-                          QString::fromLatin1(v.champ.c_str())),
-                 true);
+        if (v.defaut == vireclat::ValeurInvalide::Defaut::ligneTropLongue)
+            signaler(QStringLiteral("Enregistrement refusé : la ligne du véhicule %1 (%2) ferait %3 caractères, "
+                                    "plus que les %4 qu'une ligne peut compter (champ le plus long : %5). "
+                                    "Rien n'a été écrit.")
+                         .arg(FromLatin1(v.vehicule), genreFr(v.genre), QString::number(v.longueur),
+                              QString::number(vireclat::kLigneMax), QString::fromLatin1(v.champ.c_str())),
+                     true);
+        else
+            signaler(QStringLiteral("Enregistrement refusé : la valeur « %1 » du véhicule %2 (%3), champ %4, "
+                                    "est vide ou contient un espace. Rien n'a été écrit.")
+                         .arg(FromLatin1(v.texte), FromLatin1(v.vehicule), genreFr(v.genre),
+                              QString::fromLatin1(v.champ.c_str())),
+                     true);
         return false;
     }
 

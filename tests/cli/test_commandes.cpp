@@ -78,6 +78,19 @@ TEST(CliNormalize, UnknownVehicleLinesAreWarnedAboutAndDropped)
     EXPECT_EQ(lireOctets(d / "out.cfg"), testsupport::sauvegardeAttendue(stock));
 }
 
+TEST(CliNormalize, ALineTooLongToReadBackIsRefusedAndNothingIsWritten)
+{
+    // A short line with a long text: written out with the stock's other columns it would pass the line cap.
+    DossierTemp d;
+    ecrireOctets(d / "in.cfg", "ADMIRAL 1.0 " + std::string(11900, '7') + "\n");
+    ecrireOctets(d / "out.cfg", "previous content");
+    const auto r = lancer({"normalize", d / "in.cfg", "-o", d / "out.cfg"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.erreurs.find("ADMIRAL (voiture) : ligne de "), std::string::npos) << r.erreurs;
+    EXPECT_NE(r.erreurs.find("champ le plus long : fTurnMass"), std::string::npos) << r.erreurs;
+    EXPECT_EQ(lireOctets(d / "out.cfg"), "previous content");
+}
+
 struct Edition {
     const char* marqueur;
     const char* id;

@@ -166,6 +166,8 @@ TEST(CliSet, RefusalsWriteNothing)
         {{"ADMIRAL", "fMass=1.0", "fTurnMass="}, {"fTurnMass : valeur vide"}},
         {{"ADMIRAL", "fMass=1 0"}, {"fMass « 1 0 » : valeur avec des blancs"}},
         {{"ADMIRAL", "--force", "fMass=1\t0"}, {"fMass « 1\\x090 » : valeur avec des blancs"}},
+        // Forced, but its line would be longer than a reader takes: the save refuses it.
+        {{"BF400", "--force", "MaxLean=" + std::string(12000, '9')}, {"BF400 (moto) : ligne de 12"}},
         {{"ADMIRAL", "fMass=1.0", "fMass=2.0"}, {"fMass donné plus d'une fois"}},
         {{"ADMIRAL", "fMass"}, {"« fMass » n'est pas de la forme CHAMP=TEXTE"}},
         // Every refusal of the request is told, each kind mismatch with its way out.

@@ -1,3 +1,4 @@
+#include "Fichier.h"
 #include "Modele.h"
 #include "Support.h"
 #include "TexteFichier.h"
@@ -281,6 +282,64 @@ TEST_F(ModeleStock, ValuesThatWouldBreakALineAreListed)
     EXPECT_EQ(v[2].genre, Genre::Moto);
     EXPECT_EQ(v[2].champ, "MaxLean");
     EXPECT_EQ(v[2].texte, "1 2");
+}
+
+// A short line may carry a long text: the writer adds the stock texts of the columns it left out, and a line longer
+// than the reader takes would come back cut. Such a record is listed, and the save refuses it.
+TEST_F(ModeleStock, ALineTooLongToReadBackIsListedAndNotSaved)
+{
+    struct Cas {
+        const char* nom;
+        std::string ligne; // the line opened, its long text padded so the written line ends at `ecart` from the cap
+        std::string vehicule;
+        Genre genre;
+        const char* champ;
+    };
+    const auto remplir = [](const std::string& debut, const std::string& marqueurEtId, long ecart) {
+        // Length of the written line with a one-character text: then widen that text to reach the cap + ecart.
+        Modele essai;
+        essai.chargerStock();
+        ouvrir(essai, debut + "x\n");
+        const std::string l = "\n" + ecrire(essai);
+        const std::size_t pos = l.find("\n" + marqueurEtId + " ");
+        const std::size_t ligne = l.find('\n', pos + 1) - pos - 1;
+        return debut + std::string(static_cast<std::size_t>(static_cast<long>(kLigneMax - ligne) + 1 + ecart), 'x');
+    };
+    for (const long ecart : {0L, 1L}) {
+        const Cas cas[] = {
+            {"car", remplir("ADMIRAL 1.0 ", "ADMIRAL", ecart), "ADMIRAL", Genre::Voiture, "fTurnMass"},
+            {"bike", remplir("! BF400 ", "! BF400", ecart), "BF400", Genre::Moto, "LeanFwdCOM"},
+        };
+        for (const Cas& c : cas) {
+            SCOPED_TRACE(std::string(c.nom) + (ecart ? " one past the cap" : " at the cap"));
+            Modele mo;
+            mo.chargerStock();
+            ASSERT_LE(c.ligne.size(), kLigneMax);
+            ASSERT_TRUE(ouvrir(mo, c.ligne + "\n").empty());
+            const auto v = mo.valeursInvalides();
+            std::string octets = "unchanged";
+            const auto r = octetsAEnregistrer(mo, octets);
+            if (ecart == 0) {
+                EXPECT_TRUE(v.empty());
+                ASSERT_FALSE(r.erreur);
+                // At the cap the save reads back whole.
+                Modele relu;
+                relu.chargerStock();
+                const std::string texte = depuisModeTexte(octets);
+                ASSERT_TRUE(ouvrir(relu, texte).empty());
+                EXPECT_EQ(ecrire(relu), texte);
+                continue;
+            }
+            ASSERT_EQ(v.size(), 1u);
+            EXPECT_EQ(v[0].defaut, ValeurInvalide::Defaut::ligneTropLongue);
+            EXPECT_EQ(v[0].vehicule, c.vehicule);
+            EXPECT_EQ(v[0].genre, c.genre);
+            EXPECT_EQ(v[0].champ, c.champ);
+            EXPECT_EQ(v[0].longueur, kLigneMax + 1);
+            EXPECT_EQ(r.erreur, ErreurFichier::valeurInvalide);
+            EXPECT_EQ(octets, "unchanged");
+        }
+    }
 }
 
 // Whatever bytes come in, reading never crashes and writing then reading again is stable.

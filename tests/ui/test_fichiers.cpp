@@ -1,6 +1,8 @@
 #include "Fenetre.h"
 #include "TexteFichier.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -419,6 +421,30 @@ TEST_F(Fichiers, ALineBreakingValueIsRefusedAndNothingIsWritten)
     EXPECT_EQ(lireOctets(chemin), "ADMIRAL 1.0\n");
     // The refused value stays as typed: the display must not quietly put the stock text back.
     EXPECT_EQ(w.caisse("ADMIRAL").fMass.valeur, "");
+    EXPECT_TRUE(w.f->modifie());
+}
+
+TEST_F(Fichiers, AValueTooLongForItsLineIsRefusedAndNothingIsWritten)
+{
+    const std::string chemin = d / "handling.cfg";
+    ecrireOctets(chemin, "ADMIRAL 1.0\n");
+    Repondeur r;
+    w.ouvrirFichier(chemin, r);
+    // A long text pasted into one box: the written line would be longer than a reader takes.
+    QApplication::clipboard()->setText(QString(12000, QLatin1Char('5')));
+    auto* masse = w.controle<TGTAEdit>("EditfTurnMass");
+    masse->setFocus();
+    masse->selectAll();
+    QTest::keyClick(masse, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(w.caisse("ADMIRAL").fTurnMass.valeur.size(), 12000u);
+
+    r.ok();
+    ctrlS(w);
+    ASSERT_EQ(r.messages.size(), 1u);
+    EXPECT_TRUE(r.messages[0].contains("ADMIRAL")) << r.messages[0].toStdString();
+    EXPECT_TRUE(r.messages[0].contains("fTurnMass")) << r.messages[0].toStdString();
+    EXPECT_TRUE(r.messages[0].contains("11999")) << r.messages[0].toStdString();
+    EXPECT_EQ(lireOctets(chemin), "ADMIRAL 1.0\n");
     EXPECT_TRUE(w.f->modifie());
 }
 
