@@ -20,8 +20,8 @@ inline constexpr std::size_t kLigneMax = 11999;
 namespace detail {
 inline constexpr std::array<bool, 256> kBlancs = [] {
     std::array<bool, 256> t{};
-    for (unsigned char c : std::string_view(" \t\n\v\f\r"))
-        t[c] = true;
+    for (char c : std::string_view(" \t\n\v\f\r"))
+        t[static_cast<unsigned char>(c)] = true;
     return t;
 }();
 } // namespace detail

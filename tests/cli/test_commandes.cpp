@@ -164,7 +164,7 @@ TEST(CliDiff, NoDifferenceNoOutput)
     EXPECT_EQ(json.sortie, "[]\n");
 }
 
-TEST(CliAide, HelpAndVersion)
+TEST(CliHelp, HelpAndVersion)
 {
     for (const char* commande : {"stock", "normalize", "diff", "check"}) {
         const auto r = lancer({commande, "--help"});
@@ -181,7 +181,7 @@ TEST(CliAide, HelpAndVersion)
 }
 
 // Usage errors are told in French, naming what is wrong; nothing of the parser's English gets through.
-TEST(CliAide, UsageErrorsFailInFrench)
+TEST(CliHelp, UsageErrorsFailInFrench)
 {
     const struct {
         std::vector<std::string> arguments;

@@ -31,7 +31,7 @@ std::vector<std::string> contenu(const fs::path& dossier)
     return noms;
 }
 
-TEST(CliErreurs, BadInputNamesTheFileAndWritesNothing)
+TEST(CliErrors, BadInputNamesTheFileAndWritesNothing)
 {
     DossierTemp d;
     fs::create_directory(d.chemin() / "dossier");
@@ -59,7 +59,7 @@ TEST(CliErreurs, BadInputNamesTheFileAndWritesNothing)
 }
 
 // Every way the output can fail, for both writing commands; the folder holds exactly what it held before.
-TEST(CliErreurs, FailedWritesLeaveEverythingAsItWas)
+TEST(CliErrors, FailedWritesLeaveEverythingAsItWas)
 {
     DossierTemp d;
     const std::string entree = d / "in.cfg";
@@ -104,7 +104,7 @@ TEST(CliErreurs, FailedWritesLeaveEverythingAsItWas)
 
 #ifndef _WIN32
 // Standard output on a file that cannot grow: the write fails, and the tool says so instead of exiting 0.
-TEST(CliErreurs, FailedWriteToStandardOutputFails)
+TEST(CliErrors, FailedWriteToStandardOutputFails)
 {
     DossierTemp d;
     ecrireOctets(d / "in.cfg", testsupport::texteStock());
@@ -128,7 +128,7 @@ TEST(CliErreurs, FailedWriteToStandardOutputFails)
               "vireclat-cli: impossible d'écrire sur la sortie standard : sortie fermée ou invalide\n");
 }
 #else
-TEST(CliErreurs, FailedWriteToStandardOutputFails_SkippedOnWindows_NoShellFileSizeLimit)
+TEST(CliErrors, FailedWriteToStandardOutputFails_SkippedOnWindows_NoShellFileSizeLimit)
 {
     GTEST_SKIP() << "ulimit -f and SIGXFSZ have no Windows equivalent";
 }
@@ -147,7 +147,7 @@ std::string octetsAuHasard(std::size_t n, bool avecCtrlZ)
 }
 
 // Garbage, huge lines and empty files read as the reader defines; normalizing the result again changes nothing.
-TEST(CliErreurs, GarbageAndEmptyInputNeverCrash)
+TEST(CliErrors, GarbageAndEmptyInputNeverCrash)
 {
     const std::string stock = testsupport::texteStock();
     const struct {

@@ -54,7 +54,7 @@ const std::string& sauvegardeStock()
 
 } // namespace
 
-TEST(CliFichiers, NormalizeSavesEveryKindOfTargetSafely)
+TEST(CliFiles, NormalizeSavesEveryKindOfTargetSafely)
 {
     const std::string& attendu = sauvegardeStock();
     ASSERT_FALSE(attendu.empty());
@@ -191,7 +191,7 @@ TEST(CliFichiers, NormalizeSavesEveryKindOfTargetSafely)
 }
 
 // The tool reads FIFOs, pipes and standard input on purpose, but never without end.
-TEST(CliFichiers, ReadsPipesAndFifosAndStopsAtTheSizeLimit)
+TEST(CliFiles, ReadsPipesAndFifosAndStopsAtTheSizeLimit)
 {
     DossierTemp d;
     const std::string stock = testsupport::texteStock();
@@ -230,7 +230,7 @@ TEST(CliFichiers, ReadsPipesAndFifosAndStopsAtTheSizeLimit)
 
 #include <gtest/gtest.h>
 
-TEST(CliFichiers, SkippedOnWindows_LinksRightsFifosAndDevicesArePosix)
+TEST(CliFiles, SkippedOnWindows_LinksRightsFifosAndDevicesArePosix)
 {
     GTEST_SKIP() << "symbolic and hard links, uid 65534, umask, FIFOs and /dev/zero are POSIX";
 }

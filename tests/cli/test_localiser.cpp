@@ -50,7 +50,7 @@ void ecrire(const fs::path& p, const std::string& contenu)
     f << contenu;
 }
 
-TEST(Locate, AfficheLeChemineEtCommentOuDitOuIlACherche)
+TEST(Locate, PrintsThePathAndHowOrSaysWhereItLooked)
 {
     DossierTemp d;
     const Variable home("HOME", (d.chemin() / "maison").string());

@@ -359,7 +359,7 @@ TEST(CliMerge, UsageAndFileErrorsFail)
 namespace {
 
 // Texts come from files: control bytes and bytes of 0x80 and above never reach the terminal raw.
-TEST(CliOutils, PrintedTextsEscapeControlAndHighBytes)
+TEST(CliTools, PrintedTextsEscapeControlAndHighBytes)
 {
     DossierTemp d;
     const std::string a = fichierMod(d, "a.cfg", {{"", "ADMIRAL", 0, "\x1b[2J"}});
@@ -376,7 +376,7 @@ TEST(CliOutils, PrintedTextsEscapeControlAndHighBytes)
 
 namespace {
 
-TEST(CliOutils, HelpNamesTheCommands)
+TEST(CliTools, HelpNamesTheCommands)
 {
     const auto aide = lancer({"--help"});
     EXPECT_EQ(aide.code, 0);

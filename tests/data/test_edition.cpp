@@ -15,7 +15,7 @@ using namespace vireclat;
 namespace {
 
 // The editor's state after opening the stock text itself: special vehicles linked.
-class Edition : public ::testing::Test {
+class Editing : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -32,7 +32,7 @@ protected:
     Modele m;
 };
 
-TEST_F(Edition, EveryKindIsFoundWithItsCarLineFirst)
+TEST_F(Editing, EveryKindIsFoundWithItsCarLineFirst)
 {
     struct Cas {
         const char* id;
@@ -63,7 +63,7 @@ TEST_F(Edition, EveryKindIsFoundWithItsCarLineFirst)
     EXPECT_TRUE(champsDuVehicule(m, "").empty());
 }
 
-TEST_F(Edition, ColumnNamesNameOneValueEach)
+TEST_F(Editing, ColumnNamesNameOneValueEach)
 {
     std::set<std::string_view> vus;
     for (const auto& c : champsDuVehicule(m, "SEAPLANE"))
@@ -73,7 +73,7 @@ TEST_F(Edition, ColumnNamesNameOneValueEach)
     EXPECT_EQ(vus.size(), 35u + 21 + 14 + 15);
 }
 
-TEST_F(Edition, SpecialVehiclesCarValuesGoThroughTheirLink)
+TEST_F(Editing, SpecialVehiclesCarValuesGoThroughTheirLink)
 {
     ASSERT_TRUE(affecter(m, "BF400", {{"fMass", "222.5"}, {"MaxLean", "0.5"}}, false).empty());
     EXPECT_EQ(m.mapMoto.at("BF400")->caisse->fMass.valeur, "222.5");
@@ -89,7 +89,7 @@ TEST_F(Edition, SpecialVehiclesCarValuesGoThroughTheirLink)
     EXPECT_NE(texte.find("\nSEAPLANE 4800.0 ", premiere + 1), std::string::npos); // written in both groups
 }
 
-TEST(EditionAvantOuverture, StockStateFindsSpecialVehiclesByTheirCarLine)
+TEST(EditingBeforeOpen, StockStateFindsSpecialVehiclesByTheirCarLine)
 {
     Modele m;
     m.chargerStock();
@@ -99,7 +99,7 @@ TEST(EditionAvantOuverture, StockStateFindsSpecialVehiclesByTheirCarLine)
 }
 
 // Every refusal leaves the whole model as it was, valid changes of the same request included.
-TEST_F(Edition, RefusedRequestsChangeNothing)
+TEST_F(Editing, RefusedRequestsChangeNothing)
 {
     struct Cas {
         const char* vehicule;
@@ -144,7 +144,7 @@ TEST_F(Edition, RefusedRequestsChangeNothing)
 
 // The kinds are the linter's: a refusal says what check says about the same text in a file, and forcing
 // writes it anyway.
-TEST_F(Edition, KindsFollowTheLinter)
+TEST_F(Editing, KindsFollowTheLinter)
 {
     struct Cas {
         const char* vehicule;
@@ -197,7 +197,7 @@ TEST_F(Edition, KindsFollowTheLinter)
     }
 }
 
-TEST_F(Edition, ForceStillRefusesWhatBreaksALine)
+TEST_F(Editing, ForceStillRefusesWhatBreaksALine)
 {
     EXPECT_EQ(affecter(m, "ADMIRAL", {{"fMass", "1 2"}}, true).size(), 1u);
     EXPECT_EQ(affecter(m, "ADMIRAL", {{"fMass", ""}}, true).size(), 1u);

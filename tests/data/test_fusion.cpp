@@ -42,7 +42,7 @@ std::string texte(Modele& m, const char* vehicule, const char* champ)
     return "?";
 }
 
-TEST(EcartsEntre, ListsValuesThatDifferWithBothTexts)
+TEST(Differences, ListsValuesThatDifferWithBothTexts)
 {
     const auto a = mod({{"ADMIRAL", "fMass", "1700.0"}, {"BF400", "MaxLean", "0.5"}, {"SEAPLANE", "fMass", "1.0"}});
     const auto b = mod({{"ADMIRAL", "fMass", "1700.0"}, {"BF400", "fMass", "300.0"}, {"SEAPLANE", "fMass", "2.0"}});
@@ -66,7 +66,7 @@ TEST(EcartsEntre, ListsValuesThatDifferWithBothTexts)
 }
 
 // Each row: the stock text, A's, B's, and what the merge gives (or a conflict).
-TEST(Fusion, OneRuleForEveryValue)
+TEST(Merging, OneRuleForEveryValue)
 {
     struct Cas {
         const char* nom;
@@ -138,7 +138,7 @@ TEST(Fusion, OneRuleForEveryValue)
     }
 }
 
-TEST(Fusion, ConflictsCarryBothTextsAndPreferenceSettlesThem)
+TEST(Merging, ConflictsCarryBothTextsAndPreferenceSettlesThem)
 {
     const std::vector<Valeur> va = {{"ADMIRAL", "fMass", "1700.0"}, {"BF400", "MaxLean", "0.5"}};
     const std::vector<Valeur> vb = {{"ADMIRAL", "fMass", "1800.0"}, {"BF400", "MaxLean", "0.6"}};
@@ -166,7 +166,7 @@ TEST(Fusion, ConflictsCarryBothTextsAndPreferenceSettlesThem)
     EXPECT_TRUE(ecartsEntre(*pb, *b).empty());
 }
 
-TEST(Fusion, AnimationLinesMergeAsOneBlock)
+TEST(Merging, AnimationLinesMergeAsOneBlock)
 {
     const std::vector<std::string> stock = mod({})->lignesAnimStock;
     ASSERT_FALSE(stock.empty());

@@ -74,7 +74,7 @@ std::string repete(const std::string& motif, std::size_t taille)
 
 } // namespace
 
-TEST(Memoire, OpeningABufferCostsNoCopyOfIt)
+TEST(Memory, OpeningABufferCostsNoCopyOfIt)
 {
     // Every data line of the stock, many times over: the reader keeps nothing per line.
     std::string donnees;
@@ -97,7 +97,7 @@ TEST(Memoire, OpeningABufferCostsNoCopyOfIt)
     EXPECT_LT(mesure.octets(), texte.size() + 256u * 1024) << "bytes allocated while reading " << texte.size();
 }
 
-TEST(Memoire, CheckListsAFewOfEachKindAndCountsTheRest)
+TEST(Memory, CheckListsAFewOfEachKindAndCountsTheRest)
 {
     // Two kinds of fault on alternate lines: an unknown car and a NUL.
     const std::string motif("NOSUCH 1\n\0x\n", 12);

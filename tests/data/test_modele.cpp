@@ -38,7 +38,7 @@ std::vector<std::string> lignes(const std::string& texte)
     return out;
 }
 
-class ModeleStock : public ::testing::Test {
+class StockModel : public ::testing::Test {
 protected:
     void SetUp() override { m.chargerStock(); }
     Modele m;
@@ -54,7 +54,7 @@ TEST(Stock, WritesTheGameDataByteForByte)
     EXPECT_NE(t.back(), '\n');
 }
 
-TEST_F(ModeleStock, CreatesOneRecordPerVehicleWithEqualTexts)
+TEST_F(StockModel, CreatesOneRecordPerVehicleWithEqualTexts)
 {
     EXPECT_EQ(m.mapCaisse.size(), 210u);
     EXPECT_EQ(m.mapMoto.size(), 13u);
@@ -81,7 +81,7 @@ TEST_F(ModeleStock, CreatesOneRecordPerVehicleWithEqualTexts)
         EXPECT_EQ(b->caisse, nullptr) << id;
 }
 
-TEST(OrdreDesCles, UnsignedBytesAndPrefixFirst)
+TEST(KeyOrder, UnsignedBytesAndPrefixFirst)
 {
     OrdreOctets lt;
     EXPECT_TRUE(lt("POLICE_LA", "POLICE_SF"));
@@ -93,7 +93,7 @@ TEST(OrdreDesCles, UnsignedBytesAndPrefixFirst)
     EXPECT_FALSE(lt("A", "A"));
 }
 
-TEST_F(ModeleStock, OpenLinksSpecialVehiclesAndTakesTheirCarsOut)
+TEST_F(StockModel, OpenLinksSpecialVehiclesAndTakesTheirCarsOut)
 {
     EXPECT_TRUE(ouvrir(m, texteStock()).empty());
     EXPECT_FALSE(m.modeCreation);
@@ -112,7 +112,7 @@ TEST_F(ModeleStock, OpenLinksSpecialVehiclesAndTakesTheirCarsOut)
     EXPECT_TRUE(m.lignesAnim.empty());
 }
 
-TEST_F(ModeleStock, ValuesNotInTheNextFileKeepTheirText)
+TEST_F(StockModel, ValuesNotInTheNextFileKeepTheirText)
 {
     ouvrir(m, "ADMIRAL 1.0\n");
     ouvrir(m, "ALPHA 2.0\n");
@@ -128,9 +128,9 @@ struct CasLecture {
     std::size_t ignorees;
 };
 
-class Lecture : public ModeleStock, public ::testing::WithParamInterface<CasLecture> {};
+class Reading : public StockModel, public ::testing::WithParamInterface<CasLecture> {};
 
-TEST_P(Lecture, UpdatesOnlyWhatTheLineCarries)
+TEST_P(Reading, UpdatesOnlyWhatTheLineCarries)
 {
     const auto& c = GetParam();
     std::istringstream s(depuisModeTexte(c.entree));
@@ -147,7 +147,7 @@ TEST_P(Lecture, UpdatesOnlyWhatTheLineCarries)
 const std::string k33 = " 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29 30 31 32";
 
 INSTANTIATE_TEST_SUITE_P(
-    Grammaire, Lecture,
+    Grammar, Reading,
     ::testing::Values(CasLecture{"short_line", "ADMIRAL 1.0 2.0 3.0", "1.0", "2.0", "3.0", "0", 0},
                       CasLecture{"leading_spaces", "   \tADMIRAL 1.0", "1.0", "3851.4", "2.0", "0", 0},
                       CasLecture{"crlf", "; c\r\nADMIRAL 1.0\r\nALPHA 5\r\n", "1.0", "3851.4", "2.0", "0", 0},
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasLecture{"marker_alone", "!\n", "1650.0", "3851.4", "2.0", "0", 1}),
     [](const auto& cas) { return std::string(cas.param.nom); });
 
-TEST_F(ModeleStock, SkippedLinesAreReportedWithNumberKindAndText)
+TEST_F(StockModel, SkippedLinesAreReportedWithNumberKindAndText)
 {
     const auto ignorees = ouvrir(m, "; head\nADMIRAL 1.0\n$ NOSUCH 1 2\n!\n");
     ASSERT_EQ(ignorees.size(), 2u);
@@ -182,7 +182,7 @@ TEST_F(ModeleStock, SkippedLinesAreReportedWithNumberKindAndText)
     EXPECT_EQ(m.mapCaisse.size(), 162u);
 }
 
-TEST_F(ModeleStock, AnimationLinesAreKeptVerbatim)
+TEST_F(StockModel, AnimationLinesAreKeptVerbatim)
 {
     const std::string anim = "^\t0\t\t0.5 \t1\t\t\t2";
     ouvrir(m, depuisModeTexte("ADMIRAL 1.0\r\n" + anim + "\r\n^ b\r\n"));
@@ -191,7 +191,7 @@ TEST_F(ModeleStock, AnimationLinesAreKeptVerbatim)
     EXPECT_EQ(m.lignesAnim[1], "^ b");
 }
 
-TEST_F(ModeleStock, ALongLineIsCutAndItsRestIsDropped)
+TEST_F(StockModel, ALongLineIsCutAndItsRestIsDropped)
 {
     // The cut falls inside "7788": the line keeps "77"; what follows the cut never reaches the record.
     const std::string longue = "ADMIRAL 1.0 " + std::string(11999 - 12 - 3, 'x') + " 7788 9.5 8.5";
@@ -206,7 +206,7 @@ TEST_F(ModeleStock, ALongLineIsCutAndItsRestIsDropped)
     EXPECT_EQ(m.mapCaisse.at("ALPHA")->fMass.valeur, "4.0");
 }
 
-TEST(LectureCreation, ShortLinesLeaveEmptyTextsAndRepeatsReplace)
+TEST(CreatingRead, ShortLinesLeaveEmptyTextsAndRepeatsReplace)
 {
     Modele m;
     std::istringstream s("CAR 1\nCAR 5 6\n! CAR\n");
@@ -219,7 +219,7 @@ TEST(LectureCreation, ShortLinesLeaveEmptyTextsAndRepeatsReplace)
     EXPECT_EQ(m.mapMoto.at("CAR")->LeanFwdCOM.origine, "");
 }
 
-TEST_F(ModeleStock, OpeningTheStockTextWritesItBackGroupedAndSorted)
+TEST_F(StockModel, OpeningTheStockTextWritesItBackGroupedAndSorted)
 {
     const std::string stock = texteStock();
     ouvrir(m, stock);
@@ -239,7 +239,7 @@ TEST_F(ModeleStock, OpeningTheStockTextWritesItBackGroupedAndSorted)
     EXPECT_EQ(m.itBateau, m.mapBateau.end());
 }
 
-TEST_F(ModeleStock, WriterKeepsTextsAsTheyAre)
+TEST_F(StockModel, WriterKeepsTextsAsTheyAre)
 {
     ouvrir(m, "ADMIRAL 03.17 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29 C00000 "
               "c0000000\n^ a\n^ b");
@@ -255,7 +255,7 @@ TEST_F(ModeleStock, WriterKeepsTextsAsTheyAre)
     EXPECT_EQ(ecrire(m).back(), ';');
 }
 
-TEST_F(ModeleStock, WritingBeforeAnyOpenGivesTheCompleteLayout)
+TEST_F(StockModel, WritingBeforeAnyOpenGivesTheCompleteLayout)
 {
     const std::string avant = ecrire(m);
     Modele ouvert;
@@ -265,7 +265,7 @@ TEST_F(ModeleStock, WritingBeforeAnyOpenGivesTheCompleteLayout)
     EXPECT_EQ(avant, ecrire(ouvert));
 }
 
-TEST_F(ModeleStock, ValuesThatWouldBreakALineAreListed)
+TEST_F(StockModel, ValuesThatWouldBreakALineAreListed)
 {
     EXPECT_TRUE(m.valeursInvalides().empty());
     ouvrir(m, texteStock());
@@ -286,7 +286,7 @@ TEST_F(ModeleStock, ValuesThatWouldBreakALineAreListed)
 
 // A short line may carry a long text: the writer adds the stock texts of the columns it left out, and a line longer
 // than the reader takes would come back cut. Such a record is listed, and the save refuses it.
-TEST_F(ModeleStock, ALineTooLongToReadBackIsListedAndNotSaved)
+TEST_F(StockModel, ALineTooLongToReadBackIsListedAndNotSaved)
 {
     struct Cas {
         const char* nom;
@@ -343,7 +343,7 @@ TEST_F(ModeleStock, ALineTooLongToReadBackIsListedAndNotSaved)
 }
 
 // Whatever bytes come in, reading never crashes and writing then reading again is stable.
-TEST(LectureRobuste, RandomInputRoundTrips)
+TEST(RobustReading, RandomInputRoundTrips)
 {
     std::mt19937 alea(1234);
     const std::string stock = texteStock();
@@ -362,7 +362,7 @@ TEST(LectureRobuste, RandomInputRoundTrips)
     }
 }
 
-TEST_F(ModeleStock, ResettingPutsStockTextsBackThroughLinks)
+TEST_F(StockModel, ResettingPutsStockTextsBackThroughLinks)
 {
     ouvrir(m, "ADMIRAL 1.0\nBF400 2.0\n! BF400 9\n$ SEAPLANE 7\n% SEAPLANE 8\nSEAPLANE 3.0\n");
     auto* admiral = m.mapCaisse.at("ADMIRAL");

@@ -5,7 +5,7 @@
 using vireclat::Genre;
 using vireclat::plageStock;
 
-TEST(PlagesStock, NumericColumnsGiveTheirSmallestAndLargestStockTexts)
+TEST(StockRanges, NumericColumnsGiveTheirSmallestAndLargestStockTexts)
 {
     struct Cas {
         Genre genre;
@@ -31,7 +31,7 @@ TEST(PlagesStock, NumericColumnsGiveTheirSmallestAndLargestStockTexts)
     }
 }
 
-TEST(PlagesStock, CodedColumnsGiveTheirDistinctTexts)
+TEST(StockRanges, CodedColumnsGiveTheirDistinctTexts)
 {
     const auto* voitures = plageStock(Genre::Voiture, "nDriveType");
     ASSERT_NE(voitures, nullptr);
@@ -43,7 +43,7 @@ TEST(PlagesStock, CodedColumnsGiveTheirDistinctTexts)
     EXPECT_EQ(motos->textes, (std::vector<std::string>{"4", "R"}));
 }
 
-TEST(PlagesStock, ColumnsAKindDoesNotHaveHaveNoRange)
+TEST(StockRanges, ColumnsAKindDoesNotHaveHaveNoRange)
 {
     EXPECT_EQ(plageStock(Genre::Voiture, "LeanFwdCOM"), nullptr);
     EXPECT_EQ(plageStock(Genre::Moto, "ThrustY"), nullptr);

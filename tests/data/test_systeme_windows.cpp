@@ -48,7 +48,7 @@ std::string lire(const std::string& nom)
     return octets;
 }
 
-TEST(SystemeWindows, AccentsAndSpacesInFolderAndFileNames)
+TEST(WindowsSystem, AccentsAndSpacesInFolderAndFileNames)
 {
     DossierTemp d;
     const std::string dossier = utf8(d.chemin()) + "\\Jeux \xC3\xA9t\xC3\xA9 fran\xC3\xA7"
@@ -64,7 +64,7 @@ TEST(SystemeWindows, AccentsAndSpacesInFolderAndFileNames)
 }
 
 // The same cases as the text-mode table, through a real file on disk.
-TEST(SystemeWindows, TextModeThroughAFile)
+TEST(WindowsSystem, TextModeThroughAFile)
 {
     DossierTemp d;
     const std::string nom = utf8(d.chemin() / "handling.cfg");
@@ -78,7 +78,7 @@ TEST(SystemeWindows, TextModeThroughAFile)
     EXPECT_EQ(testsupport::lireOctets(nom), "a\r\nb\r\n;");
 }
 
-TEST(SystemeWindows, FailedSavesChangeNothingAndSayWhy)
+TEST(WindowsSystem, FailedSavesChangeNothingAndSayWhy)
 {
     DossierTemp d;
     const std::string base = utf8(d.chemin());

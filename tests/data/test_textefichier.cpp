@@ -25,7 +25,7 @@ using testsupport::ecrireOctets;
 using testsupport::lireOctets;
 namespace fs = std::filesystem;
 
-TEST(ModeTexte, ReadingDropsCrBeforeLfAndStopsAtCtrlZ)
+TEST(TextMode, ReadingDropsCrBeforeLfAndStopsAtCtrlZ)
 {
     EXPECT_EQ(depuisModeTexte("a\r\nb\rc\r\r\nd\x1A"
                               "e\r\n"),
@@ -71,7 +71,7 @@ int lireDansUnFils(const std::string& chemin, Sources sources, std::size_t* tail
 
 } // namespace
 
-TEST(Lecture, ReadsRegularFilesAndRefusesWhatIsNotOneWithoutBlocking)
+TEST(Reading, ReadsRegularFilesAndRefusesWhatIsNotOneWithoutBlocking)
 {
     DossierTemp d;
     ecrireOctets(d / "h.cfg", "x\r\ny");
@@ -111,7 +111,7 @@ TEST(Lecture, ReadsRegularFilesAndRefusesWhatIsNotOneWithoutBlocking)
     EXPECT_EQ(contenu.size(), std::size_t{1} << 20);
 }
 
-TEST(Lecture, AFifoIsReadInStreamMode)
+TEST(Reading, AFifoIsReadInStreamMode)
 {
     DossierTemp d;
     const std::string fifo = d / "fifo";
@@ -132,7 +132,7 @@ TEST(Lecture, AFifoIsReadInStreamMode)
 }
 
 // One row per kind of save target: what is prepared, who saves and under which limits, what must result.
-TEST(EcritureSure, EveryKindOfTargetKeepsTheUsersData)
+TEST(SafeWriting, EveryKindOfTargetKeepsTheUsersData)
 {
     const std::string nouveau = "nouveau\r\n";
     const std::string grand(100000, 'x');
@@ -354,18 +354,18 @@ TEST(EcritureSure, EveryKindOfTargetKeepsTheUsersData)
 }
 
 #else
-TEST(EcritureSure, SkippedOnWindows_ForkedLimitsOtherUsersFifosAndLinks)
+TEST(SafeWriting, SkippedOnWindows_ForkedLimitsOtherUsersFifosAndLinks)
 {
     GTEST_SKIP() << "fork, RLIMIT_FSIZE, setuid, FIFOs and POSIX modes; SystemeWindows has its own cases";
 }
 #endif
 
-TEST(EcritureSure, AnEmptyNameIsRefused)
+TEST(SafeWriting, AnEmptyNameIsRefused)
 {
     EXPECT_EQ(ecrireFichierSur("", "x"), std::errc::no_such_file_or_directory);
 }
 
-TEST(Raisons, OwnAndSystemErrorsHaveTheirFrenchReason)
+TEST(Reasons, OwnAndSystemErrorsHaveTheirFrenchReason)
 {
     const std::pair<std::error_code, const char*> cas[] = {
         {ErreurFichier::lectureSeule, "fichier en lecture seule"},
@@ -388,7 +388,7 @@ TEST(Raisons, OwnAndSystemErrorsHaveTheirFrenchReason)
 #endif
 }
 
-TEST(Enregistrement, InvalidValuesAreRefusedAndNothingIsWritten)
+TEST(Saving, InvalidValuesAreRefusedAndNothingIsWritten)
 {
     DossierTemp d;
     ecrireOctets(d / "h.cfg", "ancien");
@@ -404,7 +404,7 @@ TEST(Enregistrement, InvalidValuesAreRefusedAndNothingIsWritten)
     EXPECT_EQ(lireOctets(d / "h.cfg"), "ancien");
 }
 
-TEST(Ouverture, AFailedOpenLeavesTheModelAsItWas)
+TEST(Opening, AFailedOpenLeavesTheModelAsItWas)
 {
     DossierTemp d;
     ecrireOctets(d / "a.cfg", "ADMIRAL 1.5\r\n^ a\r\n");

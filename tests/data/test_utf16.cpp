@@ -12,7 +12,7 @@ namespace {
 
 const std::string fffd = "\xEF\xBF\xBD";
 
-TEST(Utf16, AllerEtRetourDesTextesBienFormes)
+TEST(Utf16, WellFormedTextsRoundTrip)
 {
     const std::vector<std::pair<std::string, std::u16string>> cas = {
         {"", u""},
@@ -31,7 +31,7 @@ TEST(Utf16, AllerEtRetourDesTextesBienFormes)
     }
 }
 
-TEST(Utf16, LesSequencesMalFormeesDonnentLeCaractereDeRemplacement)
+TEST(Utf16, MalformedSequencesGiveTheReplacementCharacter)
 {
     const std::vector<std::pair<std::u16string, std::string>> unites = {
         {u"\xD83D!", fffd + "!"}, // lone high surrogate

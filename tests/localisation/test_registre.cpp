@@ -48,7 +48,7 @@ struct CasLecture {
     std::optional<std::string> attendu;
 };
 
-TEST(RegistreWine, LitLaValeurSelonLeContenuDuFichier)
+TEST(WineRegistry, ReadsTheValueFromTheFileContents)
 {
     const std::string autre = "[Software\\\\Rockstar Games\\\\GTA Vice City\\\\Installation]\n";
     const std::vector<CasLecture> cas = {
@@ -92,7 +92,7 @@ TEST(RegistreWine, LitLaValeurSelonLeContenuDuFichier)
     }
 }
 
-TEST(RegistreWine, DechiffreLesEchappements)
+TEST(WineRegistry, DecodesEscapes)
 {
     const std::vector<std::pair<std::string, std::string>> cas = {
         {"a\\\\b", "a\\b"},
@@ -117,7 +117,7 @@ TEST(RegistreWine, DechiffreLesEchappements)
     }
 }
 
-TEST(RegistreWine, LaValeurDoitTenirDansLeTamponDe255Octets)
+TEST(WineRegistry, TheValueMustFitThe255ByteBuffer)
 {
     // The data and its final NUL must fit in the 255-byte buffer: 254 bytes of text at most.
     EXPECT_EQ(lireExePathWineTexte(valeurBrute(std::string(254, 'a'))), std::string(254, 'a'));
@@ -137,7 +137,7 @@ TEST(RegistreWine, LaValeurDoitTenirDansLeTamponDe255Octets)
     EXPECT_EQ(lireExePathWineTexte(entete + "[" + std::string(300000, 'k') + "]\n" + section32 + ligneExe), exeAttendu);
 }
 
-TEST(RegistreWine, ToutPrefixeDuFichierDonneRienOuLaValeurEntiere)
+TEST(WineRegistry, EveryPrefixOfTheFileGivesNothingOrTheWholeValue)
 {
     const std::string complet = entete + sectionNative + ligneExe;
     for (std::size_t n = 0; n <= complet.size(); ++n) {
@@ -147,7 +147,7 @@ TEST(RegistreWine, ToutPrefixeDuFichierDonneRienOuLaValeurEntiere)
     EXPECT_EQ(lireExePathWineTexte(complet), exeAttendu);
 }
 
-TEST(RegistreWine, ResisteAuxOctetsQuelconques)
+TEST(WineRegistry, ResisteAuxOctetsQuelconques)
 {
     const std::string base = entete + sectionNative + ligneExe + section32 + "\"ExePath\"=str(2):\"\\x00e9\\\\\"\n";
     std::mt19937 alea(12345);
@@ -170,7 +170,7 @@ TEST(RegistreWine, ResisteAuxOctetsQuelconques)
     EXPECT_EQ(lireExePathWineTexte(bruit + "\n" + sectionNative + ligneExe + bruit), exeAttendu);
 }
 
-TEST(RegistreWine, LeFichierSurDisqueDonneLeMemeResultatQueSonContenu)
+TEST(WineRegistry, TheFileOnDiskGivesTheSameResultAsItsContents)
 {
     DossierTemp d;
     const fs::path reg = d.chemin() / "system.reg";
@@ -193,7 +193,7 @@ TEST(RegistreWine, LeFichierSurDisqueDonneLeMemeResultatQueSonContenu)
     EXPECT_EQ(lireExePathWine(reg.string()), exeAttendu);
 }
 
-TEST(Registre, CheminProposeParLArithmetiqueDuProgramme)
+TEST(Registry, PathProposedByTheProgramsArithmetic)
 {
     const std::string suffixe = "data\\handling.cfg";
     const std::vector<std::pair<std::string, std::string>> cas = {
@@ -215,7 +215,7 @@ TEST(Registre, CheminProposeParLArithmetiqueDuProgramme)
 // Mapping a Wine prefix onto the Linux file system: only a Linux build does it.
 #ifndef _WIN32
 
-TEST(Registre, CorrespondanceDesLecteursWine)
+TEST(Registry, WineDriveMapping)
 {
     DossierTemp d;
     const fs::path pfx = d.chemin() / "pfx";
@@ -254,7 +254,7 @@ TEST(Registre, CorrespondanceDesLecteursWine)
     }
 }
 
-TEST(Registre, LesNomsSontRetrouvesSansCasseCommeSousWine)
+TEST(Registry, NamesAreFoundWhateverTheirCaseAsUnderWine)
 {
     DossierTemp d;
     const fs::path jeu = d.chemin() / "drive_c" / "Program Files" / "GTA San Andreas" / "data";
@@ -283,7 +283,7 @@ fs::path installerJeu(const fs::path& prefixe, const std::string& vue)
            "handling.cfg";
 }
 
-TEST(RegistreWine, FichierJeuProposeDepuisWineprefix)
+TEST(WineRegistry, GameFileProposedFromWineprefix)
 {
     DossierTemp d;
     Environnement env;
@@ -299,7 +299,7 @@ TEST(RegistreWine, FichierJeuProposeDepuisWineprefix)
     EXPECT_TRUE(f.is_open());
 }
 
-TEST(RegistreWine, FichierJeuProposeDepuisLePrefixeParDefaut)
+TEST(WineRegistry, GameFileProposedFromTheDefaultPrefix)
 {
     DossierTemp d;
     Environnement env;
@@ -315,7 +315,7 @@ TEST(RegistreWine, FichierJeuProposeDepuisLePrefixeParDefaut)
     EXPECT_EQ(localisation::fichierJeuPropose(), attendu.string());
 }
 
-TEST(RegistreWine, RienNEstProposeSansLaCle)
+TEST(WineRegistry, NothingIsProposedWithoutTheKey)
 {
     DossierTemp d;
     Environnement env;
@@ -337,7 +337,7 @@ TEST(RegistreWine, RienNEstProposeSansLaCle)
 
 #else
 
-TEST(Registre, SkippedOnWindows_WinePrefixMappingIsForLinuxOnly)
+TEST(Registry, SkippedOnWindows_WinePrefixMappingIsForLinuxOnly)
 {
     GTEST_SKIP() << "dosdevices links and system.reg are read only when the program runs outside Windows";
 }

@@ -47,7 +47,7 @@ void ecrire(const wchar_t* vue, const std::wstring& valeur)
 }
 
 // Each case starts and ends with no key in either view.
-class RegistreWindows : public testing::Test {
+class WindowsRegistry : public testing::Test {
 protected:
     void SetUp() override { effacer(); }
     void TearDown() override { effacer(); }
@@ -57,7 +57,7 @@ protected:
 const std::wstring exe32 = L"\\\"C:\\Jeux 32\\GTA San Andreas\\gta_sa.exe\\\"";
 const std::wstring exe64 = L"\\\"D:\\Jeux 64\\GTA San Andreas\\gta_sa.exe\\\"";
 
-TEST_F(RegistreWindows, EachViewAloneThenBoth)
+TEST_F(WindowsRegistry, EachViewAloneThenBoth)
 {
     const struct {
         const char* nom;
@@ -82,7 +82,7 @@ TEST_F(RegistreWindows, EachViewAloneThenBoth)
     }
 }
 
-TEST_F(RegistreWindows, UnusableValuesFallBackSilently)
+TEST_F(WindowsRegistry, UnusableValuesFallBackSilently)
 {
     // Longer than the 255-byte buffer: nothing, not a cut path.
     ecrire(L"/reg:32", L"\\\"C:\\" + std::wstring(300, L'x') + L"\\gta_sa.exe\\\"");

@@ -35,7 +35,7 @@ struct CasBibliotheques {
     Liste attendu;
 };
 
-TEST(Vdf, ListeLesBibliothequesDesDeuxFormes)
+TEST(Vdf, ListsLibrariesInBothForms)
 {
     const std::vector<CasBibliotheques> cas = {
         {"forme recente",
@@ -76,7 +76,7 @@ std::string manifeste(const std::string& installdir, const std::string& appid = 
            "\"\n\t\"UserConfig\"\n\t{\n\t\t\"language\"\t\t\"french\"\n\t}\n}\n";
 }
 
-TEST(Vdf, NeGardeQuUnNomDeDossierPourInstalldir)
+TEST(Vdf, KeepsOnlyAFolderNameForInstalldir)
 {
     const std::vector<std::pair<std::string, std::optional<std::string>>> cas = {
         {manifeste("Grand Theft Auto San Andreas"), "Grand Theft Auto San Andreas"},
@@ -161,7 +161,7 @@ struct CasArbre {
     std::string comment; // expected, with {} for the temporary folder
 };
 
-TEST(Steam, TrouveLeJeuDansUnArbreSteam)
+TEST(Steam, FindsTheGameInASteamTree)
 {
     const std::string steamNatif = "maison/.local/share/Steam";
     const std::vector<CasArbre> cas = {
@@ -287,7 +287,7 @@ TEST(Steam, TrouveLeJeuDansUnArbreSteam)
     }
 }
 
-TEST(Steam, LeRegistreQuiNommeUnFichierPasseDevant)
+TEST(Steam, TheRegistryNamingAFileComesFirst)
 {
     DossierTemp d;
     Environnement env;

@@ -35,7 +35,7 @@ QString bulle(QWidget* w)
 
 } // namespace
 
-TEST(FenetreAide, ControlsAndLabelsTellColumnStockTextAndStockRange)
+TEST(WindowHelp, ControlsAndLabelsTellColumnStockTextAndStockRange)
 {
     Fenetre w;
     // ADMIRAL's current mass differs from its stock text: the help gives the stock text.
@@ -77,7 +77,7 @@ TEST(FenetreAide, ControlsAndLabelsTellColumnStockTextAndStockRange)
     EXPECT_EQ(bulle(w.controle<QWidget>("EditfMass")), QString::fromUtf8(cas[0].aide));
 }
 
-TEST(FenetreAide, BeforeAnyVehicleTheHelpIsTheColumnName)
+TEST(WindowHelp, BeforeAnyVehicleTheHelpIsTheColumnName)
 {
     Fenetre w;
     QApplication::processEvents();
@@ -88,7 +88,7 @@ TEST(FenetreAide, BeforeAnyVehicleTheHelpIsTheColumnName)
     }
 }
 
-TEST(FenetreAide, FlagBoxesTellTheirBitValueAndName)
+TEST(WindowHelp, FlagBoxesTellTheirBitValueAndName)
 {
     Fenetre w;
     w.ouvrirTexte(texteStock());

@@ -28,7 +28,7 @@ void cliquer(QWidget* w)
 
 } // namespace
 
-TEST(FenetreEnumeres, ListsShowCodesAndWriteThemBack)
+TEST(WindowDropDowns, ListsShowCodesAndWriteThemBack)
 {
     Fenetre w;
     w.ouvrirTexte(texteStock());
@@ -52,7 +52,7 @@ TEST(FenetreEnumeres, ListsShowCodesAndWriteThemBack)
     EXPECT_EQ(c.nEngineType.valeur, "D");
 }
 
-TEST(FenetreEnumeres, UnknownCodesShowAsTheLastItemUntilPicked)
+TEST(WindowDropDowns, UnknownCodesShowAsTheLastItemUntilPicked)
 {
     Fenetre w;
     w.ouvrirTexte(texteStock());
@@ -82,7 +82,7 @@ TEST(FenetreEnumeres, UnknownCodesShowAsTheLastItemUntilPicked)
     }
 }
 
-TEST(FenetreEnumeres, AbsClicksWriteZeroOrOne)
+TEST(WindowDropDowns, AbsClicksWriteZeroOrOne)
 {
     Fenetre w;
     w.ouvrirTexte(texteStock());
@@ -123,7 +123,7 @@ TEST(FenetreEnumeres, AbsClicksWriteZeroOrOne)
     }
 }
 
-TEST(FenetreEnumeres, ControlsChangeNoRecordBeforeTheFirstDisplay)
+TEST(WindowDropDowns, ControlsChangeNoRecordBeforeTheFirstDisplay)
 {
     Fenetre w;
     const auto avant = w.caisse("ADMIRAL").bABS.valeur;

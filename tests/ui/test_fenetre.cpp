@@ -17,7 +17,7 @@ const QStringList kQuatre = {"General", "Suspensions", "Flags de véhicule", "Fl
 
 } // namespace
 
-TEST(FenetreDemarrage, ShowsTheFormBeforeAnyFile)
+TEST(WindowStartup, ShowsTheFormBeforeAnyFile)
 {
     Fenetre w;
     TForm1& f = *w.f;
@@ -56,7 +56,7 @@ TEST(FenetreDemarrage, ShowsTheFormBeforeAnyFile)
     EXPECT_FALSE(f.affichageFini);
 }
 
-TEST(FenetreDemarrage, LabelsKeepTheirTextsAndSlant)
+TEST(WindowStartup, LabelsKeepTheirTextsAndSlant)
 {
     Fenetre w;
     struct Cas {
@@ -85,7 +85,7 @@ TEST(FenetreDemarrage, LabelsKeepTheirTextsAndSlant)
     }
 }
 
-TEST(FenetreDemarrage, MenuItemsAndShortcuts)
+TEST(WindowStartup, MenuItemsAndShortcuts)
 {
     Fenetre w;
     TForm1& f = *w.f;
@@ -116,7 +116,7 @@ TEST(FenetreDemarrage, MenuItemsAndShortcuts)
     EXPECT_FALSE(f.isVisible());
 }
 
-TEST(FenetreNavigation, CategoriesBeforeAFileLeaveTheListEmpty)
+TEST(WindowNavigation, CategoriesBeforeAFileLeaveTheListEmpty)
 {
     Fenetre w;
     w.categorie(1);
@@ -126,7 +126,7 @@ TEST(FenetreNavigation, CategoriesBeforeAFileLeaveTheListEmpty)
     EXPECT_EQ(w.f->caisseCourante, nullptr);
 }
 
-TEST(FenetreNavigation, EachCategoryListsItsVehiclesAndCarriesItsSheet)
+TEST(WindowNavigation, EachCategoryListsItsVehiclesAndCarriesItsSheet)
 {
     Fenetre w;
     w.ouvrirTexte(texteStock());
@@ -162,7 +162,7 @@ TEST(FenetreNavigation, EachCategoryListsItsVehiclesAndCarriesItsSheet)
     EXPECT_EQ(f.EditID->Text(), "ANDROM");
 }
 
-TEST(FenetreAffichage, ABikeShowsItsLinkedCarRecordAndItsOwn)
+TEST(WindowDisplay, ABikeShowsItsLinkedCarRecordAndItsOwn)
 {
     Fenetre w;
     w.ouvrirTexte(texteStock() + "\nBF400 222.5\n! BF400 0.99\n");
@@ -191,7 +191,7 @@ TEST(FenetreAffichage, ABikeShowsItsLinkedCarRecordAndItsOwn)
     EXPECT_EQ(f.TabSheetMoto->PageControl(), nullptr);
 }
 
-TEST(FenetreAffichage, FlagsArePaddedToEightDigitsAndTicked)
+TEST(WindowDisplay, FlagsArePaddedToEightDigitsAndTicked)
 {
     Fenetre w;
     w.ouvrirTexte(texteStock());
@@ -230,7 +230,7 @@ TEST(FenetreAffichage, FlagsArePaddedToEightDigitsAndTicked)
     EXPECT_EQ(modele, (QStringList{"ModelFlag42", "ModelFlag52", "ModelFlag84"})); // "40022000" read left to right
 }
 
-TEST(FenetreAffichage, DisplayChangesNoRecordButEmptyTextsAndFlags)
+TEST(WindowDisplay, DisplayChangesNoRecordButEmptyTextsAndFlags)
 {
     Fenetre w;
     w.ouvrirTexte(texteStock());
@@ -248,7 +248,7 @@ TEST(FenetreAffichage, DisplayChangesNoRecordButEmptyTextsAndFlags)
     EXPECT_TRUE(w.f->affichageFini);
 }
 
-TEST(FenetreAPropos, ShowsTheModalBoxUntilOk)
+TEST(WindowAbout, ShowsTheModalBoxUntilOk)
 {
     Fenetre w;
     TForm3 boite(nullptr);
@@ -277,7 +277,7 @@ TEST(FenetreAPropos, ShowsTheModalBoxUntilOk)
     Form3 = nullptr;
 }
 
-TEST(FenetreDemarrage, TheWindowKeepsItsSizeWhenTheOtherSheetsAreFilled)
+TEST(WindowStartup, TheWindowKeepsItsSizeWhenTheOtherSheetsAreFilled)
 {
     TForm1 f(nullptr);
     f.show();
@@ -287,14 +287,14 @@ TEST(FenetreDemarrage, TheWindowKeepsItsSizeWhenTheOtherSheetsAreFilled)
     EXPECT_EQ(f.size(), montre);
 }
 
-TEST(FenetreDemarrage, QtsOwnTextsAreFrench)
+TEST(WindowStartup, QtsOwnTextsAreFrench)
 {
     ASSERT_TRUE(installerTraductionQt());
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Annuler");
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "File &name:"), "&Nom de fichier :");
 }
 
-TEST(FenetreDemarrage, TabGoesFromTheTreeToTheMassBoxThroughTheFormsControls)
+TEST(WindowStartup, TabGoesFromTheTreeToTheMassBoxThroughTheFormsControls)
 {
     Fenetre w;
     // The first activation gives the focus to the first control of the chain.

@@ -133,7 +133,7 @@ void taper(TGTAEdit* e, const char* texte)
     QTest::keyClicks(e, texte);
 }
 
-class Fichiers : public ::testing::Test {
+class Files : public ::testing::Test {
 protected:
     SansRegistre registre;
     DossierTemp d;
@@ -142,7 +142,7 @@ protected:
 
 } // namespace
 
-TEST_F(Fichiers, OpenThroughTheDialogThenSaveWritesTheFileBack)
+TEST_F(Files, OpenThroughTheDialogThenSaveWritesTheFileBack)
 {
     const std::string chemin = d / "handling.cfg";
     ecrireOctets(chemin, fichierDuJeu(texteStock()));
@@ -168,7 +168,7 @@ TEST_F(Fichiers, OpenThroughTheDialogThenSaveWritesTheFileBack)
     EXPECT_EQ(masse->pValeur, &w.caisse("BANSHEE").fMass.valeur);
 }
 
-TEST_F(Fichiers, CancellingTheOpenDialogReadsNothing)
+TEST_F(Files, CancellingTheOpenDialogReadsNothing)
 {
     const std::string chemin = d / "handling.cfg";
     ecrireOctets(chemin, "ADMIRAL 1.0\r\n");
@@ -184,7 +184,7 @@ TEST_F(Fichiers, CancellingTheOpenDialogReadsNothing)
     EXPECT_EQ(r.sansReponse, 0);
 }
 
-TEST_F(Fichiers, ACancelledOpenLeavesTheSaveTargetAlone)
+TEST_F(Files, ACancelledOpenLeavesTheSaveTargetAlone)
 {
     // The game's file is proposed by every open; escaping the dialog must not make it the save target.
     const std::string jeu = jeuDansPrefixe(registre.d.chemin());
@@ -208,7 +208,7 @@ TEST_F(Fichiers, ACancelledOpenLeavesTheSaveTargetAlone)
     EXPECT_EQ(w.caisse("ADMIRAL").fMass.valeur, "6.0");
 }
 
-TEST_F(Fichiers, AFileThatCannotBeOpenedChangesNothing)
+TEST_F(Files, AFileThatCannotBeOpenedChangesNothing)
 {
     // Before any file and after one: caption, model, list and the save target stay as they were.
     // A FIFO and a device are refused from their type, without waiting on them or reading them.
@@ -254,7 +254,7 @@ TEST_F(Fichiers, AFileThatCannotBeOpenedChangesNothing)
     EXPECT_TRUE(r.messages[4].contains("ce n'est pas un fichier ordinaire")) << r.messages[4].toStdString();
 }
 
-TEST_F(Fichiers, SafeSavingThroughTheRealDialogs)
+TEST_F(Files, SafeSavingThroughTheRealDialogs)
 {
     // A link opened through the dialog: the file it names is saved and the link stays a link.
     const std::string vrai = d / "vrai.cfg";
@@ -296,7 +296,7 @@ TEST_F(Fichiers, SafeSavingThroughTheRealDialogs)
     EXPECT_EQ(r.sansReponse, 0);
 }
 
-TEST(FichiersAutreUtilisateur, AReadOnlyFileIsRefusedAndKept)
+TEST(FilesAsAnotherUser, AReadOnlyFileIsRefusedAndKept)
 {
     if (getuid() == 0) {
         // Root may write any file: the case runs again in a child as an unprivileged user.
@@ -314,7 +314,7 @@ TEST(FichiersAutreUtilisateur, AReadOnlyFileIsRefusedAndKept)
         p.start(QStringLiteral("setpriv"),
                 {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
                  QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
-                 QStringLiteral("--gtest_filter=FichiersAutreUtilisateur.*")});
+                 QStringLiteral("--gtest_filter=FilesAsAnotherUser.*")});
         ASSERT_TRUE(p.waitForFinished(120000));
         const std::string sortie = p.readAll().toStdString();
         EXPECT_EQ(p.exitCode(), 0) << sortie;
@@ -339,7 +339,7 @@ TEST(FichiersAutreUtilisateur, AReadOnlyFileIsRefusedAndKept)
     EXPECT_EQ(r.sansReponse, 0);
 }
 
-TEST_F(Fichiers, SkippedLinesAreToldAfterTheOpen)
+TEST_F(Files, SkippedLinesAreToldAfterTheOpen)
 {
     const std::string chemin = d / "mod.cfg";
     ecrireOctets(chemin, "ADMIRAL 1.0\r\nNOSUCHCAR 2.0\r\n! ADMIRAL 1\r\n");
@@ -355,7 +355,7 @@ TEST_F(Fichiers, SkippedLinesAreToldAfterTheOpen)
     EXPECT_EQ(w.f->EditID->Text(), "ADMIRAL");
 }
 
-TEST_F(Fichiers, SaveGoesToTheFileOpenedLastAndSaveAsElsewhere)
+TEST_F(Files, SaveGoesToTheFileOpenedLastAndSaveAsElsewhere)
 {
     const std::string ouvert = d / "handling.cfg";
     const std::string autre = d / "autre.cfg";
@@ -383,7 +383,7 @@ TEST_F(Fichiers, SaveGoesToTheFileOpenedLastAndSaveAsElsewhere)
     EXPECT_EQ(r.sansReponse, 0);
 }
 
-TEST_F(Fichiers, SaveBeforeAnyOpenAsksForANameAndWritesTheWholeStockLayout)
+TEST_F(Files, SaveBeforeAnyOpenAsksForANameAndWritesTheWholeStockLayout)
 {
     const std::string cible = d / "neuf.cfg";
     Repondeur r;
@@ -400,7 +400,7 @@ TEST_F(Fichiers, SaveBeforeAnyOpenAsksForANameAndWritesTheWholeStockLayout)
     EXPECT_EQ(r.sansReponse, 0);
 }
 
-TEST_F(Fichiers, ALineBreakingValueIsRefusedAndNothingIsWritten)
+TEST_F(Files, ALineBreakingValueIsRefusedAndNothingIsWritten)
 {
     const std::string chemin = d / "handling.cfg";
     ecrireOctets(chemin, "ADMIRAL 1.0\n");
@@ -424,7 +424,7 @@ TEST_F(Fichiers, ALineBreakingValueIsRefusedAndNothingIsWritten)
     EXPECT_TRUE(w.f->modifie());
 }
 
-TEST_F(Fichiers, AValueTooLongForItsLineIsRefusedAndNothingIsWritten)
+TEST_F(Files, AValueTooLongForItsLineIsRefusedAndNothingIsWritten)
 {
     const std::string chemin = d / "handling.cfg";
     ecrireOctets(chemin, "ADMIRAL 1.0\n");
@@ -448,7 +448,7 @@ TEST_F(Fichiers, AValueTooLongForItsLineIsRefusedAndNothingIsWritten)
     EXPECT_TRUE(w.f->modifie());
 }
 
-TEST_F(Fichiers, FailedSavesLeaveTheOldFileAndSaySo)
+TEST_F(Files, FailedSavesLeaveTheOldFileAndSaySo)
 {
     // "Enregistrer" goes to the file opened last, whatever happened to its folder since.
     struct Cas {
@@ -488,7 +488,7 @@ TEST_F(Fichiers, FailedSavesLeaveTheOldFileAndSaySo)
     EXPECT_EQ(std::distance(fs::directory_iterator(d.chemin() / "3"), {}), 1);
 }
 
-TEST_F(Fichiers, AFullDiskLeavesTheOldFile)
+TEST_F(Files, AFullDiskLeavesTheOldFile)
 {
     const std::string chemin = d / "handling.cfg";
     ecrireOctets(chemin, "ADMIRAL 1.0\n");
@@ -513,7 +513,7 @@ TEST_F(Fichiers, AFullDiskLeavesTheOldFile)
     EXPECT_EQ(std::distance(fs::directory_iterator(d.chemin()), {}), 1);
 }
 
-TEST_F(Fichiers, TheGamesFileIsProposedFromTheWinePrefix)
+TEST_F(Files, TheGamesFileIsProposedFromTheWinePrefix)
 {
     const std::string jeu = jeuDansPrefixe(registre.d.chemin());
     ecrireOctets(jeu, "ADMIRAL 5.0\r\n");
@@ -536,7 +536,7 @@ TEST_F(Fichiers, TheGamesFileIsProposedFromTheWinePrefix)
     EXPECT_EQ(w.f->OpenDialog1->FileName(), jeu);
 }
 
-TEST_F(Fichiers, TheGamesFileIsProposedFromASteamLibrary)
+TEST_F(Files, TheGamesFileIsProposedFromASteamLibrary)
 {
     // A Steam copy and no registry entry (the fixture's Wine prefix is empty): the open dialog starts on the
     // game's file in the library that the game's manifest names.
@@ -566,7 +566,7 @@ TEST_F(Fichiers, TheGamesFileIsProposedFromASteamLibrary)
     EXPECT_EQ(w.f->OpenDialog1->FileName(), jeu.string());
 }
 
-TEST_F(Fichiers, OnlyARegularGameFileIsProposed)
+TEST_F(Files, OnlyARegularGameFileIsProposed)
 {
     // Anything else the registry names is passed over without being opened: a FIFO would block the window.
     const std::string jeu = jeuDansPrefixe(registre.d.chemin());
@@ -596,7 +596,7 @@ TEST_F(Fichiers, OnlyARegularGameFileIsProposed)
     EXPECT_EQ(r.sansReponse, 0);
 }
 
-TEST_F(Fichiers, ADroppedFileOpensAsThroughTheDialog)
+TEST_F(Files, ADroppedFileOpensAsThroughTheDialog)
 {
     const std::string modA = d / "moda.cfg";
     ecrireOctets(modA, "ADMIRAL 6.0\r\nNOSUCHCAR 2.0\r\n");
@@ -644,14 +644,14 @@ TEST_F(Fichiers, ADroppedFileOpensAsThroughTheDialog)
 // ---------------------------------------------------------------------------------------------------------------
 // Unsaved changes
 
-class Modifications : public Fichiers {
+class UnsavedChanges : public Files {
 protected:
     std::string chemin = d / "handling.cfg";
     // ADMIRAL's flag texts are short: showing the vehicle pads them, which is no change of the user's.
     const std::string contenu = "ADMIRAL 1.0 3851.4 2.0 0.0 0.0 -0.05 75 0.65 0.90 0.51 5 165.0 22.0 8.0 F P 8.5 0.52 "
                                 "0 30.0 1.0 0.15 0.0 0.27 -0.19 0.5 0.55 0.2 0.56 35000 0 400000 0 1 0\r\n";
     Repondeur r;
-    Modifications()
+    UnsavedChanges()
     {
         ecrireOctets(chemin, contenu);
         w.ouvrirFichier(chemin, r);
@@ -659,7 +659,7 @@ protected:
     bool ouverte() const { return w.f->isVisible(); }
 };
 
-TEST_F(Modifications, EveryUserChangeIsAskedAboutBeforeQuittingOrOpening)
+TEST_F(UnsavedChanges, EveryUserChangeIsAskedAboutBeforeQuittingOrOpening)
 {
     struct Geste {
         const char* nom;
@@ -723,7 +723,7 @@ TEST_F(Modifications, EveryUserChangeIsAskedAboutBeforeQuittingOrOpening)
     }
 }
 
-TEST_F(Modifications, WithNothingUnsavedQuittingAsksNothing)
+TEST_F(UnsavedChanges, WithNothingUnsavedQuittingAsksNothing)
 {
     // Showing vehicles pads their flags; browsing, a save after changes, a fresh open: nothing left to save.
     EXPECT_EQ(w.caisse("ADMIRAL").ModelFlags.valeur, "00000000");
@@ -747,7 +747,7 @@ TEST_F(Modifications, WithNothingUnsavedQuittingAsksNothing)
     EXPECT_EQ(r.sansReponse, 0);
 }
 
-TEST_F(Modifications, SavingFromTheQuestionGoesOnOnlyWhenTheSaveWorked)
+TEST_F(UnsavedChanges, SavingFromTheQuestionGoesOnOnlyWhenTheSaveWorked)
 {
     taper(w.controle<TGTAEdit>("EditfMass"), "2.5");
 
@@ -788,7 +788,7 @@ TEST_F(Modifications, SavingFromTheQuestionGoesOnOnlyWhenTheSaveWorked)
     EXPECT_EQ(r.sansReponse, 0);
 }
 
-TEST_F(Fichiers, TheUnsavedChangesQuestionIsARealMessageBox)
+TEST_F(Files, TheUnsavedChangesQuestionIsARealMessageBox)
 {
     const std::string chemin = d / "handling.cfg";
     ecrireOctets(chemin, "ADMIRAL 1.0\r\n");
@@ -816,7 +816,7 @@ TEST_F(Fichiers, TheUnsavedChangesQuestionIsARealMessageBox)
     EXPECT_EQ(r.sansReponse, 0);
 }
 
-TEST_F(Fichiers, ResetCommandsPutStockValuesBack)
+TEST_F(Files, ResetCommandsPutStockValuesBack)
 {
     w.ouvrirTexte(texteStock() + "\nADMIRAL 1.0\nALPHA 2.0\nBF400 3.0\n! BF400 0.1 0.1 0.1 0.1 9.0\n"
                                  "SEAPLANE 4.0\n$ SEAPLANE 5.0\n% SEAPLANE 6.0\n");
@@ -855,7 +855,7 @@ TEST_F(Fichiers, ResetCommandsPutStockValuesBack)
     EXPECT_EQ(w.controle<TGTAEdit>("EditThrustY")->Font()->Color(), vcl::clBlack);
 }
 
-TEST_F(Fichiers, ResetBeforeAnyVehicleIsShownDoesNothing)
+TEST_F(Files, ResetBeforeAnyVehicleIsShownDoesNothing)
 {
     w.caisse("ADMIRAL").fMass.valeur = "1.0";
     w.categorie(2);
@@ -870,7 +870,7 @@ TEST_F(Fichiers, ResetBeforeAnyVehicleIsShownDoesNothing)
 // ---------------------------------------------------------------------------------------------------------------
 // The program's command line
 
-TEST(LigneDeCommande, HelpAndVersionAreFrenchAndNeedNoDisplay)
+TEST(CommandLine, HelpAndVersionAreFrenchAndNeedNoDisplay)
 {
     struct Cas {
         QStringList arguments;

@@ -27,7 +27,7 @@ bool dans(const QRect& ecran, const QRect& r)
 
 } // namespace
 
-TEST(FenetreTaille, FitsTheScreenAtEachScaleFactor)
+TEST(WindowSize, FitsTheScreenAtEachScaleFactor)
 {
     struct Cas {
         const char* echelle;
@@ -50,7 +50,7 @@ TEST(FenetreTaille, FitsTheScreenAtEachScaleFactor)
         enfant.setProcessEnvironment(env);
         enfant.setProcessChannelMode(QProcess::MergedChannels);
         enfant.start(QCoreApplication::applicationFilePath(),
-                     {"--gtest_also_run_disabled_tests", "--gtest_filter=FenetreTailleEnfant.*"});
+                     {"--gtest_also_run_disabled_tests", "--gtest_filter=WindowSizeChild.*"});
         ASSERT_TRUE(enfant.waitForFinished(120000)) << "child did not end";
         const QString sortie = QString::fromLocal8Bit(enfant.readAll());
         // The measures, for whoever reads the test log.
@@ -66,7 +66,7 @@ TEST(FenetreTaille, FitsTheScreenAtEachScaleFactor)
 }
 
 // Run only by the test above, with the screen and scale factor of one case.
-TEST(FenetreTailleEnfant, DISABLED_MeasuresTheShownWindow)
+TEST(WindowSizeChild, DISABLED_MeasuresTheShownWindow)
 {
     const char* entier = std::getenv("VIRECLAT_TAILLE_ENTIER");
     ASSERT_NE(entier, nullptr) << "run by FenetreTaille.FitsTheScreenAtEachScaleFactor";
