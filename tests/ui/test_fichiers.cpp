@@ -1,4 +1,5 @@
 #include "Fenetre.h"
+#include "Fixtures.h"
 #include "TexteFichier.h"
 
 #include <QApplication>
@@ -79,22 +80,6 @@ std::string animStock()
     return s.substr(s.find("\n^") + 1);
 }
 
-// The game's layout: comments, aligned columns, CR LF.
-std::string fichierDuJeu(const std::string& stock)
-{
-    std::string t = "; handling.cfg\r\n;\tcomment line\r\n";
-    std::istringstream s(stock);
-    for (std::string l; std::getline(s, l);) {
-        if (l[0] == '^' && t.find("\r\n;the end") == std::string::npos)
-            t += ";the end\r\n";
-        for (char& c : l)
-            if (c == ' ' && l[0] != '^')
-                c = '\t';
-        t += l + "\r\n";
-    }
-    return t;
-}
-
 void ctrlS(Fenetre& w)
 {
     w.raccourci(Qt::Key_S);
@@ -145,7 +130,7 @@ protected:
 TEST_F(Files, OpenThroughTheDialogThenSaveWritesTheFileBack)
 {
     const std::string chemin = d / "handling.cfg";
-    ecrireOctets(chemin, fichierDuJeu(texteStock()));
+    ecrireOctets(chemin, testsupport::miseEnPageJeu(texteStock()));
 
     Repondeur r(Repondeur::Reels);
     w.ouvrirFichier(chemin, r);
