@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -133,12 +134,24 @@ std::string dossierDe(const std::string& chemin)
     return barre == 0 ? "/" : chemin.substr(0, barre);
 }
 
-mode_t modeDesNouveauxFichiers()
+// Creates a new file of a short fixed-length name in `dossier`. A new target is created with 0666 so that the
+// kernel applies the umask, as for any other new file; a replacement starts private and gets the old mode later.
+int creerTemporaire(const std::string& dossier, bool nouveau, std::string& temporaire)
 {
-    // The umask can only be read by setting it; it is put back at once.
-    const mode_t masque = ::umask(077);
-    ::umask(masque);
-    return 0666 & ~masque;
+    static constexpr char kLettres[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static thread_local std::mt19937 alea(std::random_device{}());
+    std::uniform_int_distribution<std::size_t> lettre(0, sizeof kLettres - 2);
+    for (int essai = 0; essai < 100; ++essai) {
+        temporaire = dossier + "/.vireclat-";
+        for (int i = 0; i < 6; ++i)
+            temporaire += kLettres[lettre(alea)];
+        const int fd =
+            ::open(temporaire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, nouveau ? 0666 : 0600);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 void synchroniserDossier(const std::string& dossier)
@@ -156,8 +169,8 @@ std::error_code remplacer(const std::string& cible, const struct stat* ancien, s
                           bool& dossierRefuse)
 {
     const std::string dossier = dossierDe(cible);
-    std::string temporaire = dossier + "/.vireclat-XXXXXX";
-    Descripteur fd(::mkostemp(temporaire.data(), O_CLOEXEC));
+    std::string temporaire;
+    Descripteur fd(creerTemporaire(dossier, ancien == nullptr, temporaire));
     if (fd.get() < 0) {
         dossierRefuse = errno == EACCES || errno == EPERM;
         return erreurSysteme();
@@ -168,7 +181,7 @@ std::error_code remplacer(const std::string& cible, const struct stat* ancien, s
         if (::fchown(fd.get(), ancien->st_uid, ancien->st_gid) != 0)
             (void)!::fchown(fd.get(), static_cast<uid_t>(-1), ancien->st_gid);
     }
-    if (!e && ::fchmod(fd.get(), ancien ? ancien->st_mode & 07777 : modeDesNouveauxFichiers()) != 0)
+    if (!e && ancien && ::fchmod(fd.get(), ancien->st_mode & 07777) != 0)
         e = erreurSysteme();
     if (!e && ::fsync(fd.get()) != 0)
         e = erreurSysteme();
