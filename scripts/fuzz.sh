@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 secondes=${1:-60}
 harnais=(fuzz_lire fuzz_check fuzz_registre fuzz_steam)
 
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVIRECLAT_FUZZ=ON -DVIRECLAT_GUI=OFF -DVIRECLAT_BENCH=OFF \
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVIRECLAT_FUZZ=ON -DVIRECLAT_GUI=OFF -DVIRECLAT_BENCH=OFF -DVIRECLAT_WERROR=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build-fuzz --target "${harnais[@]}"
 

@@ -7,6 +7,9 @@
 # Usage: e2e_edit_save.sh PATH/TO/vireclat PATH/TO/vireclat-cli
 set -u
 
+# shellcheck source=../support/xvfb.sh
+source "$(dirname "$0")/../support/xvfb.sh"
+
 APP=${1:?usage: $0 VIRECLAT VIRECLAT_CLI}
 CLI=${2:?usage: $0 VIRECLAT VIRECLAT_CLI}
 NEW_MASS=1777.5
@@ -15,7 +18,6 @@ NEW_MASS=1777.5
 WAIT=${VIRECLAT_E2E_WAIT:-90}
 TOTAL=${VIRECLAT_E2E_TOTAL:-270}
 
-XVFB_PID=
 APP_PID=
 WORK=
 STEP="démarrage"
@@ -40,6 +42,7 @@ fail() {
         echo "  sortie de l'éditeur :" >&2
         sed 's/^/    /' "$WORK/app.log" >&2
     fi
+    xvfb_report >&2
     exit 1
 }
 
@@ -54,10 +57,7 @@ cleanup() {
         kill "$APP_PID" 2>/dev/null
         wait "$APP_PID" 2>/dev/null
     fi
-    if [[ -n $XVFB_PID ]]; then
-        kill "$XVFB_PID" 2>/dev/null
-        wait "$XVFB_PID" 2>/dev/null
-    fi
+    stop_private_xvfb
     [[ -n $WORK ]] && rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -142,35 +142,8 @@ cmp -s "$WORK/expected.cfg" "$WORK/original.cfg" && fail "le résultat attendu n
 
 # --- A private X server ---------------------------------------------------------------------------
 
-# A display number drawn at random far above the usual ones: servers of other runs that share /tmp but not our
-# process namespace can take a low number as stale and use it too (seen as "could not connect to display :0").
-# A number already in use, or a server that stops at once, means trying another.
-x_ready() { xdotool getmouselocation >/dev/null 2>&1; }
-start_xvfb() {
-    local attempt=$1
-    local n=$(((RANDOM * 32768 + RANDOM) % 50000 + 1000))
-    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && return 1
-    Xvfb ":$n" -nolisten tcp -screen 0 1280x1024x24 >"$WORK/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    export DISPLAY=":$n"
-    local deadline=$((SECONDS + WAIT))
-    until x_ready; do
-        if ! kill -0 "$XVFB_PID" 2>/dev/null; then
-            wait "$XVFB_PID" 2>/dev/null
-            XVFB_PID=
-            echo "e2e_edit_save: Xvfb :$n arrêté au démarrage (essai $attempt) :" >&2
-            sed 's/^/    /' "$WORK/xvfb.log" >&2
-            return 1
-        fi
-        ((SECONDS < deadline)) || fail "Xvfb :$n ne répond pas"
-        sleep 0.2
-    done
-}
 step "démarrage de Xvfb"
-for attempt in 1 2 3 4 5 6 7 8; do
-    start_xvfb "$attempt" && break
-    ((attempt < 8)) || fail "Xvfb ne démarre pas"
-done
+start_private_xvfb e2e_edit_save 1280x1024x24
 step "serveur X $DISPLAY prêt"
 
 # --- The editor -----------------------------------------------------------------------------------

@@ -6,6 +6,9 @@
 # Usage: test_package.sh BUILD_DIR VERSION
 set -u
 
+# shellcheck source=../support/xvfb.sh
+source "$(dirname "$0")/../support/xvfb.sh"
+
 BUILD=${1:?usage: $0 BUILD_DIR VERSION}
 VERSION=${2:?usage: $0 BUILD_DIR VERSION}
 ID=org.vireclat.Vireclat
@@ -15,7 +18,6 @@ TITLE="Vireclat V$VERSION"
 WAIT=${VIRECLAT_PACKAGE_WAIT:-45}
 TOTAL=${VIRECLAT_PACKAGE_TOTAL:-105}
 
-XVFB_PID=
 APP_PID=
 WORK=
 
@@ -25,6 +27,7 @@ fail() {
         echo "  sortie de l'éditeur installé :" >&2
         sed 's/^/    /' "$WORK/app.log" >&2
     fi
+    xvfb_report >&2
     exit 1
 }
 
@@ -39,10 +42,7 @@ cleanup() {
         kill "$APP_PID" 2>/dev/null
         wait "$APP_PID" 2>/dev/null
     fi
-    if [[ -n $XVFB_PID ]]; then
-        kill "$XVFB_PID" 2>/dev/null
-        wait "$XVFB_PID" 2>/dev/null
-    fi
+    stop_private_xvfb
     [[ -n $WORK ]] && rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -165,23 +165,7 @@ wait_for() {
     done
 }
 
-# -displayfd lets the server pick a free display number and tell it back.
-mkfifo "$WORK/displayfd" || fail "mkfifo"
-exec {DFD}<>"$WORK/displayfd"
-Xvfb -displayfd "$DFD" -nolisten tcp -screen 0 1024x768x24 >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-display_number=
-deadline=$((SECONDS + WAIT))
-((deadline <= TOTAL)) || deadline=$TOTAL
-while [[ -z $display_number ]]; do
-    read -r -t 1 -u "$DFD" display_number
-    kill -0 "$XVFB_PID" 2>/dev/null || { cat "$WORK/xvfb.log" >&2; fail "Xvfb ne démarre pas"; }
-    ((SECONDS < deadline)) || fail "Xvfb n'annonce pas son numéro d'affichage"
-done
-exec {DFD}<&-
-export DISPLAY=":$display_number"
-x_ready() { xdotool getmouselocation >/dev/null 2>&1; }
-wait_for "le serveur X $DISPLAY" x_ready
+start_private_xvfb packaging_deb 1024x768x24
 
 # A private home and runtime folder: no user settings apply, no registry file names a game folder.
 "${clean_env[@]}" XDG_RUNTIME_DIR="$WORK/runtime" \
