@@ -2,6 +2,7 @@
 #include "Commandes.h"
 #include "Fichiers.h"
 #include "Outils.h"
+#include "TexteFichier.h"
 
 #include <CLI/CLI.hpp>
 
@@ -21,24 +22,6 @@ bool fichierOrdinaire(const std::string& chemin)
     std::error_code ec;
     return std::filesystem::is_regular_file(
         std::filesystem::status(std::filesystem::path(std::u8string(chemin.begin(), chemin.end())), ec));
-}
-
-// One line whatever the names hold: a control byte is shown as \xNN.
-std::string surUneLigne(const std::string& texte)
-{
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string out;
-    for (const char c : texte) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7f) {
-            out += "\\x";
-            out += hex[u >> 4];
-            out += hex[u & 0xf];
-        } else {
-            out += c;
-        }
-    }
-    return out;
 }
 
 } // namespace
@@ -63,7 +46,8 @@ int localiser()
         message += (i ? ", " : "") + vus[i];
     if (vus.empty())
         message += "aucun endroit connu";
-    erreur(surUneLigne(message));
+    // One line whatever the names hold; UTF-8 names stay readable.
+    erreur(echapper(message, Octets8Bits::gardes));
     return kIntrouvable;
 }
 

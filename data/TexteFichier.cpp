@@ -53,14 +53,14 @@ std::string versModeTexte(std::string_view texte)
     return out;
 }
 
-std::string echapper(std::string_view texte)
+std::string echapper(std::string_view texte, Octets8Bits hauts)
 {
     static const char* const hex = "0123456789ABCDEF";
     std::string out;
     out.reserve(texte.size());
     for (const char ch : texte) {
         const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x20 || c >= 0x7F) {
+        if (c < 0x20 || c == 0x7F || (c > 0x7F && hauts == Octets8Bits::echappes)) {
             out += "\\x";
             out += hex[c >> 4];
             out += hex[c & 15];

@@ -18,7 +18,11 @@ std::string depuisModeTexte(std::string_view octets);
 // Applies text-mode writing to text: every LF becomes CR LF.
 std::string versModeTexte(std::string_view texte);
 
-// A text safe to print on a terminal: control bytes and bytes of 0x80 and above as \xHH.
-std::string echapper(std::string_view texte);
+// What `echapper` leaves as it is besides printable ASCII.
+enum class Octets8Bits { echappes, gardes };
+
+// A text safe to print on a terminal: control bytes and DEL as \xHH, and bytes of 0x80 and above too unless kept
+// (a path in UTF-8 stays readable).
+std::string echapper(std::string_view texte, Octets8Bits hauts = Octets8Bits::echappes);
 
 } // namespace vireclat

@@ -94,6 +94,14 @@ TEST(Locate, PrintsThePathAndHowOrSaysWhereItLooked)
                                   ", qui n'est pas un fichier)"),
               std::string::npos)
         << perime.erreurs;
+
+    // A name holding a line break and a terminal escape still gives one line, and UTF-8 names stay readable.
+    const Variable bizarre("WINEPREFIX", (d.chemin() / "pré\n\x1b[31m").string());
+    const auto echappe = lancer({"locate"});
+    EXPECT_EQ(echappe.code, 1);
+    EXPECT_EQ(clitest::lignes(echappe.erreurs), 1) << echappe.erreurs;
+    EXPECT_NE(echappe.erreurs.find("préfixe Wine " + (d.chemin() / "pré\\x0A\\x1B[31m").string()), std::string::npos)
+        << echappe.erreurs;
 }
 
 #endif
