@@ -148,6 +148,24 @@ void BM_DepuisModeTexte32M(benchmark::State& state)
 }
 BENCHMARK(BM_DepuisModeTexte32M)->Unit(benchmark::kMillisecond);
 
+// The step an open takes on the buffer it read the file into: text mode applied in place, no copy, no new
+// memory (the copy that refills the buffer is not timed).
+void BM_AppliquerModeTexte32M(benchmark::State& state)
+{
+    const std::string& fichier = grand(32);
+    std::string tampon;
+    tampon.reserve(fichier.size());
+    for (auto _ : state) {
+        state.PauseTiming();
+        tampon.assign(fichier);
+        state.ResumeTiming();
+        appliquerModeTexte(tampon);
+        benchmark::DoNotOptimize(tampon.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(fichier.size()));
+}
+BENCHMARK(BM_AppliquerModeTexte32M)->Unit(benchmark::kMillisecond);
+
 // Saving: the writer, then the CR LF conversion.
 void BM_EcrireModeTexte(benchmark::State& state)
 {
