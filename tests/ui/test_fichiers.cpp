@@ -80,6 +80,33 @@ std::string animStock()
     return s.substr(s.find("\n^") + 1);
 }
 
+// Ends the test program with a reason if the window blocks: an open that waits on a FIFO would hang here until
+// CTest's timeout, which says nothing of why.
+class Chien {
+public:
+    explicit Chien(unsigned secondes)
+    {
+        struct sigaction sa {};
+        sa.sa_handler = [](int) {
+            static const char texte[] = "\nFAILED: the window blocked (an open waited on a FIFO or a device)\n";
+            (void)!::write(2, texte, sizeof texte - 1);
+            ::_exit(1);
+        };
+        ::sigaction(SIGALRM, &sa, &ancien_);
+        ::alarm(secondes);
+    }
+    ~Chien()
+    {
+        ::alarm(0);
+        ::sigaction(SIGALRM, &ancien_, nullptr);
+    }
+    Chien(const Chien&) = delete;
+    Chien& operator=(const Chien&) = delete;
+
+private:
+    struct sigaction ancien_ {};
+};
+
 void ctrlS(Fenetre& w)
 {
     w.raccourci(Qt::Key_S);
@@ -203,6 +230,7 @@ TEST_F(Files, AFileThatCannotBeOpenedChangesNothing)
     const std::string modA = d / "moda.cfg";
     ecrireOctets(modA, "ADMIRAL 6.0\r\n");
     const std::string rates[] = {d / "absent.cfg", d / "fichier/h.cfg", d / "dossier.cfg", d / "tube.cfg", "/dev/zero"};
+    const Chien chien(60);
 
     for (const std::string& chemin : rates) {
         Repondeur r;
