@@ -1,10 +1,14 @@
-// The registry branch against keys written by Wine's own reg.exe, in the 32-bit view, the normal view and both.
+// The registry branch against keys written by Wine's own reg.exe, in the 32-bit view, the normal view and both;
+// and Steam's own key leading to the game in a Steam library.
 #ifdef _WIN32
 
+#include "Localiser.h"
 #include "Registre.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -97,6 +101,70 @@ TEST_F(WindowsRegistry, UnusableValuesFallBackSilently)
     effacer();
     ASSERT_EQ(reg(L"add \"" + cle + L"\" /v Autre /t REG_SZ /d x /f /reg:32"), 0);
     EXPECT_EQ(localisation::fichierJeuPropose(), std::nullopt);
+}
+
+namespace fs = std::filesystem;
+
+const std::wstring cleSteam = L"HKCU\\Software\\Valve\\Steam";
+
+void ecrireFichier(const fs::path& p, const std::string& contenu)
+{
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << contenu;
+}
+
+std::string utf8(const fs::path& p)
+{
+    const std::u8string u = p.u8string();
+    return std::string(u.begin(), u.end());
+}
+
+// A Steam folder named by HKCU's SteamPath, as Steam writes it (forward slashes); the game in a second library,
+// listed in libraryfolders.vdf, whose folder name holds an accent.
+class WindowsSteam : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        effacer();
+        reg(L"delete \"" + cleSteam + L"\" /f");
+        wchar_t temp[MAX_PATH] = {};
+        GetTempPathW(MAX_PATH, temp);
+        racine = fs::path(temp) / L"vireclat-steam";
+        fs::remove_all(racine);
+    }
+    void TearDown() override
+    {
+        reg(L"delete \"" + cleSteam + L"\" /f");
+        fs::remove_all(racine);
+    }
+    fs::path racine;
+};
+
+TEST_F(WindowsSteam, SteamPathInTheRegistryLeadsToTheGame)
+{
+    const fs::path steam = racine / L"Steam";
+    const fs::path bibliotheque = racine / L"Biblioth\u00e8que";
+    std::string cheminVdf; // backslashes doubled, as in Steam's own file
+    for (char c : utf8(bibliotheque))
+        cheminVdf += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    ecrireFichier(steam / "steamapps" / "libraryfolders.vdf",
+                  "\"libraryfolders\"\n{\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" + cheminVdf + "\"\n\t}\n}\n");
+    ecrireFichier(bibliotheque / "steamapps" / "appmanifest_12120.acf",
+                  "\"AppState\"\n{\n\t\"appid\"\t\t\"12120\"\n\t\"installdir\"\t\t\"GTA SA\"\n}\n");
+    const fs::path fichier = bibliotheque / "steamapps" / "common" / "GTA SA" / "data" / "handling.cfg";
+    ecrireFichier(fichier, "; handling\n");
+
+    // No key: Steam is not looked for anywhere else on Windows.
+    EXPECT_FALSE(localisation::localiserJeu().has_value());
+
+    ASSERT_EQ(reg(L"add \"" + cleSteam + L"\" /v SteamPath /t REG_SZ /d \"" + steam.generic_wstring() + L"\" /f"), 0);
+    const auto trouve = localisation::localiserJeu();
+    ASSERT_TRUE(trouve.has_value());
+    std::error_code ec;
+    EXPECT_TRUE(fs::equivalent(fs::path(std::u8string(trouve->chemin.begin(), trouve->chemin.end())), fichier, ec))
+        << trouve->chemin;
+    EXPECT_EQ(trouve->comment.rfind("biblioth\u00e8que Steam ", 0), 0u) << trouve->comment;
+    EXPECT_EQ(localisation::fichierJeuPropose(), trouve->chemin);
 }
 
 } // namespace
