@@ -13,7 +13,8 @@ try_xvfb() {
     local who=$1 screen=$2 attempt=$3
     local n=$(((RANDOM * 32768 + RANDOM) % 50000 + 1000))
     [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && return 1
-    Xvfb ":$n" -nolisten tcp -screen 0 "$screen" >"$WORK/xvfb.log" 2>&1 &
+    # -noreset: the server does not reset when the readiness probe, its first client, leaves.
+    Xvfb ":$n" -noreset -nolisten tcp -screen 0 "$screen" >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     export DISPLAY=":$n"
     local deadline=$((SECONDS + WAIT))
