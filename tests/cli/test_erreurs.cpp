@@ -22,15 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> contenu(const fs::path& dossier)
-{
-    std::vector<std::string> noms;
-    for (const auto& e : fs::directory_iterator(dossier))
-        noms.push_back(e.path().filename().string());
-    std::sort(noms.begin(), noms.end());
-    return noms;
-}
-
 TEST(CliErrors, BadInputNamesTheFileAndWritesNothing)
 {
     DossierTemp d;
@@ -55,7 +46,7 @@ TEST(CliErrors, BadInputNamesTheFileAndWritesNothing)
         }
     }
     EXPECT_EQ(lireOctets(d / "out.cfg"), "ancien");
-    EXPECT_EQ(contenu(d.chemin()), (std::vector<std::string>{"dossier", "out.cfg"}));
+    EXPECT_EQ(testsupport::nomsDans(d.chemin()), (std::vector<std::string>{"dossier", "out.cfg"}));
 }
 
 // Every way the output can fail, for both writing commands; the folder holds exactly what it held before.
@@ -66,7 +57,7 @@ TEST(CliErrors, FailedWritesLeaveEverythingAsItWas)
     ecrireOctets(entree, testsupport::texteStock());
     ecrireOctets(d / "out.cfg", "ancien");
     fs::create_directory(d.chemin() / "dossier");
-    const auto avant = contenu(d.chemin());
+    const auto avant = testsupport::nomsDans(d.chemin());
 
     const struct {
         const char* nom;
@@ -90,7 +81,7 @@ TEST(CliErrors, FailedWritesLeaveEverythingAsItWas)
             EXPECT_EQ(clitest::lignes(r.erreurs), 1) << r.erreurs;
             EXPECT_NE(r.erreurs.find(c.sortie), std::string::npos) << r.erreurs;
             EXPECT_EQ(lireOctets(d / "out.cfg"), "ancien");
-            EXPECT_EQ(contenu(d.chemin()), avant);
+            EXPECT_EQ(testsupport::nomsDans(d.chemin()), avant);
             EXPECT_TRUE(fs::is_empty(d.chemin() / "dossier"));
         }
     }

@@ -30,15 +30,6 @@ struct stat etat(const std::string& chemin)
     return st;
 }
 
-std::vector<std::string> fichiers(const fs::path& dossier)
-{
-    std::vector<std::string> noms;
-    for (const auto& e : fs::directory_iterator(dossier))
-        noms.push_back(e.path().filename().string());
-    std::sort(noms.begin(), noms.end());
-    return noms;
-}
-
 // The saved stock: what every successful row below must find in its target.
 const std::string& sauvegardeStock()
 {
@@ -86,7 +77,7 @@ TEST(CliFiles, NormalizeSavesEveryKindOfTargetSafely)
          [&](const DossierTemp& d) {
              EXPECT_TRUE(fs::is_symlink(d / "lien.cfg"));
              EXPECT_EQ(lireOctets(d / "jeu/data/handling.cfg"), attendu);
-             EXPECT_EQ(fichiers(d / "jeu/data"), std::vector<std::string>{"handling.cfg"});
+             EXPECT_EQ(testsupport::nomsDans(d / "jeu/data"), std::vector<std::string>{"handling.cfg"});
          }},
         {"dangling link, folder present",
          [](const DossierTemp& d) { fs::create_symlink("vrai.cfg", d / "lien.cfg"); },
@@ -171,7 +162,7 @@ TEST(CliFiles, NormalizeSavesEveryKindOfTargetSafely)
         ecrireOctets(d / "in.cfg", testsupport::texteStock());
         ::chmod((d / "in.cfg").c_str(), 0644);
         c.preparer(d);
-        const auto avant = fichiers(d.chemin());
+        const auto avant = testsupport::nomsDans(d.chemin());
         const auto r = lancer({"normalize", d / "in.cfg", "-o", d / c.cible}, c.options);
         if (r.code == clitest::kSansPrivilegesImpossible)
             GTEST_SKIP() << "cannot drop privileges to uid 65534";
@@ -184,7 +175,7 @@ TEST(CliFiles, NormalizeSavesEveryKindOfTargetSafely)
             EXPECT_EQ(r.erreurs, "");
         }
         // No temporary file is ever left behind.
-        for (const auto& nom : fichiers(d.chemin()))
+        for (const auto& nom : testsupport::nomsDans(d.chemin()))
             EXPECT_EQ(nom.find(".vireclat-"), std::string::npos) << nom;
         c.verifier(d);
     }

@@ -5,10 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <optional>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -19,42 +16,13 @@ namespace {
 
 #ifndef _WIN32
 
-// The child inherits the environment: HOME and WINEPREFIX are set for the call, then put back.
-class Variable {
-public:
-    Variable(const char* nom, const std::string& valeur) : nom_(nom)
-    {
-        if (const char* v = std::getenv(nom))
-            ancienne_ = v;
-        setenv(nom, valeur.c_str(), 1);
-    }
-    ~Variable()
-    {
-        if (ancienne_)
-            setenv(nom_, ancienne_->c_str(), 1);
-        else
-            unsetenv(nom_);
-    }
-    Variable(const Variable&) = delete;
-    Variable& operator=(const Variable&) = delete;
-
-private:
-    const char* nom_;
-    std::optional<std::string> ancienne_;
-};
-
-void ecrire(const fs::path& p, const std::string& contenu)
-{
-    fs::create_directories(p.parent_path());
-    std::ofstream f(p, std::ios::binary);
-    f << contenu;
-}
-
 TEST(Locate, PrintsThePathAndHowOrSaysWhereItLooked)
 {
     DossierTemp d;
-    const Variable home("HOME", (d.chemin() / "maison").string());
-    const Variable prefixe("WINEPREFIX", (d.chemin() / "pfx").string());
+    // The child inherits the environment: HOME and WINEPREFIX are set for the calls, then put back.
+    testsupport::Environnement env;
+    env.poser("HOME", (d.chemin() / "maison").string());
+    env.poser("WINEPREFIX", (d.chemin() / "pfx").string());
 
     const auto rien = lancer({"locate"});
     EXPECT_EQ(rien.code, 1);
@@ -69,11 +37,13 @@ TEST(Locate, PrintsThePathAndHowOrSaysWhereItLooked)
         EXPECT_NE(rien.erreurs.find(endroit), std::string::npos) << endroit << "\n" << rien.erreurs;
 
     const fs::path bibliotheque = d.chemin() / "disque/SteamLibrary";
-    ecrire(d.chemin() / "maison/.local/share/Steam/steamapps/libraryfolders.vdf",
-           "\"libraryfolders\"\n{\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" + bibliotheque.string() + "\"\n\t}\n}\n");
-    ecrire(bibliotheque / "steamapps/appmanifest_12120.acf", "\"AppState\"\n{\n\t\"installdir\"\t\t\"GTA SA\"\n}\n");
+    testsupport::creerFichier(d.chemin() / "maison/.local/share/Steam/steamapps/libraryfolders.vdf",
+                              "\"libraryfolders\"\n{\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" + bibliotheque.string() +
+                                  "\"\n\t}\n}\n");
+    testsupport::creerFichier(bibliotheque / "steamapps/appmanifest_12120.acf",
+                              "\"AppState\"\n{\n\t\"installdir\"\t\t\"GTA SA\"\n}\n");
     const fs::path fichier = bibliotheque / "steamapps/common/GTA SA/data/handling.cfg";
-    ecrire(fichier, "; handling\n");
+    testsupport::creerFichier(fichier, "; handling\n");
 
     const auto trouve = lancer({"locate"});
     EXPECT_EQ(trouve.code, 0) << trouve.erreurs;
@@ -82,9 +52,10 @@ TEST(Locate, PrintsThePathAndHowOrSaysWhereItLooked)
 
     // A registry entry whose file is gone is not a find when Steam has none either: the line says so.
     fs::remove(fichier);
-    ecrire(d.chemin() / "pfx/system.reg",
-           "WINE REGISTRY Version 2\n\n[Software\\\\Rockstar Games\\\\GTA San Andreas\\\\Installation] 1\n"
-           "\"ExePath\"=\"\\\"C:\\\\Jeux\\\\gta_sa.exe\\\"\"\n");
+    testsupport::creerFichier(
+        d.chemin() / "pfx/system.reg",
+        "WINE REGISTRY Version 2\n\n[Software\\\\Rockstar Games\\\\GTA San Andreas\\\\Installation] 1\n"
+        "\"ExePath\"=\"\\\"C:\\\\Jeux\\\\gta_sa.exe\\\"\"\n");
     const auto perime = lancer({"locate"});
     EXPECT_EQ(perime.code, 1);
     EXPECT_EQ(perime.sortie, "");
@@ -96,7 +67,7 @@ TEST(Locate, PrintsThePathAndHowOrSaysWhereItLooked)
         << perime.erreurs;
 
     // A name holding a line break and a terminal escape still gives one line, and UTF-8 names stay readable.
-    const Variable bizarre("WINEPREFIX", (d.chemin() / "pré\n\x1b[31m").string());
+    env.poser("WINEPREFIX", (d.chemin() / "pré\n\x1b[31m").string());
     const auto echappe = lancer({"locate"});
     EXPECT_EQ(echappe.code, 1);
     EXPECT_EQ(clitest::lignes(echappe.erreurs), 1) << echappe.erreurs;

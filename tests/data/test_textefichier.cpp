@@ -39,15 +39,6 @@ TEST(TextMode, ReadingDropsCrBeforeLfAndStopsAtCtrlZ)
 #ifndef _WIN32
 namespace {
 
-std::vector<std::string> fichiers(const fs::path& dossier)
-{
-    std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(dossier))
-        out.push_back(e.path().filename().string());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 struct stat etat(const std::string& chemin)
 {
     struct stat st {};
@@ -169,8 +160,8 @@ TEST(SafeWriting, EveryKindOfTargetKeepsTheUsersData)
              EXPECT_TRUE(fs::is_symlink(d / "lien.cfg"));
              EXPECT_TRUE(fs::is_symlink(d / "mods/handling.cfg"));
              EXPECT_EQ(lireOctets(d / "jeu/data/handling.cfg"), nouveau);
-             EXPECT_EQ(fichiers(d / "jeu/data"), std::vector<std::string>{"handling.cfg"});
-             EXPECT_EQ(fichiers(d / "mods"), std::vector<std::string>{"handling.cfg"});
+             EXPECT_EQ(testsupport::nomsDans(d / "jeu/data"), std::vector<std::string>{"handling.cfg"});
+             EXPECT_EQ(testsupport::nomsDans(d / "mods"), std::vector<std::string>{"handling.cfg"});
          }},
         {"dangling link whose folder exists: the pointed file is created",
          [](const DossierTemp& d) { fs::create_symlink("vrai.cfg", d / "lien.cfg"); },
@@ -181,7 +172,7 @@ TEST(SafeWriting, EveryKindOfTargetKeepsTheUsersData)
          [&](const DossierTemp& d) {
              EXPECT_TRUE(fs::is_symlink(d / "lien.cfg"));
              EXPECT_EQ(lireOctets(d / "vrai.cfg"), nouveau);
-             EXPECT_EQ(fichiers(d.chemin()), (std::vector<std::string>{"lien.cfg", "vrai.cfg"}));
+             EXPECT_EQ(testsupport::nomsDans(d.chemin()), (std::vector<std::string>{"lien.cfg", "vrai.cfg"}));
          }},
         {"dangling link whose folder is missing: refused",
          [](const DossierTemp& d) { fs::create_symlink("nulle/part.cfg", d / "lien.cfg"); },
@@ -191,7 +182,7 @@ TEST(SafeWriting, EveryKindOfTargetKeepsTheUsersData)
          ErreurFichier::dossierDuLienAbsent,
          [](const DossierTemp& d) {
              EXPECT_TRUE(fs::is_symlink(d / "lien.cfg"));
-             EXPECT_EQ(fichiers(d.chemin()), std::vector<std::string>{"lien.cfg"});
+             EXPECT_EQ(testsupport::nomsDans(d.chemin()), std::vector<std::string>{"lien.cfg"});
          }},
         {"hard links: every name sees the new content",
          [](const DossierTemp& d) {
@@ -206,7 +197,7 @@ TEST(SafeWriting, EveryKindOfTargetKeepsTheUsersData)
              EXPECT_EQ(lireOctets(d / "b.cfg"), nouveau);
              EXPECT_EQ(etat(d / "a.cfg").st_ino, etat(d / "b.cfg").st_ino);
              EXPECT_EQ(etat(d / "a.cfg").st_nlink, 2u);
-             EXPECT_EQ(fichiers(d.chemin()), (std::vector<std::string>{"a.cfg", "b.cfg"}));
+             EXPECT_EQ(testsupport::nomsDans(d.chemin()), (std::vector<std::string>{"a.cfg", "b.cfg"}));
          }},
         {"hard links on a full disk: the old content stays",
          [](const DossierTemp& d) {
@@ -216,19 +207,19 @@ TEST(SafeWriting, EveryKindOfTargetKeepsTheUsersData)
          "a.cfg", grand, OptionsFils{.limiteFichier = 4096}, std::make_error_code(std::errc::file_too_large),
          [](const DossierTemp& d) {
              EXPECT_EQ(lireOctets(d / "b.cfg"), "ancien");
-             EXPECT_EQ(fichiers(d.chemin()), (std::vector<std::string>{"a.cfg", "b.cfg"}));
+             EXPECT_EQ(testsupport::nomsDans(d.chemin()), (std::vector<std::string>{"a.cfg", "b.cfg"}));
          }},
         {"plain file on a full disk: the old content stays", preparerFichier("h.cfg", 0644), "h.cfg", grand,
          OptionsFils{.limiteFichier = 4096}, std::make_error_code(std::errc::file_too_large),
          [](const DossierTemp& d) {
              EXPECT_EQ(lireOctets(d / "h.cfg"), "ancien");
-             EXPECT_EQ(fichiers(d.chemin()), std::vector<std::string>{"h.cfg"});
+             EXPECT_EQ(testsupport::nomsDans(d.chemin()), std::vector<std::string>{"h.cfg"});
          }},
         {"read-only file of another user, writable folder: refused", preparerFichier("h.cfg", 0444), "h.cfg", nouveau,
          OptionsFils{.sansPrivileges = true}, ErreurFichier::lectureSeule,
          [](const DossierTemp& d) {
              EXPECT_EQ(lireOctets(d / "h.cfg"), "ancien");
-             EXPECT_EQ(fichiers(d.chemin()), std::vector<std::string>{"h.cfg"});
+             EXPECT_EQ(testsupport::nomsDans(d.chemin()), std::vector<std::string>{"h.cfg"});
          }},
         {"file without any write bit, saved as root: refused",
          preparerFichier("h.cfg", 0444),
@@ -271,7 +262,7 @@ TEST(SafeWriting, EveryKindOfTargetKeepsTheUsersData)
          [&](const DossierTemp& d) {
              EXPECT_EQ(lireOctets(d / "neuf.cfg"), nouveau);
              EXPECT_EQ(etat(d / "neuf.cfg").st_mode & 07777, 0600u);
-             EXPECT_EQ(fichiers(d.chemin()), std::vector<std::string>{"neuf.cfg"});
+             EXPECT_EQ(testsupport::nomsDans(d.chemin()), std::vector<std::string>{"neuf.cfg"});
          }},
         {"new file under umask 002",
          [](const DossierTemp&) {},
@@ -305,7 +296,7 @@ TEST(SafeWriting, EveryKindOfTargetKeepsTheUsersData)
          {},
          [&](const DossierTemp& d) {
              EXPECT_EQ(lireOctets(d / nomLong), nouveau);
-             EXPECT_EQ(fichiers(d.chemin()), std::vector<std::string>{nomLong});
+             EXPECT_EQ(testsupport::nomsDans(d.chemin()), std::vector<std::string>{nomLong});
          }},
         {"folder as the target: refused",
          [](const DossierTemp& d) { fs::create_directory(d / "dossier"); },
@@ -320,14 +311,14 @@ TEST(SafeWriting, EveryKindOfTargetKeepsTheUsersData)
          nouveau,
          {},
          ErreurFichier::pasUnFichier,
-         [](const DossierTemp& d) { EXPECT_EQ(fichiers(d.chemin()), std::vector<std::string>{"fifo"}); }},
+         [](const DossierTemp& d) { EXPECT_EQ(testsupport::nomsDans(d.chemin()), std::vector<std::string>{"fifo"}); }},
         {"missing folder",
          [](const DossierTemp&) {},
          "absent/h.cfg",
          nouveau,
          {},
          std::make_error_code(std::errc::no_such_file_or_directory),
-         [](const DossierTemp& d) { EXPECT_TRUE(fichiers(d.chemin()).empty()); }},
+         [](const DossierTemp& d) { EXPECT_TRUE(testsupport::nomsDans(d.chemin()).empty()); }},
         {"a file as a folder",
          preparerFichier("fichier", 0644),
          "fichier/h.cfg",

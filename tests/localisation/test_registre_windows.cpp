@@ -4,6 +4,7 @@
 
 #include "Localiser.h"
 #include "Registre.h"
+#include "Support.h"
 
 #include <gtest/gtest.h>
 
@@ -107,12 +108,6 @@ namespace fs = std::filesystem;
 
 const std::wstring cleSteam = L"HKCU\\Software\\Valve\\Steam";
 
-void ecrireFichier(const fs::path& p, const std::string& contenu)
-{
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << contenu;
-}
-
 std::string utf8(const fs::path& p)
 {
     const std::u8string u = p.u8string();
@@ -147,12 +142,12 @@ TEST_F(WindowsSteam, SteamPathInTheRegistryLeadsToTheGame)
     std::string cheminVdf; // backslashes doubled, as in Steam's own file
     for (char c : utf8(bibliotheque))
         cheminVdf += c == '\\' ? std::string("\\\\") : std::string(1, c);
-    ecrireFichier(steam / "steamapps" / "libraryfolders.vdf",
-                  "\"libraryfolders\"\n{\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" + cheminVdf + "\"\n\t}\n}\n");
-    ecrireFichier(bibliotheque / "steamapps" / "appmanifest_12120.acf",
-                  "\"AppState\"\n{\n\t\"appid\"\t\t\"12120\"\n\t\"installdir\"\t\t\"GTA SA\"\n}\n");
+    testsupport::creerFichier(steam / "steamapps" / "libraryfolders.vdf",
+                              "\"libraryfolders\"\n{\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" + cheminVdf + "\"\n\t}\n}\n");
+    testsupport::creerFichier(bibliotheque / "steamapps" / "appmanifest_12120.acf",
+                              "\"AppState\"\n{\n\t\"appid\"\t\t\"12120\"\n\t\"installdir\"\t\t\"GTA SA\"\n}\n");
     const fs::path fichier = bibliotheque / "steamapps" / "common" / "GTA SA" / "data" / "handling.cfg";
-    ecrireFichier(fichier, "; handling\n");
+    testsupport::creerFichier(fichier, "; handling\n");
 
     // No key: Steam is not looked for anywhere else on Windows.
     EXPECT_FALSE(localisation::localiserJeu().has_value());

@@ -126,13 +126,6 @@ TEST(Vdf, ProfondeurEtTailleBornees)
 
 #ifndef _WIN32
 
-void ecrire(const fs::path& p, const std::string& contenu)
-{
-    fs::create_directories(p.parent_path());
-    std::ofstream f(p, std::ios::binary);
-    f << contenu;
-}
-
 using testsupport::Environnement;
 
 const std::string nomJeu = "Grand Theft Auto San Andreas";
@@ -140,9 +133,9 @@ const std::string nomJeu = "Grand Theft Auto San Andreas";
 // A library holding the game: its manifest and data/handling.cfg under common/<dossier>. Returns the file.
 fs::path installer(const fs::path& bibliotheque, const std::string& installdir, const std::string& dossier)
 {
-    ecrire(bibliotheque / "steamapps" / "appmanifest_12120.acf", manifeste(installdir));
+    testsupport::creerFichier(bibliotheque / "steamapps" / "appmanifest_12120.acf", manifeste(installdir));
     const fs::path fichier = bibliotheque / "steamapps" / "common" / dossier / "data" / "handling.cfg";
-    ecrire(fichier, "; handling\n");
+    testsupport::creerFichier(fichier, "; handling\n");
     return fichier;
 }
 
@@ -186,32 +179,33 @@ TEST(Steam, FindsTheGameInASteamTree)
          "bibliothèque Steam {}/maison/.local/share/Steam"},
         {"seconde bibliotheque, forme recente",
          [&](const fs::path& d) {
-             ecrire(d / steamNatif / "steamapps/libraryfolders.vdf",
-                    "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" + (d / steamNatif).string() +
-                        "\"\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" + (d / "disque 2/SteamLibrary").string() +
-                        "\"\n\t}\n}\n");
+             testsupport::creerFichier(d / steamNatif / "steamapps/libraryfolders.vdf",
+                                       "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" +
+                                           (d / steamNatif).string() + "\"\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" +
+                                           (d / "disque 2/SteamLibrary").string() + "\"\n\t}\n}\n");
              return installer(d / "disque 2/SteamLibrary");
          },
          "bibliothèque Steam {}/disque 2/SteamLibrary"},
         {"seconde bibliotheque, forme ancienne",
          [&](const fs::path& d) {
-             ecrire(d / steamNatif / "steamapps/libraryfolders.vdf",
-                    "\"LibraryFolders\"\n{\n\t\"1\"\t\t\"" + (d / "jeux").string() + "\"\n}\n");
+             testsupport::creerFichier(d / steamNatif / "steamapps/libraryfolders.vdf",
+                                       "\"LibraryFolders\"\n{\n\t\"1\"\t\t\"" + (d / "jeux").string() + "\"\n}\n");
              return installer(d / "jeux");
          },
          "bibliothèque Steam {}/jeux"},
         {"installdir autre que le nom attendu",
          [&](const fs::path& d) {
              installer(d / "ailleurs"); // the usual name, but in no library
-             ecrire(d / steamNatif / "steamapps/common" / nomJeu / "data/handling.cfg", "; leurre\n");
-             ecrire(d / steamNatif / "steamapps/common" / nomJeu / "data/lisezmoi", "");
+             testsupport::creerFichier(d / steamNatif / "steamapps/common" / nomJeu / "data/handling.cfg",
+                                       "; leurre\n");
+             testsupport::creerFichier(d / steamNatif / "steamapps/common" / nomJeu / "data/lisezmoi", "");
              return installer(d / steamNatif, "GTA San Andreas FR", "GTA San Andreas FR");
          },
          "bibliothèque Steam {}/maison/.local/share/Steam"},
         {"installdir qui remonte",
          [&](const fs::path& d) {
              installer(d / steamNatif, "../..", nomJeu);
-             ecrire(d / steamNatif / "data/handling.cfg", "; hors de common\n");
+             testsupport::creerFichier(d / steamNatif / "data/handling.cfg", "; hors de common\n");
              return fs::path();
          },
          ""},
@@ -294,7 +288,7 @@ TEST(Steam, TheRegistryNamingAFileComesFirst)
     env.poser("HOME", (d.chemin() / "maison").string());
     const fs::path prefixe = d.chemin() / "pfx";
     env.poser("WINEPREFIX", prefixe.string());
-    ecrire(prefixe / "system.reg", systemReg);
+    testsupport::creerFichier(prefixe / "system.reg", systemReg);
     const fs::path steam = installer(d.chemin() / "maison/.local/share/Steam");
 
     // The registry names a file that is gone: Steam's copy is the one found.
@@ -302,7 +296,7 @@ TEST(Steam, TheRegistryNamingAFileComesFirst)
     ASSERT_TRUE(trouve.has_value());
     EXPECT_EQ(trouve->chemin, steam.string());
 
-    ecrire(prefixe / "drive_c/Jeux/GTA/data/handling.cfg", "; handling\n");
+    testsupport::creerFichier(prefixe / "drive_c/Jeux/GTA/data/handling.cfg", "; handling\n");
     trouve = localisation::localiserJeu();
     ASSERT_TRUE(trouve.has_value());
     EXPECT_EQ(trouve->chemin, (prefixe / "drive_c/Jeux/GTA/data/handling.cfg").string());

@@ -3,6 +3,7 @@
 #include "Fichier.h"
 #include "Unit2.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <fstream>
@@ -54,6 +55,22 @@ void ecrireOctets(const std::string& chemin, std::string_view octets)
 {
     std::ofstream f(chemin, std::ios::binary | std::ios::trunc);
     f.write(octets.data(), static_cast<std::streamsize>(octets.size()));
+}
+
+void creerFichier(const std::filesystem::path& chemin, std::string_view octets)
+{
+    std::filesystem::create_directories(chemin.parent_path());
+    std::ofstream f(chemin, std::ios::binary | std::ios::trunc);
+    f.write(octets.data(), static_cast<std::streamsize>(octets.size()));
+}
+
+std::vector<std::string> nomsDans(const std::filesystem::path& dossier)
+{
+    std::vector<std::string> noms;
+    for (const auto& e : std::filesystem::directory_iterator(dossier))
+        noms.push_back(e.path().filename().string());
+    std::sort(noms.begin(), noms.end());
+    return noms;
 }
 
 std::string texteStock()

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace testsupport {
 
@@ -29,6 +30,10 @@ private:
 
 std::string lireOctets(const std::string& chemin);
 void ecrireOctets(const std::string& chemin, std::string_view octets);
+// Writes a file, creating the folders it needs.
+void creerFichier(const std::filesystem::path& chemin, std::string_view octets);
+// The names in a folder, sorted.
+std::vector<std::string> nomsDans(const std::filesystem::path& dossier);
 
 std::string sha256Hex(std::string_view octets);
 

@@ -115,16 +115,8 @@ void ctrlS(Fenetre& w)
 // Isolates the registry lookup from the machine's own Wine prefix.
 struct SansRegistre {
     DossierTemp d;
-    std::string ancien = std::getenv("WINEPREFIX") ? std::getenv("WINEPREFIX") : "";
-    bool avait = std::getenv("WINEPREFIX") != nullptr;
-    SansRegistre() { setenv("WINEPREFIX", d.chemin().c_str(), 1); }
-    ~SansRegistre()
-    {
-        if (avait)
-            setenv("WINEPREFIX", ancien.c_str(), 1);
-        else
-            unsetenv("WINEPREFIX");
-    }
+    testsupport::Environnement env;
+    SansRegistre() { env.poser("WINEPREFIX", d.chemin().string()); }
 };
 
 // Writes a Wine prefix's registry entry for a game installed in the prefix; returns where its handling.cfg goes
