@@ -243,6 +243,8 @@ void TForm1::remplirFeuillesCachees()
     nommer(aidesMoto, champsMoto);
     nommer(aidesAvion, champsAvion);
     nommer(aidesBateau, champsBateau);
+    // Every control exists now: follow their changes.
+    suivreModifications();
 
     // The window keeps the size that fits every sheet, whichever sheets the category leaves attached.
     const QSize avant = size();

@@ -236,7 +236,6 @@ void TForm1::lier(const std::vector<TGTAEdit*>& edits, R& record, const std::arr
 void TForm1::afficher()
 {
     remplirFeuillesCachees();
-    suivreModifications();
     affichageFini = false;
     CAISSE& c = *caisseCourante;
     EditID->SetText(c.ID);
@@ -373,6 +372,13 @@ void TForm1::Ouvrir1Click(TObject*)
         charger(nom);
 }
 
+void TForm1::ouvrirCheminPlusTard(std::string chemin)
+{
+    // Once the event loop runs (after a drop has ended, or once the window shows): the question and the messages
+    // are modal.
+    QTimer::singleShot(0, this, [this, chemin = std::move(chemin)] { vcl::Dispatch([&] { ouvrirChemin(chemin); }); });
+}
+
 void TForm1::ouvrirChemin(const std::string& chemin)
 {
     if (chemin.empty() || !confirmerAbandon())
@@ -485,9 +491,6 @@ bool TForm1::enregistrer(int sous)
 
 void TForm1::suivreModifications()
 {
-    if (suiviBranche_)
-        return;
-    suiviBranche_ = true;
     // The display step sets controls with affichageFini clear (and pads the flags texts then); a change while it
     // is set comes from the user.
     const auto marquer = [this] {
@@ -547,10 +550,7 @@ void TForm1::dropEvent(QDropEvent* e)
     if (urls.size() != 1 || !urls.front().isLocalFile())
         return;
     e->acceptProposedAction();
-    const QByteArray chemin = QFile::encodeName(urls.front().toLocalFile());
-    // After the drop has ended: the question and the messages are modal.
-    QTimer::singleShot(0, this,
-                       [this, chemin = chemin.toStdString()] { vcl::Dispatch([&] { ouvrirChemin(chemin); }); });
+    ouvrirCheminPlusTard(QFile::encodeName(urls.front().toLocalFile()).toStdString());
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -69,6 +69,8 @@ public:
     // Opens `chemin` as "Ouvrir ..." does once its dialog is confirmed, asking first about unsaved changes:
     // used for a file named on the command line or dropped onto the window.
     void ouvrirChemin(const std::string& chemin);
+    // The same, once the event loop runs.
+    void ouvrirCheminPlusTard(std::string chemin);
     // Whether the user changed something since the last open or save.
     bool modifie() const { return modifie_; }
 
@@ -149,7 +151,6 @@ private:
     // The file opened last successfully: the one the caption names and "Enregistrer" writes.
     std::string fichierOuvert_;
     bool modifie_ = false;
-    bool suiviBranche_ = false;
 };
 
 extern TForm1* Form1;

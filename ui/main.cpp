@@ -10,7 +10,6 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
-#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -73,12 +72,6 @@ struct Ligne {
     }
 };
 
-// The version the window's title carries ("Vireclat V1.0b").
-QString versionProgramme()
-{
-    return TForm1::Titre.mid(TForm1::Titre.lastIndexOf(QLatin1Char('V')) + 1);
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -96,7 +89,7 @@ int main(int argc, char* argv[])
             return 0;
         }
         if (ligne.parseur.isSet(ligne.version)) {
-            std::printf("vireclat %s\n", versionProgramme().toLocal8Bit().constData());
+            std::printf("vireclat %s\n", VIRECLAT_VERSION);
             return 0;
         }
     }
@@ -141,7 +134,7 @@ int main(int argc, char* argv[])
         if (!fichiers.isEmpty()) {
             // Absolute, so the next dialog starts in its folder; opened once the window shows, as "Ouvrir" would.
             const std::string chemin = QFile::encodeName(QFileInfo(fichiers.front()).absoluteFilePath()).toStdString();
-            QTimer::singleShot(0, Form1, [chemin] { vcl::Dispatch([&] { Form1->ouvrirChemin(chemin); }); });
+            Form1->ouvrirCheminPlusTard(chemin);
         }
         application.Run();
     } catch (const std::exception& e) {

@@ -30,8 +30,6 @@ public:
     // cancel FileName keeps its value.
     bool Execute();
 
-    bool IsSaveDialog() const { return save_; }
-
 protected:
     TFileDialogBase(QObject* owner, bool save) : QObject(owner), save_(save) {}
 
