@@ -281,6 +281,7 @@ bool Modele::estSpecial(const std::string& id) const
 
 void Modele::Ecrire(std::string& sortie)
 {
+    sortie.reserve(sortie.size() + 64 * 1024); // the game's file is about 60 KB
     // Before the first user file no link is set and mapCaisse still holds the special vehicles' car records:
     // they are then written in the groups of their kind, as after an open, so the file is always complete.
     // A special record always has a car record in the stock data; one without has no identifier to write.
@@ -311,7 +312,6 @@ void Modele::Ecrire(std::string& sortie)
 void Modele::Ecrire(std::ostream& output)
 {
     std::string sortie;
-    sortie.reserve(64 * 1024);
     Ecrire(sortie);
     output.write(sortie.data(), static_cast<std::streamsize>(sortie.size()));
 }

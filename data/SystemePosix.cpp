@@ -25,7 +25,7 @@ public:
     explicit Descripteur(int fd) : fd_(fd) {}
     ~Descripteur()
     {
-        if (fd_ > 2)
+        if (fd_ >= 0)
             ::close(fd_);
     }
     Descripteur(const Descripteur&) = delete;

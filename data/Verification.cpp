@@ -141,11 +141,10 @@ Genres mots(Genre g)
     return {"aucune voiture", "une ligne de voiture"};
 }
 
-// What the linter needs of one record: its column names, stock texts and kinds.
+// What the linter needs of one record: its column names and stock texts.
 struct Colonnes {
     std::vector<const char*> noms;
     std::vector<const std::string*> origines;
-    std::vector<Sorte> sortes;
 };
 
 // Special-line values are all decimal numbers.
@@ -165,7 +164,6 @@ Colonnes colonnes(const R& r, const std::array<Modele::Champ<R>, N>& champs)
     for (std::size_t i = 0; i < N; ++i) {
         c.noms.push_back(champs[i].nom);
         c.origines.push_back(&(r.*champs[i].membre).origine);
-        c.sortes.push_back(sorteDe<R>(i));
     }
     return c;
 }
@@ -330,9 +328,8 @@ private:
                                              (valeurs.size() - n > 1 ? "…" : ""));
         }
         for (std::size_t i = 0; i < n && i < valeurs.size(); ++i) {
-            if (valeurs[i] == *c.origines[i])
-                continue; // the stock's own texts are fine by definition ("0.1s", "400220000")
-            if (const char* pourquoi = horsSorte(c.sortes[i], valeurs[i]))
+            // The stock's own texts are fine by definition ("0.1s", "400220000").
+            if (const char* pourquoi = vireclat::horsSorte(g, i, valeurs[i], *c.origines[i]))
                 signaler(Trouvaille::HorsSorte, std::string(c.noms[i]) + " " + citer(valeurs[i]) + " " + pourquoi);
         }
 
