@@ -20,7 +20,7 @@ bool ouvrir(Modele& modele, const std::string& entree)
     modele.chargerStock();
     const ResultatOuverture r = ouvrirFichier(modele, entree, Sources::fluxAussi);
     if (!r) {
-        erreur("impossible de lire « " + r.chemin + " » : " + raisonEnFrancais(r.erreur));
+        erreurDeLecture(entree, r.erreur);
         return false;
     }
     for (const LigneIgnoree& l : r.ignorees)
@@ -66,8 +66,7 @@ int enregistrer(Modele& modele, const std::string& sortie)
 {
     // The editor's save refuses texts that would change the line structure; so does the tool.
     std::string octets;
-    const ResultatEnregistrement r =
-        sortie == "-" ? octetsAEnregistrer(modele, octets) : enregistrerFichier(modele, sortie);
+    const ResultatEnregistrement r = octetsAEnregistrer(modele, octets);
     for (const ValeurInvalide& v : r.invalides) {
         const std::string qui = v.vehicule + " (" + std::string(nomGenreFrancais(v.genre)) + ") ";
         if (v.defaut == ValeurInvalide::Defaut::ligneTropLongue)
@@ -76,11 +75,9 @@ int enregistrer(Modele& modele, const std::string& sortie)
         else
             erreur(qui + v.champ + " " + citer(v.texte) + " : valeur vide ou avec des blancs, enregistrement refusé");
     }
-    if (r.erreur && r.invalides.empty())
-        erreur("impossible d'écrire « " + r.chemin + " » : " + raisonEnFrancais(r.erreur));
     if (r.erreur)
         return kEchec;
-    return sortie == "-" && !ecrireSortie("-", octets) ? kEchec : kSucces;
+    return ecrireSortie(sortie, octets) ? kSucces : kEchec;
 }
 
 int differences(const std::string& entree, bool enJson)

@@ -14,13 +14,17 @@ void erreur(std::string_view message)
     std::cerr << "vireclat-cli: " << message << '\n';
 }
 
+void erreurDeLecture(const std::string& chemin, const std::error_code& e)
+{
+    erreur("impossible de lire « " + chemin + " » : " + raisonEnFrancais(e));
+}
+
 bool lireEntree(const std::string& chemin, std::string& contenu)
 {
     const std::error_code e = lireTexte(chemin, Sources::fluxAussi, contenu);
-    if (!e)
-        return true;
-    erreur("impossible de lire « " + chemin + " » : " + raisonEnFrancais(e));
-    return false;
+    if (e)
+        erreurDeLecture(chemin, e);
+    return !e;
 }
 
 bool ecrireSortie(const std::string& chemin, std::string_view octets)

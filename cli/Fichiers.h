@@ -4,11 +4,15 @@
 
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace vireclat::cli {
 
 // Prints "vireclat-cli: <message>" on standard error.
 void erreur(std::string_view message);
+
+// Reports that `chemin` could not be read, and why.
+void erreurDeLecture(const std::string& chemin, const std::error_code& e);
 
 // Reads a handling file in text mode, as the editor's open command does; pipes, FIFOs and "-" (standard
 // input) too, up to the size limit.
