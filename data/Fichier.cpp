@@ -39,6 +39,11 @@ std::error_code lireTexte(const std::string& chemin, Sources sources, std::strin
     return {};
 }
 
+std::error_code lireFichierOrdinaire(const std::string& chemin, std::size_t limite, std::string& octets)
+{
+    return systeme::lireOctets(chemin, true, limite, octets);
+}
+
 ResultatOuverture ouvrirFichier(Modele& modele, const std::string& chemin, Sources sources)
 {
     ResultatOuverture r;

@@ -37,6 +37,9 @@ enum class Sources { fichiersOrdinaires, fluxAussi };
 // in `fichiersOrdinaires` mode.
 std::error_code lireTexte(const std::string& chemin, Sources sources, std::string& contenu);
 
+// Reads a regular file's raw bytes, at most `limite` of them (more fails with tropGrand); never blocks on a FIFO.
+std::error_code lireFichierOrdinaire(const std::string& chemin, std::size_t limite, std::string& octets);
+
 struct ResultatOuverture {
     std::error_code erreur;
     std::string chemin; // the offending path when `erreur` is set

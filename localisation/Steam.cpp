@@ -1,9 +1,10 @@
 #include "Steam.h"
 
+#include "Fichier.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <set>
 #include <system_error>
@@ -45,20 +46,12 @@ bool fichierOrdinaire(const fs::path& p)
     return fs::is_regular_file(fs::status(p, ec));
 }
 
-// Only a regular file is opened: a FIFO planted there would block the read.
+// Only a regular file is read: a FIFO planted there would block the read.
 std::optional<std::string> lireFichierBorne(const fs::path& p)
 {
-    if (!fichierOrdinaire(p))
+    std::string contenu;
+    if (vireclat::lireFichierOrdinaire(depuisChemin(p), tailleMaxVdf, contenu))
         return std::nullopt;
-    std::ifstream f(p, std::ios::binary);
-    if (!f)
-        return std::nullopt;
-    std::string contenu(tailleMaxVdf + 1, '\0');
-    f.read(contenu.data(), static_cast<std::streamsize>(contenu.size()));
-    const auto lu = static_cast<std::size_t>(f.gcount());
-    if (lu > tailleMaxVdf)
-        return std::nullopt;
-    contenu.resize(lu);
     return contenu;
 }
 
