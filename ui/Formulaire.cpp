@@ -13,7 +13,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <map>
 #include <string_view>
+#include <utility>
 
 using namespace vcl;
 
@@ -45,22 +47,35 @@ constexpr const char* kGenresPluriel[] = {"voitures", "motos", "avions", "bateau
 // At most this many distinct texts are quoted for a column whose texts are not numbers.
 constexpr std::size_t kTextesCites = 8;
 
+// The range part of a field's help depends only on its kind and column: built once for each.
+const QString& plageAide(const char* colonne, vireclat::Genre genre)
+{
+    static std::map<std::pair<vireclat::Genre, std::string_view>, QString> faites;
+    const auto cle = std::make_pair(genre, std::string_view(colonne)); // column names are static texts
+    if (const auto it = faites.find(cle); it != faites.end())
+        return it->second;
+    QString texte;
+    if (const vireclat::Plage* plage = vireclat::plageStock(genre, colonne)) {
+        texte = QStringLiteral(" — %1 d'origine : ").arg(u8(kGenresPluriel[static_cast<int>(genre)]));
+        if (plage->numerique) {
+            texte += QStringLiteral("de %1 à %2").arg(FromLatin1(plage->min), FromLatin1(plage->max));
+        } else {
+            QStringList textes;
+            for (std::size_t i = 0; i < plage->textes.size() && i < kTextesCites; ++i)
+                textes << FromLatin1(plage->textes[i]);
+            if (plage->textes.size() > kTextesCites)
+                textes << QStringLiteral("…");
+            texte += textes.join(QStringLiteral(", "));
+        }
+    }
+    return faites.emplace(cle, std::move(texte)).first->second;
+}
+
 // A field's help: its column name, the stock text of the vehicle shown, and the stock range over its kind.
 QString texteAide(const char* colonne, const std::string& origine, vireclat::Genre genre)
 {
-    QString texte = QStringLiteral("%1 — valeur d'origine : %2").arg(QString::fromLatin1(colonne), FromLatin1(origine));
-    const vireclat::Plage* plage = vireclat::plageStock(genre, colonne);
-    if (!plage)
-        return texte;
-    texte += QStringLiteral(" — %1 d'origine : ").arg(u8(kGenresPluriel[static_cast<int>(genre)]));
-    if (plage->numerique)
-        return texte + QStringLiteral("de %1 à %2").arg(FromLatin1(plage->min), FromLatin1(plage->max));
-    QStringList textes;
-    for (std::size_t i = 0; i < plage->textes.size() && i < kTextesCites; ++i)
-        textes << FromLatin1(plage->textes[i]);
-    if (plage->textes.size() > kTextesCites)
-        textes << QStringLiteral("…");
-    return texte + textes.join(QStringLiteral(", "));
+    return QStringLiteral("%1 — valeur d'origine : %2").arg(QString::fromLatin1(colonne), FromLatin1(origine)) +
+           plageAide(colonne, genre);
 }
 
 } // namespace
