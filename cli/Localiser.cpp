@@ -6,9 +6,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 namespace vireclat::cli {
@@ -16,13 +14,6 @@ namespace vireclat::cli {
 namespace {
 
 inline constexpr int kIntrouvable = 1;
-
-bool fichierOrdinaire(const std::string& chemin)
-{
-    std::error_code ec;
-    return std::filesystem::is_regular_file(
-        std::filesystem::status(std::filesystem::path(std::u8string(chemin.begin(), chemin.end())), ec));
-}
 
 } // namespace
 
@@ -36,7 +27,7 @@ int localiser()
 {
     std::vector<std::string> vus;
     const auto e = localisation::localiserJeu(&vus);
-    if (e && fichierOrdinaire(e->chemin))
+    if (e && e->fichier)
         return ecrireSortie("-", e->chemin + "\n" + "trouvé par : " + e->comment + "\n") ? kSucces : kEchec;
     std::string message = "handling.cfg du jeu introuvable";
     if (e)

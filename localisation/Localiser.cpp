@@ -17,12 +17,13 @@ std::optional<Emplacement> localiserJeu(std::vector<std::string>* endroitsVus)
         registre = Emplacement{std::move(*chemin), std::move(comment)};
         std::error_code ec;
         const std::u8string u(registre->chemin.begin(), registre->chemin.end());
-        if (fs::is_regular_file(fs::status(fs::path(u), ec)))
+        registre->fichier = fs::is_regular_file(fs::status(fs::path(u), ec));
+        if (registre->fichier)
             return registre;
     }
     // A stale registry entry (the game since moved to Steam) must not hide the Steam copy.
     if (auto steam = chercherDansSteam(endroitsVus))
-        return Emplacement{std::move(steam->chemin), "bibliothèque Steam " + steam->bibliotheque};
+        return Emplacement{std::move(steam->chemin), "bibliothèque Steam " + steam->bibliotheque, true};
     return registre;
 }
 

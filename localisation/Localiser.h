@@ -11,6 +11,7 @@ namespace localisation {
 struct Emplacement {
     std::string chemin;
     std::string comment; // how it was found, in French: "registre (vue 32 bits)", "bibliothèque Steam /path"…
+    bool fichier = false; // it names a regular file (false only for a registry entry whose file is gone)
 };
 
 // The registry's proposal when it names an existing file, else the Steam copy, else the registry's proposal
