@@ -116,7 +116,7 @@ std::string raisonEnFrancais(const std::error_code& erreur)
         case E::no_space_on_device: return "plus de place sur le disque";
         case E::file_too_large: return "fichier trop grand pour le système (limite de taille atteinte)";
         case E::device_or_resource_busy:
-        case E::text_file_busy: return "fichier verrouillé ou occupé";
+        case E::text_file_busy: return "fichier utilisé par un autre programme";
         case E::filename_too_long: return "nom de fichier trop long";
         case E::too_many_symbolic_link_levels: return "trop de liens symboliques à suivre";
         case E::io_error: return "erreur d'entrée-sortie";

@@ -19,7 +19,23 @@ namespace {
 std::wstring large(const std::string& utf8)
 {
     const std::u16string u = utf16DepuisUtf8(utf8);
-    return std::wstring(u.begin(), u.end());
+    std::wstring nom(u.begin(), u.end());
+    // Past MAX_PATH (less room for a temporary name) the API wants the \\?\ form, which takes the name as it
+    // stands: the full path is resolved first, with its separators and dots.
+    constexpr std::size_t kCourt = MAX_PATH - 20;
+    if (nom.size() < kCourt || nom.starts_with(L"\\\\?\\"))
+        return nom;
+    const DWORD n = GetFullPathNameW(nom.c_str(), 0, nullptr, nullptr);
+    if (n == 0)
+        return nom;
+    std::wstring complet(n, L'\0');
+    const DWORD m = GetFullPathNameW(nom.c_str(), n, complet.data(), nullptr);
+    if (m == 0 || m >= n)
+        return nom;
+    complet.resize(m);
+    if (complet.starts_with(L"\\\\"))
+        return L"\\\\?\\UNC\\" + complet.substr(2);
+    return L"\\\\?\\" + complet;
 }
 
 // Windows codes turned into the portable ones the French reasons know.
@@ -90,6 +106,15 @@ public:
 private:
     HANDLE h_;
 };
+
+// A file another program holds open without letting it be deleted (the game while it runs) cannot be
+// replaced; Windows says "access denied", which would send the user looking at the file's rights.
+bool ouvertAilleurs(const std::wstring& nom)
+{
+    Poignee f(CreateFileW(nom.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return !f.valide() && GetLastError() == ERROR_SHARING_VIOLATION;
+}
 
 std::error_code lireTout(HANDLE h, std::size_t limite, std::string& octets)
 {
@@ -178,7 +203,10 @@ std::error_code ecrireSur(const std::string& chemin, std::string_view octets)
         return e;
     }
     if (!MoveFileExW(temp.c_str(), cible.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        e = derniereErreur();
+        const DWORD code = GetLastError();
+        e = code == ERROR_ACCESS_DENIED && ouvertAilleurs(cible)
+                ? std::make_error_code(std::errc::device_or_resource_busy)
+                : erreurWindows(code);
         DeleteFileW(temp.c_str());
         return e;
     }

@@ -123,6 +123,52 @@ TEST(WindowsSystem, FailedSavesChangeNothingAndSayWhy)
               std::make_error_code(std::errc::no_such_file_or_directory));
 }
 
+// The game keeps its file open while it runs: a save then says so and leaves the file as it was.
+TEST(WindowsSystem, AFileHeldOpenByAnotherProgramIsRefusedAndKept)
+{
+    DossierTemp d;
+    const std::string nom = utf8(d.chemin() / "handling.cfg");
+    ASSERT_FALSE(ecrireFichierSur(nom, "ancien"));
+    const auto avant = contenu(d.chemin());
+    for (const DWORD partage : {DWORD{0}, DWORD{FILE_SHARE_READ}, DWORD{FILE_SHARE_READ | FILE_SHARE_WRITE}}) {
+        SCOPED_TRACE(partage);
+        const HANDLE jeu = CreateFileW(chemin(nom).c_str(), GENERIC_READ, partage, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(jeu, INVALID_HANDLE_VALUE);
+        const std::error_code e = ecrireFichierSur(nom, "nouveau");
+        CloseHandle(jeu);
+        EXPECT_EQ(e, std::make_error_code(std::errc::device_or_resource_busy)) << e.message();
+        EXPECT_EQ(raisonEnFrancais(e), "fichier utilisé par un autre programme");
+        EXPECT_EQ(testsupport::lireOctets(nom), "ancien");
+        EXPECT_EQ(contenu(d.chemin()), avant);
+    }
+    ASSERT_FALSE(ecrireFichierSur(nom, "nouveau"));
+    EXPECT_EQ(lire(nom), "nouveau");
+}
+
+// Names past MAX_PATH, given as the window gives them (forward slashes) and as Windows does.
+TEST(WindowsSystem, NamesLongerThanMaxPathOpenAndSave)
+{
+    DossierTemp d;
+    // Built one level at a time with the \\?\ form, which CreateDirectoryW needs past MAX_PATH.
+    fs::path dossier = d.chemin();
+    while (dossier.native().size() < 300) {
+        dossier /= L"dossier d\u00E9j\u00E0 tr\u00E8s long pour le chemin";
+        ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + dossier.native()).c_str(), nullptr)) << GetLastError();
+    }
+    for (const std::string& nom : {utf8(dossier / "handling.cfg"), utf8((dossier / "h2.cfg").generic_wstring())}) {
+        SCOPED_TRACE(nom);
+        ASSERT_GT(nom.size(), 300u);
+        ASSERT_FALSE(ecrireFichierSur(nom, "a\r\nb\r\n"));
+        EXPECT_EQ(lire(nom), "a\nb\n");
+        ASSERT_FALSE(ecrireFichierSur(nom, "c\r\n"));
+        EXPECT_EQ(lire(nom), "c\n");
+    }
+    // The folder's own clean-up uses short names.
+    std::error_code ignore;
+    fs::remove_all(L"\\\\?\\" + d.chemin().native(), ignore);
+}
+
 } // namespace
 
 #endif
