@@ -103,7 +103,9 @@ TForm1::TForm1(TComponent* Owner) : TForm(qobject_cast<QWidget*>(Owner))
 {
     setObjectName(QStringLiteral("Form1"));
     construireFormulaire();
-    setAcceptDrops(true);
+    // A file dropped anywhere on the window, an edit box included, comes to dropEvent: its URL must never land
+    // in a value.
+    SetAcceptFiles(true);
 
     // The stock data set creates every record; a user's file only changes current texts.
     chargerStock();

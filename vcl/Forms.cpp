@@ -4,9 +4,14 @@
 #include "Menus.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QScreen>
+#include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vcl {
 
@@ -36,6 +41,44 @@ void TForm::SetColor(TColor c)
 void TForm::SetMenu(TMainMenu* menu)
 {
     layout_->setMenuBar(menu);
+}
+
+void TForm::SetAcceptFiles(bool on)
+{
+    acceptFiles_ = on;
+    setAcceptDrops(on);
+    // A drag goes straight to the control under the cursor: only an application filter sees it first.
+    if (on)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+namespace {
+
+bool CarriesLocalFiles(const QMimeData* data)
+{
+    if (!data || !data->hasUrls())
+        return false;
+    const auto urls = data->urls();
+    return std::any_of(urls.begin(), urls.end(), [](const QUrl& u) { return u.isLocalFile(); });
+}
+
+} // namespace
+
+bool TForm::eventFilter(QObject* watched, QEvent* e)
+{
+    const auto type = e->type();
+    if (acceptFiles_ && watched != this && watched->isWidgetType() &&
+        (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) &&
+        static_cast<QWidget*>(watched)->window() == this &&
+        CarriesLocalFiles(static_cast<QDropEvent*>(e)->mimeData())) {
+        // Refused by every control, the drag enter goes up the parents to the form, which Qt then makes the
+        // target of the moves and of the drop, in its own coordinates.
+        e->ignore();
+        return true;
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 void TForm::Close()

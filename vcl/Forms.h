@@ -27,6 +27,11 @@ public:
     void SetColor(TColor c);
     void SetMenu(TMainMenu* menu);
 
+    // Files dragged from a file manager onto the form, over any of its controls, reach the form's own
+    // dragEnterEvent, dragMoveEvent and dropEvent (in form coordinates), never the control: an edit box would
+    // take the file's URL as text. Other drags (plain text) still reach the control under the cursor.
+    void SetAcceptFiles(bool on);
+
     // Closes the form; a form shown modally ends its display with mrCancel.
     void Close();
     // Shows the form modally and returns its modal result.
@@ -41,6 +46,7 @@ protected:
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     QVBoxLayout* layout_;
@@ -48,6 +54,7 @@ private:
     int modalResult_ = mrNone;
     bool modal_ = false;
     bool centred_ = false;
+    bool acceptFiles_ = false;
 };
 
 } // namespace vcl
