@@ -9,8 +9,11 @@ bool installerTraductionQt()
 {
     // Lives as long as the application: the translator must outlive every text it serves.
     auto* traduction = new QTranslator(QCoreApplication::instance());
-    if (!traduction->load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    // A static build carries the file as a resource (Windows); elsewhere it comes with Qt.
+    const auto charger = [&](const QString& dossier) {
+        return traduction->load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"), dossier);
+    };
+    if (!charger(QStringLiteral(":/i18n")) && !charger(QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete traduction;
         return false;
     }

@@ -54,7 +54,7 @@ std::string sansDossier(const std::string& chemin)
 
 QString nomAffiche(const std::string& chemin)
 {
-    return QString::fromLocal8Bit(chemin.c_str());
+    return FromFileName(chemin);
 }
 
 QString genreFr(vireclat::Genre g)
@@ -82,8 +82,10 @@ std::optional<long long> entier(const std::string& texte)
 bool lisibleSansAttente(const std::string& chemin)
 {
 #ifdef _WIN32
+    // The name is UTF-8: a narrow path would go through the ANSI code page and lose accents.
+    const std::filesystem::path p(std::u8string(chemin.begin(), chemin.end()));
     std::error_code e;
-    return std::filesystem::is_regular_file(chemin, e) && std::ifstream(chemin, std::ios::binary).is_open();
+    return std::filesystem::is_regular_file(p, e) && std::ifstream(p, std::ios::binary).is_open();
 #else
     struct stat st {};
     if (::stat(chemin.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
@@ -552,7 +554,7 @@ void TForm1::dropEvent(QDropEvent* e)
     if (urls.size() != 1 || !urls.front().isLocalFile())
         return;
     e->acceptProposedAction();
-    ouvrirCheminPlusTard(QFile::encodeName(urls.front().toLocalFile()).toStdString());
+    ouvrirCheminPlusTard(ToFileName(urls.front().toLocalFile()));
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -4,11 +4,11 @@
 #include "Traduction.h"
 #include "Unit1.h"
 #include "Unit3.h"
+#include "Vcl.h"
 #include "Version.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -34,11 +34,11 @@ bool affichageDisponible()
 void messagesQt(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
     if (type == QtFatalMsg) {
-        std::fprintf(stderr, "vireclat : impossible d'ouvrir la fenêtre (%s)\n", message.toLocal8Bit().constData());
+        std::fprintf(stderr, "vireclat : impossible d'ouvrir la fenêtre (%s)\n", message.toUtf8().constData());
         std::_Exit(1);
     }
     if (type != QtDebugMsg && type != QtInfoMsg)
-        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        std::fprintf(stderr, "%s\n", message.toUtf8().constData());
 }
 
 // The command line: at most one file to open, --help, --version.
@@ -68,7 +68,7 @@ struct Ligne {
         for (const auto* o : {&aide, &version})
             t += QStringLiteral("  -%1, --%2  %3\n")
                      .arg(o->names()[0], o->names()[1].leftJustified(8), o->description());
-        std::fputs(t.toLocal8Bit().constData(), stdout);
+        std::fputs(t.toUtf8().constData(), stdout);
     }
 };
 
@@ -79,11 +79,9 @@ int main(int argc, char* argv[])
     // --help and --version answer without a display. Qt's own options (-platform, -style...) are only known once
     // QApplication has taken them out, so other errors wait until then.
     {
-        QStringList arguments;
-        for (int i = 0; i < argc; ++i)
-            arguments << QString::fromLocal8Bit(argv[i]);
+        vcl::AttachParentConsole();
         Ligne ligne;
-        ligne.parseur.parse(arguments);
+        ligne.parseur.parse(vcl::CommandLineArguments(argc, argv));
         if (ligne.parseur.isSet(ligne.aide)) {
             ligne.afficherAide();
             return 0;
@@ -115,7 +113,7 @@ int main(int argc, char* argv[])
     if (!ligne.parseur.parse(QApplication::arguments())) {
         const QStringList inconnues = ligne.parseur.unknownOptionNames();
         std::fprintf(stderr, "vireclat : option inconnue « %s »\nEssayez « vireclat --help ».\n",
-                     (inconnues.isEmpty() ? ligne.parseur.errorText() : inconnues.front()).toLocal8Bit().constData());
+                     (inconnues.isEmpty() ? ligne.parseur.errorText() : inconnues.front()).toUtf8().constData());
         return 2;
     }
     const QStringList fichiers = ligne.parseur.positionalArguments();
@@ -133,7 +131,7 @@ int main(int argc, char* argv[])
         application.CreateForm(Form3);
         if (!fichiers.isEmpty()) {
             // Absolute, so the next dialog starts in its folder; opened once the window shows, as "Ouvrir" would.
-            const std::string chemin = QFile::encodeName(QFileInfo(fichiers.front()).absoluteFilePath()).toStdString();
+            const std::string chemin = vcl::ToFileName(QFileInfo(fichiers.front()).absoluteFilePath());
             Form1->ouvrirCheminPlusTard(chemin);
         }
         application.Run();

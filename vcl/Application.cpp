@@ -64,7 +64,7 @@ void TApplication::ShowException(const std::exception& e)
         return;
     }
     QMessageBox::critical(QApplication::activeWindow(), title_.isEmpty() ? QStringLiteral("Erreur") : title_,
-                          QString::fromLocal8Bit(message.c_str()));
+                          QString::fromUtf8(message.c_str()));
 }
 
 void ReportException(const std::exception& e) noexcept

@@ -1,7 +1,8 @@
 #include "Dialogs.h"
 
+#include "FileNames.h"
+
 #include <QApplication>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -27,7 +28,7 @@ AnswerHook& answerHook()
 
 QStringList NameFilters(const std::string& filter)
 {
-    const QStringList parts = QString::fromLocal8Bit(filter.c_str()).split(QLatin1Char('|'));
+    const QStringList parts = QString::fromUtf8(filter.c_str()).split(QLatin1Char('|'));
     if (parts.size() < 2)
         return parts.first().isEmpty() ? QStringList() : QStringList{parts.first()};
     QStringList out;
@@ -61,7 +62,10 @@ bool TFileDialogBase::Execute()
         parent = QApplication::activeWindow();
     QFileDialog dlg(parent);
     dlg.setObjectName(objectName().isEmpty() ? QString::fromLatin1(metaObject()->className()) : objectName());
+#ifndef Q_OS_WIN
+    // Qt's own dialog on Linux, the same on every desktop; Windows users get the system's, as they expect.
     dlg.setOption(QFileDialog::DontUseNativeDialog);
+#endif
     dlg.setAcceptMode(save_ ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // Like the form's dialogs, a name of a file that does not exist is fine.
     dlg.setFileMode(QFileDialog::AnyFile);
@@ -69,7 +73,7 @@ bool TFileDialogBase::Execute()
     if (!filters.isEmpty())
         dlg.setNameFilters(filters);
     if (!fileName_.empty()) {
-        const QFileInfo info(QFile::decodeName(fileName_.c_str()));
+        const QFileInfo info(FromFileName(fileName_));
         dlg.setDirectory(info.absolutePath());
         dlg.selectFile(info.fileName());
     }
@@ -79,8 +83,7 @@ bool TFileDialogBase::Execute()
         parent->activateWindow();
     if (!confirme)
         return false;
-    const QByteArray name = QFile::encodeName(dlg.selectedFiles().first());
-    fileName_.assign(name.constData(), static_cast<std::size_t>(name.size()));
+    fileName_ = ToFileName(dlg.selectedFiles().first());
     return true;
 }
 

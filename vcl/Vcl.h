@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "ComCtrls.h"
 #include "Dialogs.h"
+#include "FileNames.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "Keys.h"

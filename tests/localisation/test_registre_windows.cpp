@@ -17,28 +17,8 @@
 
 namespace {
 
-const std::wstring cle = L"HKLM\\SOFTWARE\\Rockstar Games\\GTA San Andreas\\Installation";
-
-// Runs the system's reg.exe by its full name: a reg.exe in the current folder would be taken first.
-int reg(const std::wstring& arguments)
-{
-    wchar_t systeme[MAX_PATH];
-    GetSystemDirectoryW(systeme, MAX_PATH);
-    const std::wstring exe = std::wstring(systeme) + L"\\reg.exe";
-    std::wstring ligne = L"\"" + exe + L"\" " + arguments;
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(exe.c_str(), ligne.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si,
-                        &pi))
-        return -1;
-    WaitForSingleObject(pi.hProcess, 60000);
-    DWORD code = 1;
-    GetExitCodeProcess(pi.hProcess, &code);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    return static_cast<int>(code);
-}
+using testsupport::reg;
+const std::wstring cle = testsupport::kCleJeu;
 
 void effacer()
 {
@@ -106,7 +86,7 @@ TEST_F(WindowsRegistry, UnusableValuesFallBackSilently)
 
 namespace fs = std::filesystem;
 
-const std::wstring cleSteam = L"HKCU\\Software\\Valve\\Steam";
+const std::wstring cleSteam = testsupport::kCleSteam;
 
 std::string utf8(const fs::path& p)
 {

@@ -11,7 +11,9 @@
 #include <sstream>
 #include <stdexcept>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <csignal>
 #include <grp.h>
 #include <sys/resource.h>
@@ -43,9 +45,23 @@ DossierTemp::~DossierTemp()
     fs::remove_all(chemin_, ignore);
 }
 
+namespace {
+
+// Names are UTF-8, as the model takes them; on Windows a narrow name would go through the ANSI code page.
+fs::path nomUtf8(const std::string& chemin)
+{
+#ifdef _WIN32
+    return fs::path(std::u8string(chemin.begin(), chemin.end()));
+#else
+    return fs::path(chemin);
+#endif
+}
+
+} // namespace
+
 std::string lireOctets(const std::string& chemin)
 {
-    std::ifstream f(chemin, std::ios::binary);
+    std::ifstream f(nomUtf8(chemin), std::ios::binary);
     std::ostringstream s;
     s << f.rdbuf();
     return s.str();
@@ -53,7 +69,7 @@ std::string lireOctets(const std::string& chemin)
 
 void ecrireOctets(const std::string& chemin, std::string_view octets)
 {
-    std::ofstream f(chemin, std::ios::binary | std::ios::trunc);
+    std::ofstream f(nomUtf8(chemin), std::ios::binary | std::ios::trunc);
     f.write(octets.data(), static_cast<std::streamsize>(octets.size()));
 }
 
@@ -195,5 +211,34 @@ std::string sha256Hex(std::string_view octets)
             out.push_back(hex[(v >> (i * 4)) & 0xf]);
     return out;
 }
+
+#ifdef _WIN32
+int reg(const std::wstring& arguments)
+{
+    wchar_t systeme[MAX_PATH];
+    GetSystemDirectoryW(systeme, MAX_PATH);
+    const std::wstring exe = std::wstring(systeme) + L"\\reg.exe";
+    std::wstring ligne = L"\"" + exe + L"\" " + arguments;
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(exe.c_str(), ligne.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si,
+                        &pi))
+        return -1;
+    WaitForSingleObject(pi.hProcess, 60000);
+    DWORD code = 1;
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return static_cast<int>(code);
+}
+
+void effacerClesJeu()
+{
+    for (const wchar_t* vue : {L"/reg:32", L"/reg:64"})
+        reg(L"delete \"" + std::wstring(kCleJeu) + L"\" /f " + vue);
+    reg(L"delete \"" + std::wstring(kCleSteam) + L"\" /f");
+}
+#endif
 
 } // namespace testsupport

@@ -87,6 +87,17 @@ private:
 };
 #endif
 
+#ifdef _WIN32
+// Runs the system's reg.exe by its full name (a reg.exe in the current folder would be taken first) with these
+// arguments; returns its exit code, -1 when it did not start. Tests writing keys run one at a time.
+int reg(const std::wstring& arguments);
+
+inline constexpr wchar_t kCleJeu[] = L"HKLM\\SOFTWARE\\Rockstar Games\\GTA San Andreas\\Installation";
+inline constexpr wchar_t kCleSteam[] = L"HKCU\\Software\\Valve\\Steam";
+// Removes the game's key from both registry views and Steam's key.
+void effacerClesJeu();
+#endif
+
 // An error code carried through a child's exit code, and back.
 int versCodeSortie(const std::error_code& e);
 std::error_code depuisCodeSortie(int code);

@@ -20,9 +20,12 @@
 #include <filesystem>
 #include <functional>
 #include <sstream>
+
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using namespace testui;
 using testsupport::DossierTemp;
@@ -80,6 +83,7 @@ std::string animStock()
     return s.substr(s.find("\n^") + 1);
 }
 
+#ifndef _WIN32
 // Ends the test program with a reason if the window blocks: an open that waits on a FIFO would hang here until
 // CTest's timeout, which says nothing of why.
 class Chien {
@@ -106,12 +110,14 @@ public:
 private:
     struct sigaction ancien_ {};
 };
+#endif
 
 void ctrlS(Fenetre& w)
 {
     w.raccourci(Qt::Key_S);
 }
 
+#ifndef _WIN32
 // Isolates the registry lookup from the machine's own Wine prefix.
 struct SansRegistre {
     DossierTemp d;
@@ -128,6 +134,35 @@ std::string jeuDansPrefixe(const fs::path& prefixe)
                  "WINE REGISTRY Version 2\n\n[Software\\\\Rockstar Games\\\\GTA San Andreas\\\\Installation] 1\n"
                  "\"ExePath\"=\"\\\"C:\\\\Jeux\\\\GTA San Andreas\\\\gta_sa.exe\\\"\"\n");
     return (prefixe / "drive_c/Jeux/GTA San Andreas/data/handling.cfg").string();
+}
+#else
+// The registry holds no game or Steam key during a test (these tests run one at a time).
+struct SansRegistre {
+    DossierTemp d;
+    SansRegistre() { testsupport::effacerClesJeu(); }
+    ~SansRegistre() { testsupport::effacerClesJeu(); }
+    SansRegistre(const SansRegistre&) = delete;
+    SansRegistre& operator=(const SansRegistre&) = delete;
+};
+
+// The game's key as its 32-bit installer writes it, for a game installed in `dossier`; returns where its
+// handling.cfg goes (its folder exists, the file does not).
+std::string jeuDansPrefixe(const fs::path& dossier)
+{
+    const fs::path jeu = dossier / L"Jeux \u00C9t\u00E9" / "GTA San Andreas";
+    fs::create_directories(jeu / "data");
+    EXPECT_EQ(testsupport::reg(L"add \"" + std::wstring(testsupport::kCleJeu) + L"\" /v ExePath /t REG_SZ /d \"\\\"" +
+                               (jeu / "gta_sa.exe").wstring() + L"\\\"\" /f /reg:32"),
+              0);
+    const std::u8string nom = (jeu / "data" / "handling.cfg").u8string();
+    return std::string(nom.begin(), nom.end());
+}
+#endif
+
+// Names the model takes are UTF-8, whatever the system's code page.
+fs::path nomUtf8(const std::string& nom)
+{
+    return fs::path(std::u8string(nom.begin(), nom.end()));
 }
 
 void taper(TGTAEdit* e, const char* texte)
@@ -218,11 +253,15 @@ TEST_F(Files, AFileThatCannotBeOpenedChangesNothing)
     // A FIFO and a device are refused from their type, without waiting on them or reading them.
     ecrireOctets(d / "fichier", "x");
     fs::create_directory(d / "dossier.cfg");
-    ASSERT_EQ(mkfifo((d / "tube.cfg").c_str(), 0644), 0);
     const std::string modA = d / "moda.cfg";
     ecrireOctets(modA, "ADMIRAL 6.0\r\n");
+#ifdef _WIN32
+    const std::string rates[] = {d / "absent.cfg", d / "fichier/h.cfg", d / "dossier.cfg"};
+#else
+    ASSERT_EQ(mkfifo((d / "tube.cfg").c_str(), 0644), 0);
     const std::string rates[] = {d / "absent.cfg", d / "fichier/h.cfg", d / "dossier.cfg", d / "tube.cfg", "/dev/zero"};
     const Chien chien(60);
+#endif
 
     for (const std::string& chemin : rates) {
         Repondeur r;
@@ -254,10 +293,14 @@ TEST_F(Files, AFileThatCannotBeOpenedChangesNothing)
     EXPECT_FALSE(fs::exists(rates[0]));
     EXPECT_EQ(lireOctets(d / "fichier"), "x");
     EXPECT_TRUE(fs::is_directory(rates[2]));
+#ifndef _WIN32
     EXPECT_TRUE(fs::is_fifo(rates[3]));
     EXPECT_TRUE(r.messages[3].contains("ce n'est pas un fichier ordinaire")) << r.messages[3].toStdString();
     EXPECT_TRUE(r.messages[4].contains("ce n'est pas un fichier ordinaire")) << r.messages[4].toStdString();
+#endif
 }
+
+#ifndef _WIN32
 
 TEST_F(Files, SafeSavingThroughTheRealDialogs)
 {
@@ -343,6 +386,13 @@ TEST(FilesAsAnotherUser, AReadOnlyFileIsRefusedAndKept)
     EXPECT_TRUE(w.f->modifie());
     EXPECT_EQ(r.sansReponse, 0);
 }
+#else
+TEST(Files, SkippedOnWindows_LinksFifosDevicesOtherUsersAndFileSizeLimits)
+{
+    GTEST_SKIP() << "symbolic links, FIFOs, /dev/zero, uid 65534 and RLIMIT_FSIZE are POSIX; the model's "
+                    "WindowsSystem tests cover read-only attributes and files held open by another program";
+}
+#endif
 
 TEST_F(Files, SkippedLinesAreToldAfterTheOpen)
 {
@@ -493,6 +543,7 @@ TEST_F(Files, FailedSavesLeaveTheOldFileAndSaySo)
     EXPECT_EQ(std::distance(fs::directory_iterator(d.chemin() / "3"), {}), 1);
 }
 
+#ifndef _WIN32
 TEST_F(Files, AFullDiskLeavesTheOldFile)
 {
     const std::string chemin = d / "handling.cfg";
@@ -517,8 +568,9 @@ TEST_F(Files, AFullDiskLeavesTheOldFile)
     EXPECT_EQ(lireOctets(chemin), "ADMIRAL 1.0\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(d.chemin()), {}), 1);
 }
+#endif
 
-TEST_F(Files, TheGamesFileIsProposedFromTheWinePrefix)
+TEST_F(Files, TheGamesFileIsProposedFromItsRegistryKey)
 {
     const std::string jeu = jeuDansPrefixe(registre.d.chemin());
     ecrireOctets(jeu, "ADMIRAL 5.0\r\n");
@@ -538,22 +590,31 @@ TEST_F(Files, TheGamesFileIsProposedFromTheWinePrefix)
     ASSERT_EQ(r.proposes.size(), 2u);
     EXPECT_EQ(r.proposes[1], "handling.cfg");
     EXPECT_EQ(w.caisse("ADMIRAL").fMass.valeur, "5.0");
-    EXPECT_EQ(w.f->OpenDialog1->FileName(), jeu);
+    EXPECT_EQ(nomUtf8(w.f->OpenDialog1->FileName()), nomUtf8(jeu));
 }
 
 TEST_F(Files, TheGamesFileIsProposedFromASteamLibrary)
 {
     // A Steam copy and no registry entry (the fixture's Wine prefix is empty): the open dialog starts on the
     // game's file in the library that the game's manifest names.
+#ifdef _WIN32
+    // Steam's own key names its folder, with forward slashes as Steam writes it.
+    const fs::path steam = d.chemin() / "Steam";
+    ASSERT_EQ(testsupport::reg(L"add \"" + std::wstring(testsupport::kCleSteam) + L"\" /v SteamPath /t REG_SZ /d \"" +
+                               steam.generic_wstring() + L"\" /f"),
+              0);
+#else
     testsupport::Environnement env;
     env.poser("HOME", d / "maison");
     const fs::path steam = d.chemin() / "maison/.local/share/Steam";
+#endif
     const fs::path bibliotheque = d.chemin() / "bibliotheque";
     const fs::path jeu = bibliotheque / "steamapps/common/GTA SA/data/handling.cfg";
     for (const fs::path& dossier : {steam / "steamapps", jeu.parent_path()})
         fs::create_directories(dossier);
     ecrireOctets((steam / "steamapps/libraryfolders.vdf").string(),
-                 "\"libraryfolders\"\n{\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" + bibliotheque.string() + "\"\n\t}\n}\n");
+                 "\"libraryfolders\"\n{\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" + bibliotheque.generic_string() +
+                     "\"\n\t}\n}\n");
     ecrireOctets((bibliotheque / "steamapps/appmanifest_12120.acf").string(),
                  "\"AppState\"\n{\n\t\"appid\"\t\t\"12120\"\n\t\"installdir\"\t\t\"GTA SA\"\n}\n");
     ecrireOctets(jeu.string(), "ADMIRAL 5.0\r\n");
@@ -568,7 +629,7 @@ TEST_F(Files, TheGamesFileIsProposedFromASteamLibrary)
     ASSERT_EQ(r.proposes.size(), 1u);
     EXPECT_EQ(r.proposes[0], "handling.cfg");
     EXPECT_EQ(w.caisse("ADMIRAL").fMass.valeur, "5.0");
-    EXPECT_EQ(w.f->OpenDialog1->FileName(), jeu.string());
+    EXPECT_EQ(nomUtf8(w.f->OpenDialog1->FileName()), jeu);
 }
 
 TEST_F(Files, OnlyARegularGameFileIsProposed)
@@ -582,16 +643,18 @@ TEST_F(Files, OnlyARegularGameFileIsProposed)
         std::function<void()> creer;
         const char* propose;
     } cas[] = {
+#ifndef _WIN32
         {"FIFO", [&] { ASSERT_EQ(mkfifo(jeu.c_str(), 0644), 0); }, "moda.cfg"},
-        {"folder", [&] { fs::create_directory(jeu); }, "moda.cfg"},
         {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", jeu); }, "moda.cfg"},
         {"dangling link", [&] { fs::create_symlink(d / "absent.cfg", jeu); }, "moda.cfg"},
+#endif
+        {"folder", [&] { fs::create_directory(nomUtf8(jeu)); }, "moda.cfg"},
         {"regular file", [&] { ecrireOctets(jeu, "ADMIRAL 5.0\r\n"); }, "handling.cfg"},
     };
     Repondeur r;
     w.ouvrirFichier(modA, r);
     for (const auto& c : cas) {
-        fs::remove_all(jeu);
+        fs::remove_all(nomUtf8(jeu));
         c.creer();
         r.annuler();
         w.raccourci(Qt::Key_O);
@@ -887,7 +950,9 @@ TEST(CommandLine, HelpAndVersionAreFrenchAndNeedNoDisplay)
         {{"--help"}, false, 0, "Utilisation : vireclat [OPTIONS] [FICHIER]", ""},
         {{"-h"}, false, 0, "affiche la version et quitte", ""},
         {{"--version"}, false, 0, "vireclat 1.0b\n", ""},
+#ifndef _WIN32
         {{"fichier.cfg"}, false, 1, "", "aucun affichage graphique"},
+#endif
         {{"--inconnue"}, true, 2, "", "option inconnue « inconnue »"},
         {{"a.cfg", "b.cfg"}, true, 2, "", "un seul fichier à la fois"},
     };

@@ -44,10 +44,12 @@ TEST(WindowSize, FitsTheScreenAtEachScaleFactor)
                               << ", \"height\": " << c.hauteur << ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96}]}";
         QProcess enfant;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", QString::fromStdString("offscreen:configfile=" + config));
+        // Named from the child's folder: the platform's options are split at ':', a drive letter included.
+        env.insert("QT_QPA_PLATFORM", QStringLiteral("offscreen:configfile=ecran.json"));
         env.insert("QT_SCALE_FACTOR", c.echelle);
         env.insert("VIRECLAT_TAILLE_ENTIER", c.entier ? "1" : "0");
         enfant.setProcessEnvironment(env);
+        enfant.setWorkingDirectory(QString::fromStdU16String(dossier.chemin().u16string()));
         enfant.setProcessChannelMode(QProcess::MergedChannels);
         enfant.start(QCoreApplication::applicationFilePath(),
                      {"--gtest_also_run_disabled_tests", "--gtest_filter=WindowSizeChild.*"});
