@@ -8,13 +8,15 @@
 #include "Verification.h"
 
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
 namespace vireclat::cli {
 
-// The editor's state after start-up and one open command on `entree`. Lines the reader skipped are lost on
-// save, so they are worth a warning even though the file opened.
+// The editor's state after start-up and one open command on `entree`. Lines the reader skipped and what it
+// dropped of the others are lost on save, so they are worth a warning even though the file opened; in line
+// order, the counts of findings left out last.
 bool ouvrir(Modele& modele, const std::string& entree)
 {
     modele.chargerStock();
@@ -23,10 +25,18 @@ bool ouvrir(Modele& modele, const std::string& entree)
         erreurDeLecture(entree, r.erreur);
         return false;
     }
-    for (const LigneIgnoree& l : r.ignorees)
-        erreur(entree + ":" + std::to_string(l.numero) + ": avertissement : ligne de " +
-               std::string(nomGenreFrancais(l.genre)) +
-               " ignorée, son véhicule n'existe pas (perdue à l'enregistrement) : " + citer(l.texte));
+    const auto avertir = [&entree](std::size_t ligne, const std::string& texte) {
+        erreur(entree + ":" + std::to_string(ligne) + ": avertissement : " + texte);
+    };
+    auto perte = r.pertes.begin();
+    for (const LigneIgnoree& l : r.ignorees) {
+        for (; perte != r.pertes.end() && !perte->resume && perte->ligne <= l.numero; ++perte)
+            avertir(perte->ligne, perte->raison);
+        avertir(l.numero, "ligne de " + std::string(nomGenreFrancais(l.genre)) +
+                              " ignorée, son véhicule n'existe pas (perdue à l'enregistrement) : " + citer(l.texte));
+    }
+    for (; perte != r.pertes.end(); ++perte)
+        avertir(perte->ligne, perte->raison);
     return true;
 }
 
@@ -121,11 +131,12 @@ int afficherEcarts(const std::vector<Ecart>& liste, bool enJson)
 int verifier(const std::string& entree)
 {
     std::string contenu;
-    if (!lireEntree(entree, contenu))
+    std::optional<ArretCtrlZ> arret;
+    if (!lireEntree(entree, contenu, arret))
         return kEchec;
     Modele stock;
     stock.chargerStock();
-    const auto anomalies = vireclat::verifier(contenu, stock);
+    const auto anomalies = vireclat::verifier(contenu, stock, arret);
     std::ostringstream out;
     for (const Anomalie& a : anomalies)
         out << entree << ':' << a.ligne << ": " << a.raison << '\n';

@@ -19,9 +19,9 @@ void erreurDeLecture(const std::string& chemin, const std::error_code& e)
     erreur("impossible de lire « " + chemin + " » : " + raisonEnFrancais(e));
 }
 
-bool lireEntree(const std::string& chemin, std::string& contenu)
+bool lireEntree(const std::string& chemin, std::string& contenu, std::optional<ArretCtrlZ>& arret)
 {
-    const std::error_code e = lireTexte(chemin, Sources::fluxAussi, contenu);
+    const std::error_code e = lireTexte(chemin, Sources::fluxAussi, contenu, arret);
     if (e)
         erreurDeLecture(chemin, e);
     return !e;

@@ -2,6 +2,9 @@
 
 // Input and output files of the command line tool. Both report a failure as one line on standard error.
 
+#include "Lignes.h"
+
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -15,8 +18,8 @@ void erreur(std::string_view message);
 void erreurDeLecture(const std::string& chemin, const std::error_code& e);
 
 // Reads a handling file in text mode, as the editor's open command does; pipes, FIFOs and "-" (standard
-// input) too, up to the size limit.
-bool lireEntree(const std::string& chemin, std::string& contenu);
+// input) too, up to the size limit. `arret`: where a Ctrl-Z stopped the text before the end of the file.
+bool lireEntree(const std::string& chemin, std::string& contenu, std::optional<ArretCtrlZ>& arret);
 
 // Writes `octets` to standard output for "-", otherwise replaces the file atomically: after a failure an
 // existing file is exactly as it was.

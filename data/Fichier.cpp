@@ -3,6 +3,7 @@
 #include "Systeme.h"
 #include "TexteFichier.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace vireclat {
@@ -30,13 +31,42 @@ std::error_code make_error_code(ErreurFichier e)
 
 std::error_code lireTexte(const std::string& chemin, Sources sources, std::string& contenu)
 {
+    std::optional<ArretCtrlZ> arret;
+    return lireTexte(chemin, sources, contenu, arret);
+}
+
+std::error_code lireTexte(const std::string& chemin, Sources sources, std::string& contenu,
+                          std::optional<ArretCtrlZ>& arret)
+{
     std::string octets;
     const auto e = systeme::lireOctets(chemin, sources == Sources::fichiersOrdinaires, tailleMaximale, octets);
     if (e)
         return e;
+    if (estUtf16(octets))
+        return ErreurFichier::texteUtf16;
+    arret = arretCtrlZ(octets);
     appliquerModeTexte(octets);
     contenu = std::move(octets);
     return {};
+}
+
+bool estUtf16(std::string_view octets)
+{
+    if (octets.starts_with("\xFF\xFE") || octets.starts_with("\xFE\xFF"))
+        return true;
+    // Two characters at least, so that a short 8-bit file with a NUL is not taken for one.
+    const std::size_t n = std::min<std::size_t>(octets.size(), 64) & ~std::size_t{1};
+    if (n < 4)
+        return false;
+    // Little-endian: the NUL is the second byte of each pair; big-endian: the first.
+    for (const std::size_t nul : {1, 0}) {
+        bool motif = true;
+        for (std::size_t i = 0; i < n && motif; i += 2)
+            motif = octets[i + nul] == '\0' && octets[i + 1 - nul] != '\0';
+        if (motif)
+            return true;
+    }
+    return false;
 }
 
 std::error_code lireFichierOrdinaire(const std::string& chemin, std::size_t limite, std::string& octets)
@@ -48,10 +78,12 @@ ResultatOuverture ouvrirFichier(Modele& modele, const std::string& chemin, Sourc
 {
     ResultatOuverture r;
     std::string contenu;
-    if ((r.erreur = lireTexte(chemin, sources, contenu))) {
+    std::optional<ArretCtrlZ> arret;
+    if ((r.erreur = lireTexte(chemin, sources, contenu, arret))) {
         r.chemin = chemin;
         return r;
     }
+    r.pertes = pertesALaLecture(contenu, arret);
     // The reader works on the buffer itself: no second copy of the file.
     r.ignorees = modele.ouvrir(std::string_view(contenu));
     return r;
@@ -101,6 +133,8 @@ std::string raisonEnFrancais(const std::error_code& erreur)
             return "une valeur est vide, contient un blanc ou rend sa ligne trop longue";
         case ErreurFichier::ecritureInterrompue:
             return "écriture interrompue, l'ancien contenu n'a pas pu être remis : le fichier est peut-être incomplet";
+        case ErreurFichier::texteUtf16:
+            return "c'est du texte UTF-16, que le jeu ne sait pas lire ; rien n'a été changé";
         }
         return "erreur inconnue";
     }

@@ -5,9 +5,12 @@
 // file by a failed save.
 
 #include "Modele.h"
+#include "Verification.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -21,6 +24,7 @@ enum class ErreurFichier {
     dossierDuLienAbsent, // a dangling link whose target folder does not exist
     valeurInvalide, // a value would break its line when read back (see ResultatEnregistrement::invalides)
     ecritureInterrompue, // an in-place write failed and the old bytes could not all be put back
+    texteUtf16, // UTF-16 text (see estUtf16), which the game cannot read
 };
 
 const std::error_category& categorieFichier();
@@ -34,8 +38,15 @@ inline constexpr std::size_t tailleMaximale = std::size_t{256} << 20;
 enum class Sources { fichiersOrdinaires, fluxAussi };
 
 // Reads a whole file in text mode (a CR before an LF dropped, Ctrl-Z ends the text). Never blocks on a FIFO
-// in `fichiersOrdinaires` mode.
+// in `fichiersOrdinaires` mode. UTF-16 text is refused (texteUtf16).
 std::error_code lireTexte(const std::string& chemin, Sources sources, std::string& contenu);
+// The same, telling in `arret` where a Ctrl-Z stopped the text before the end of the file.
+std::error_code lireTexte(const std::string& chemin, Sources sources, std::string& contenu,
+                          std::optional<ArretCtrlZ>& arret);
+
+// Whether raw bytes are UTF-16 text: a UTF-16 byte order mark (either order), or a NUL in every other byte of
+// their first 64 bytes, as ASCII text in UTF-16 has. Read as 8-bit text, each line would end at its first NUL.
+bool estUtf16(std::string_view octets);
 
 // Reads a regular file's raw bytes, at most `limite` of them (more fails with tropGrand); never blocks on a FIFO.
 std::error_code lireFichierOrdinaire(const std::string& chemin, std::size_t limite, std::string& octets);
@@ -44,6 +55,7 @@ struct ResultatOuverture {
     std::error_code erreur;
     std::string chemin; // the offending path when `erreur` is set
     std::vector<LigneIgnoree> ignorees; // lines the reader skipped (lost on save)
+    std::vector<Anomalie> pertes; // what the reader dropped of the lines it read (see pertesALaLecture)
     explicit operator bool() const { return !erreur; }
 };
 

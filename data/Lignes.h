@@ -40,6 +40,14 @@ struct Ligne {
     bool nul = false; // held a NUL within the kept part
 };
 
+// A Ctrl-Z before the end of a file's bytes: the text ends there, as the game reads it, and nothing after it is
+// read.
+struct ArretCtrlZ {
+    std::size_t ligne = 0; // the Ctrl-Z's physical line, from 1
+    std::size_t lignesApres = 0; // physical lines after that one
+    bool finDeLigne = false; // something other than the line end follows the Ctrl-Z on its own line
+};
+
 // Calls f(const Ligne&) for each physical line of `texte` (text mode already applied). A last line without LF
 // counts; nothing after a final LF does.
 template <class F>

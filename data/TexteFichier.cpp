@@ -34,6 +34,30 @@ void appliquerModeTexte(std::string& octets)
     octets.resize(ecrit);
 }
 
+std::optional<ArretCtrlZ> arretCtrlZ(std::string_view octets)
+{
+    const auto ctrlZ = octets.find('\x1A');
+    if (ctrlZ == std::string_view::npos || ctrlZ + 1 == octets.size())
+        return std::nullopt;
+    ArretCtrlZ a;
+    // Line ends are LF bytes in raw bytes as in the text: text mode drops only the CR before one.
+    a.ligne = static_cast<std::size_t>(
+                  std::count(octets.begin(), octets.begin() + static_cast<std::ptrdiff_t>(ctrlZ), '\n')) +
+              1;
+    const std::string_view reste = octets.substr(ctrlZ + 1);
+    const auto lf = reste.find('\n');
+    if (lf == std::string_view::npos) {
+        a.finDeLigne = true;
+        return a;
+    }
+    a.finDeLigne = lf > 1 || (lf == 1 && reste[0] != '\r');
+    // Counted as pourChaqueLigne counts: a last line without LF too, nothing after a final LF.
+    const std::string_view apres = reste.substr(lf + 1);
+    a.lignesApres = static_cast<std::size_t>(std::count(apres.begin(), apres.end(), '\n')) +
+                    (!apres.empty() && apres.back() != '\n' ? 1 : 0);
+    return a;
+}
+
 std::string depuisModeTexte(std::string_view octets)
 {
     std::string out(octets);

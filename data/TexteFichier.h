@@ -5,6 +5,7 @@
 
 #include "Fichier.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -13,6 +14,9 @@ namespace vireclat {
 
 // Applies text-mode reading to raw bytes, in place: no second buffer for a large file.
 void appliquerModeTexte(std::string& octets);
+// Where text-mode reading of raw bytes stops at a Ctrl-Z that anything follows; nothing when it reads them all
+// or only a final Ctrl-Z is left out.
+std::optional<ArretCtrlZ> arretCtrlZ(std::string_view octets);
 // Applies text-mode reading to raw bytes.
 std::string depuisModeTexte(std::string_view octets);
 // Applies text-mode writing to text: every LF becomes CR LF.

@@ -198,12 +198,24 @@ enum class Trouvaille {
     EnTrop,
     HorsSorte,
     Doublon,
+    CtrlZ,
 };
-constexpr std::size_t kTrouvailles = static_cast<std::size_t>(Trouvaille::Doublon) + 1;
+constexpr std::size_t kTrouvailles = static_cast<std::size_t>(Trouvaille::CtrlZ) + 1;
 
+std::string raisonCtrlZ(const ArretCtrlZ& a)
+{
+    std::string raison = "caractère Ctrl-Z (0x1A) avant la fin du fichier : le texte s'arrête là, comme dans le jeu ; ";
+    const std::string suivantes = "les " + std::to_string(a.lignesApres) + " ligne(s) suivante(s) sont ignorées";
+    if (a.lignesApres == 0)
+        return raison + "la fin du fichier est ignorée";
+    return raison + (a.finDeLigne ? "la fin de la ligne et " + suivantes : suivantes);
+}
+
+// Without a stock model, only what the reader drops is reported: the end of a line cut at a NUL or past
+// kLigneMax characters, and what follows a Ctrl-Z.
 class Verificateur {
 public:
-    Verificateur(const Modele& stock, const std::function<void(const Anomalie&)>& rapporter)
+    Verificateur(const Modele* stock, const std::function<void(const Anomalie&)>& rapporter)
         : stock_(stock), rapporter_(rapporter)
     {}
 
@@ -214,6 +226,8 @@ public:
             signaler(Trouvaille::Longue, "ligne de plus de 11 999 caractères : la suite est ignorée");
         if (l.nul)
             signaler(Trouvaille::Nul, "caractère NUL : la suite de la ligne est ignorée");
+        if (!stock_)
+            return;
         const Classement c = classer(l.texte);
         if (c.sorte == SorteLigne::Ignoree)
             return;
@@ -223,6 +237,13 @@ public:
             return;
         }
         donnees(c.genre, l.texte);
+    }
+
+    // After the text's last line, which the Ctrl-Z's line is or follows.
+    void arret(const ArretCtrlZ& a)
+    {
+        numero_ = a.ligne;
+        signaler(Trouvaille::CtrlZ, raisonCtrlZ(a));
     }
 
     // One closing finding per kind that had findings left out.
@@ -295,10 +316,10 @@ private:
         Colonnes c;
         bool connu = false;
         switch (g) {
-        case Genre::Voiture: connu = chercher(stock_.mapCaisse, id, c); break;
-        case Genre::Moto: connu = chercher(stock_.mapMoto, id, c); break;
-        case Genre::Avion: connu = chercher(stock_.mapAvion, id, c); break;
-        case Genre::Bateau: connu = chercher(stock_.mapBateau, id, c); break;
+        case Genre::Voiture: connu = chercher(stock_->mapCaisse, id, c); break;
+        case Genre::Moto: connu = chercher(stock_->mapMoto, id, c); break;
+        case Genre::Avion: connu = chercher(stock_->mapAvion, id, c); break;
+        case Genre::Bateau: connu = chercher(stock_->mapBateau, id, c); break;
         }
         if (!connu && g == Genre::Voiture && !id.empty() &&
             std::string_view("!$%^;").find(id[0]) != std::string_view::npos) {
@@ -349,7 +370,7 @@ private:
         std::size_t listees = 0, omises = 0, premiere = 0, derniere = 0;
     };
 
-    const Modele& stock_;
+    const Modele* stock_;
     const std::function<void(const Anomalie&)>& rapporter_;
     std::size_t numero_ = 0;
     std::array<Compte, kTrouvailles> comptes_{};
@@ -357,19 +378,35 @@ private:
     std::map<std::pair<int, std::string>, std::pair<std::size_t, std::vector<std::string>>> vues_;
 };
 
-} // namespace
-
-void verifier(std::string_view contenu, const Modele& stock, const std::function<void(const Anomalie&)>& rapporter)
+void parcourir(std::string_view contenu, const Modele* stock, const std::optional<ArretCtrlZ>& arret,
+               const std::function<void(const Anomalie&)>& rapporter)
 {
     Verificateur v(stock, rapporter);
     pourChaqueLigne(contenu, [&v](const Ligne& l) { v.ligne(l); });
+    if (arret)
+        v.arret(*arret);
     v.finir();
 }
 
-std::vector<Anomalie> verifier(std::string_view contenu, const Modele& stock)
+} // namespace
+
+void verifier(std::string_view contenu, const Modele& stock, const std::function<void(const Anomalie&)>& rapporter,
+              const std::optional<ArretCtrlZ>& arret)
+{
+    parcourir(contenu, &stock, arret, rapporter);
+}
+
+std::vector<Anomalie> verifier(std::string_view contenu, const Modele& stock, const std::optional<ArretCtrlZ>& arret)
 {
     std::vector<Anomalie> out;
-    verifier(contenu, stock, [&out](const Anomalie& a) { out.push_back(a); });
+    parcourir(contenu, &stock, arret, [&out](const Anomalie& a) { out.push_back(a); });
+    return out;
+}
+
+std::vector<Anomalie> pertesALaLecture(std::string_view contenu, const std::optional<ArretCtrlZ>& arret)
+{
+    std::vector<Anomalie> out;
+    parcourir(contenu, nullptr, arret, [&out](const Anomalie& a) { out.push_back(a); });
     return out;
 }
 

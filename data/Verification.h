@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,11 +39,18 @@ inline constexpr std::size_t kAnomaliesParSorte = 100;
 
 // Lints handling text, text mode already applied (as lireTexte gives it), line by line as the reader
 // splits it. `stock` is a model that has loaded the stock data and opened nothing yet: it says which vehicles
-// exist and what each value's stock text is. Findings reach `rapporter` as they are found, in line order; the
-// counts of findings left out come last.
-void verifier(std::string_view contenu, const Modele& stock, const std::function<void(const Anomalie&)>& rapporter);
+// exist and what each value's stock text is. `arret` is where text-mode reading stopped at a Ctrl-Z (as
+// lireTexte tells it), reported after the text's lines. Findings reach `rapporter` as they are found, in line
+// order; the counts of findings left out come last.
+void verifier(std::string_view contenu, const Modele& stock, const std::function<void(const Anomalie&)>& rapporter,
+              const std::optional<ArretCtrlZ>& arret = std::nullopt);
 // The same findings, collected.
-std::vector<Anomalie> verifier(std::string_view contenu, const Modele& stock);
+std::vector<Anomalie> verifier(std::string_view contenu, const Modele& stock,
+                               const std::optional<ArretCtrlZ>& arret = std::nullopt);
+
+// The findings of verifier about what the reader drops, worded, ordered and counted the same: the end of each
+// line cut at a NUL or past kLigneMax characters, and what follows a Ctrl-Z. Both front ends show them on open.
+std::vector<Anomalie> pertesALaLecture(std::string_view contenu, const std::optional<ArretCtrlZ>& arret);
 
 // Null when `texte` fits value column `colonne` (index in its kind's field table) of a line of kind `genre`, else
 // why not, as the end of the sentence "« texte » ...". The field's stock text `origine` always fits.

@@ -18,8 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         m->chargerStock();
         return m;
     }();
-    const std::string texte = vireclat::depuisModeTexte(std::string_view(reinterpret_cast<const char*>(data), size));
-    const auto trouvees = vireclat::verifier(texte, stock);
+    const std::string_view octets(reinterpret_cast<const char*>(data), size);
+    const std::string texte = vireclat::depuisModeTexte(octets);
+    // A Ctrl-Z before the end is told after the text's lines, still in line order.
+    const auto trouvees = vireclat::verifier(texte, stock, vireclat::arretCtrlZ(octets));
 
     std::set<std::size_t> lignes;
     std::size_t precedente = 0;

@@ -37,7 +37,7 @@ const QString TForm1::Titre = QStringLiteral("Vireclat V" VIRECLAT_VERSION);
 
 namespace {
 
-// How many skipped lines the open command quotes in its message.
+// How many skipped lines, and how many lines the reader cut, the open command quotes in its message.
 constexpr std::size_t kLignesCitees = 10;
 
 QString u8(const char* s)
@@ -411,12 +411,14 @@ bool TForm1::charger(const std::string& nom)
     TreeView1->SetSelected(voitures);
     TreeView1Change(nullptr, voitures);
 
+    // What the reader skipped or dropped is lost on save: one message tells both, as check words them.
     const auto& ignorees = r.ignorees;
+    QString texte;
     if (!ignorees.empty()) {
-        QString texte = QStringLiteral("%1 ligne(s) de « %2 » ne correspondent à aucun véhicule connu. "
-                                       "Elles ne seront pas dans le fichier enregistré :\n")
-                            .arg(ignorees.size())
-                            .arg(nomAffiche(sansDossier(nom)));
+        texte = QStringLiteral("%1 ligne(s) de « %2 » ne correspondent à aucun véhicule connu. "
+                               "Elles ne seront pas dans le fichier enregistré :\n")
+                    .arg(ignorees.size())
+                    .arg(nomAffiche(sansDossier(nom)));
         for (std::size_t i = 0; i < ignorees.size() && i < kLignesCitees; ++i)
             texte += QStringLiteral("\nligne %1 (%2) : %3")
                          .arg(ignorees[i].numero)
@@ -424,8 +426,23 @@ bool TForm1::charger(const std::string& nom)
                          .arg(FromLatin1(ignorees[i].texte.substr(0, 80)));
         if (ignorees.size() > kLignesCitees)
             texte += QStringLiteral("\n…");
-        signaler(texte, false);
     }
+    const auto& pertes = r.pertes;
+    if (!pertes.empty()) {
+        if (!texte.isEmpty())
+            texte += QStringLiteral("\n\n");
+        texte += QStringLiteral("Une partie de « %1 » n'est pas lue, comme dans le jeu. "
+                                "Elle ne sera pas dans le fichier enregistré :\n")
+                     .arg(nomAffiche(sansDossier(nom)));
+        for (std::size_t i = 0; i < pertes.size() && i < kLignesCitees; ++i)
+            texte += pertes[i].resume
+                         ? QStringLiteral("\n") + u8(pertes[i].raison.c_str())
+                         : QStringLiteral("\nligne %1 : %2").arg(pertes[i].ligne).arg(u8(pertes[i].raison.c_str()));
+        if (pertes.size() > kLignesCitees)
+            texte += QStringLiteral("\n…");
+    }
+    if (!texte.isEmpty())
+        signaler(texte, false);
     return true;
 }
 

@@ -1,0 +1,213 @@
+// What the reader cannot take: UTF-16 text is refused whole, and what it drops of an 8-bit text (the end of a
+// line at a NUL or past 11,999 characters, whatever follows a Ctrl-Z) comes back with the open.
+
+#include "Fichier.h"
+#include "Support.h"
+#include "TexteFichier.h"
+#include "Verification.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace vireclat;
+using namespace std::string_literals;
+using testsupport::DossierTemp;
+using testsupport::ecrireOctets;
+using testsupport::lireOctets;
+
+namespace {
+
+enum class Ordre { petitBoutiste, grandBoutiste };
+
+// `texte` (ASCII) as UTF-16, with or without its byte order mark.
+std::string enUtf16(std::string_view texte, Ordre ordre, bool bom)
+{
+    std::string out;
+    if (bom)
+        out = ordre == Ordre::petitBoutiste ? "\xFF\xFE" : "\xFE\xFF";
+    for (const char c : texte) {
+        out += ordre == Ordre::petitBoutiste ? c : '\0';
+        out += ordre == Ordre::petitBoutiste ? '\0' : c;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(Utf16Files, ToldByItsByteOrderMarkOrByANulInEveryOtherOfItsFirstBytes)
+{
+    const std::string ligne = "ADMIRAL 1650.0 3851.4 2.0\r\n";
+    std::string casseAvant64 = enUtf16(ligne + ligne, Ordre::petitBoutiste, false);
+    casseAvant64[41] = '\x20'; // a character beyond Latin-1 in the first 64 bytes
+    std::string casseApres64 = enUtf16(ligne + ligne + ligne, Ordre::petitBoutiste, false);
+    casseApres64[65] = '\x20';
+    const struct {
+        const char* nom;
+        std::string octets;
+        bool utf16;
+    } cas[] = {
+        {"little-endian with its mark", enUtf16(ligne, Ordre::petitBoutiste, true), true},
+        {"big-endian with its mark", enUtf16(ligne, Ordre::grandBoutiste, true), true},
+        {"the marks alone", "\xFF\xFE", true},
+        {"little-endian without a mark", enUtf16(ligne, Ordre::petitBoutiste, false), true},
+        {"big-endian without a mark", enUtf16(ligne, Ordre::grandBoutiste, false), true},
+        {"two characters without a mark", enUtf16("A\n", Ordre::petitBoutiste, false), true},
+        {"pattern broken past the first 64 bytes", casseApres64, true},
+        {"pattern broken within the first 64 bytes", casseAvant64, false},
+        {"one character without a mark", enUtf16("A", Ordre::petitBoutiste, false), false},
+        {"8-bit text", ligne, false},
+        {"8-bit text with NULs", "ADMIRAL\0 1.0\0\0 2.0\r\n"s, false},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + ligne, false},
+        {"empty", "", false},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(estUtf16(c.octets), c.utf16) << c.nom;
+}
+
+// In the window as in the tool, a UTF-16 file changes nothing: the open fails with its reason.
+TEST(Utf16Files, RefusedByTheOpenWhichLeavesTheModelAsItWas)
+{
+    DossierTemp d;
+    ecrireOctets(d / "mod.cfg", "ADMIRAL 6.0\r\n^ 0 1\r\n");
+    Modele m;
+    m.chargerStock();
+    ASSERT_TRUE(ouvrirFichier(m, d / "mod.cfg", Sources::fichiersOrdinaires));
+
+    const std::string stock = testsupport::texteStock();
+    for (const Ordre ordre : {Ordre::petitBoutiste, Ordre::grandBoutiste})
+        for (const bool bom : {true, false}) {
+            SCOPED_TRACE(std::string(ordre == Ordre::petitBoutiste ? "LE" : "BE") + (bom ? " with" : " without") +
+                         " mark");
+            const std::string chemin = d / "utf16.cfg";
+            const std::string octets = enUtf16(stock, ordre, bom);
+            ecrireOctets(chemin, octets);
+            for (const Sources sources : {Sources::fichiersOrdinaires, Sources::fluxAussi}) {
+                const auto r = ouvrirFichier(m, chemin, sources);
+                EXPECT_EQ(r.erreur, ErreurFichier::texteUtf16);
+                EXPECT_EQ(r.chemin, chemin);
+                std::string contenu = "avant";
+                EXPECT_EQ(lireTexte(chemin, sources, contenu), ErreurFichier::texteUtf16);
+                EXPECT_EQ(contenu, "avant");
+            }
+            EXPECT_EQ(m.mapCaisse.at("ADMIRAL")->fMass.valeur, "6.0");
+            EXPECT_EQ(m.lignesAnim, std::vector<std::string>{"^ 0 1"});
+            EXPECT_EQ(lireOctets(chemin), octets);
+        }
+    EXPECT_EQ(raisonEnFrancais(ErreurFichier::texteUtf16),
+              "c'est du texte UTF-16, que le jeu ne sait pas lire ; rien n'a été changé");
+}
+
+TEST(CtrlZ, ABeforeTheEndIsFoundWithTheLinesItHides)
+{
+    struct Attendu {
+        std::size_t ligne, lignesApres;
+        bool finDeLigne;
+    };
+    const struct {
+        const char* nom;
+        std::string octets;
+        std::optional<Attendu> arret;
+    } cas[] = {
+        {"none", "a\r\nb\r\n", std::nullopt},
+        {"last byte", "a\r\nb\r\n\x1A", std::nullopt},
+        {"last byte, no final line end", "a\r\nb\x1A", std::nullopt},
+        {"line end after it", "a\r\n\x1A\r\n", Attendu{2, 0, false}},
+        {"LF after it", "a\n\x1A\n", Attendu{2, 0, false}},
+        {"a lone CR after it", "a\r\n\x1A\r", Attendu{2, 0, true}},
+        {"text after it on its line",
+         "a\r\nb\x1A"
+         "c",
+         Attendu{2, 0, true}},
+        {"whole lines after it", "a\r\n\x1A\r\n^ 1\r\n^ 2\r\n", Attendu{2, 2, false}},
+        {"last line without line end", "a\r\n\x1A\r\n^ 1\r\n^ 2", Attendu{2, 2, false}},
+        {"its line's end and lines after it", "a\r\nb \x1A c\r\n^ 1\r\n", Attendu{2, 1, true}},
+        {"first byte",
+         "\x1A"
+         "a\nb\n",
+         Attendu{1, 1, true}},
+        {"the first one counts", "a\n\x1A\n\x1A\nb\n", Attendu{2, 2, false}},
+    };
+    for (const auto& c : cas) {
+        const auto a = arretCtrlZ(c.octets);
+        ASSERT_EQ(a.has_value(), c.arret.has_value()) << c.nom;
+        if (!a)
+            continue;
+        EXPECT_EQ(a->ligne, c.arret->ligne) << c.nom;
+        EXPECT_EQ(a->lignesApres, c.arret->lignesApres) << c.nom;
+        EXPECT_EQ(a->finDeLigne, c.arret->finDeLigne) << c.nom;
+    }
+}
+
+// The open gives what the reader dropped as check words it: each NUL and each line too long, in line order, then
+// the Ctrl-Z; a text with many of one kind lists the first hundred and counts the others.
+TEST(ReaderLosses, TheOpenTellsThemAsCheckDoes)
+{
+    const std::string nul = "caractère NUL : la suite de la ligne est ignorée";
+    const std::string longue = "ligne de plus de 11 999 caractères : la suite est ignorée";
+    const std::string ctrlZ =
+        "caractère Ctrl-Z (0x1A) avant la fin du fichier : le texte s'arrête là, comme dans le jeu ; ";
+    std::string beaucoup;
+    for (int i = 0; i < 102; ++i)
+        beaucoup += "ALPHA 1.0\0 x\n"s;
+    const struct {
+        const char* nom;
+        std::string octets;
+        std::vector<Anomalie> pertes;
+        std::size_t ignorees;
+    } cas[] = {
+        {"clean", "ADMIRAL 6.0\r\n\x1A", {}, 0},
+        {"NUL, long line, unknown vehicle and Ctrl-Z",
+         "ADMIRAL 6.0\0 7.0\r\n"s + "ALPHA 2.0" + std::string(12000, ' ') + "3.0\r\nNOSUCHCAR 1\r\n" +
+             "BANSHEE 5.0\r\n\x1A\r\n^ 0 1\r\n^ 1 2\r\n",
+         {{1, nul}, {2, longue}, {5, ctrlZ + "les 2 ligne(s) suivante(s) sont ignorées"}},
+         1},
+        {"Ctrl-Z within a line",
+         "ADMIRAL 6.0\r\nALPHA 2.0\x1A 3.0\r\n^ 0 1\r\n",
+         {{2, ctrlZ + "la fin de la ligne et les 1 ligne(s) suivante(s) sont ignorées"}},
+         0},
+        {"Ctrl-Z before a last line end", "ADMIRAL 6.0\r\n\x1A\r\n", {{2, ctrlZ + "la fin du fichier est ignorée"}}, 0},
+        {"more NULs than are listed", beaucoup, {}, 0},
+    };
+    Modele stock;
+    stock.chargerStock();
+    DossierTemp d;
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ecrireOctets(d / "h.cfg", c.octets);
+        Modele m;
+        m.chargerStock();
+        const auto r = ouvrirFichier(m, d / "h.cfg", Sources::fichiersOrdinaires);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r.ignorees.size(), c.ignorees);
+        std::vector<Anomalie> attendues = c.pertes;
+        if (c.octets == beaucoup) {
+            for (std::size_t i = 1; i <= kAnomaliesParSorte; ++i)
+                attendues.push_back({i, nul});
+            attendues.push_back(
+                {102, "… et 2 autre(s) anomalie(s) du même genre que celle de la ligne 1, non listée(s)", true});
+        }
+        ASSERT_EQ(r.pertes.size(), attendues.size()) << (r.pertes.empty() ? "" : r.pertes.back().raison);
+        for (std::size_t i = 0; i < attendues.size(); ++i) {
+            EXPECT_EQ(r.pertes[i].ligne, attendues[i].ligne) << i;
+            EXPECT_EQ(r.pertes[i].raison, attendues[i].raison) << i;
+            EXPECT_EQ(r.pertes[i].resume, attendues[i].resume) << i;
+        }
+
+        // check gives the same findings, among its others.
+        std::string contenu;
+        std::optional<ArretCtrlZ> arret;
+        ASSERT_FALSE(lireTexte(d / "h.cfg", Sources::fichiersOrdinaires, contenu, arret));
+        const auto trouvees = verifier(contenu, stock, arret);
+        for (const Anomalie& p : attendues) {
+            if (p.resume)
+                continue;
+            EXPECT_TRUE(std::any_of(trouvees.begin(), trouvees.end(),
+                                    [&](const Anomalie& a) { return a.ligne == p.ligne && a.raison == p.raison; }))
+                << p.ligne << ": " << p.raison;
+        }
+    }
+}

@@ -1,0 +1,167 @@
+// What the reader cannot take, told by the window on open: a UTF-16 file is refused and the window keeps what it
+// showed; what the reader drops of an 8-bit file (a line's end at a NUL or past 11,999 characters, whatever
+// follows a Ctrl-Z) is listed with the skipped lines, in one message and in check's words.
+
+#include "Fenetre.h"
+
+#include "Fichier.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace testui;
+using namespace std::string_literals;
+using testsupport::DossierTemp;
+using testsupport::ecrireOctets;
+using testsupport::lireOctets;
+
+namespace {
+
+void taper(TGTAEdit* e, const char* texte)
+{
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, texte);
+}
+
+// ASCII text as UTF-16, little- or big-endian, with or without the byte order mark.
+std::string enUtf16(const std::string& texte, bool petitBoutiste, bool bom)
+{
+    std::string out;
+    if (bom)
+        out = petitBoutiste ? "\xFF\xFE" : "\xFE\xFF";
+    for (const char c : texte) {
+        out += petitBoutiste ? c : '\0';
+        out += petitBoutiste ? '\0' : c;
+    }
+    return out;
+}
+
+struct OpenMessages : ::testing::Test {
+    DossierTemp d;
+    Fenetre w;
+
+    // The open command on `chemin`, its one message answered; the messages shown.
+    std::vector<QString> ouvrir(const std::string& chemin)
+    {
+        Repondeur r;
+        r.fichier(chemin).ok();
+        w.raccourci(Qt::Key_O);
+        EXPECT_LE(r.messages.size(), 1u);
+        EXPECT_EQ(r.sansReponse, 0);
+        return r.messages;
+    }
+};
+
+} // namespace
+
+TEST_F(OpenMessages, AUtf16FileIsRefusedAndTheWindowKeepsWhatItShowed)
+{
+    const std::string stock = testsupport::texteStock();
+    const std::string u16 = d / "utf16.cfg";
+    const QString refus = QStringLiteral("Impossible d'ouvrir le fichier « %1 » : c'est du texte UTF-16, que le jeu ne "
+                                         "sait pas lire ; rien n'a été changé.")
+                              .arg(QString::fromStdString(u16));
+    const struct {
+        const char* nom;
+        std::string octets;
+    } cas[] = {
+        {"LE with mark", enUtf16(stock, true, true)},
+        {"BE with mark", enUtf16(stock, false, true)},
+        {"LE without mark", enUtf16(stock, true, false)},
+        {"BE without mark", enUtf16(stock, false, false)},
+    };
+
+    // Before any file: nothing is opened.
+    for (const auto& c : cas) {
+        ecrireOctets(u16, c.octets);
+        EXPECT_EQ(ouvrir(u16), std::vector<QString>{refus}) << c.nom;
+        EXPECT_EQ(w.f->Caption(), "Vireclat V1.0b") << c.nom;
+        EXPECT_TRUE(w.f->modeCreation) << c.nom;
+        EXPECT_EQ(w.f->ListBox1->count(), 0) << c.nom;
+    }
+
+    // After a file, with an edit not saved: the file, the edit and the save's target stay.
+    const std::string mod = d / "mod.cfg";
+    ecrireOctets(mod, "ADMIRAL 6.0\r\n^ 0 1\r\n");
+    ASSERT_TRUE(ouvrir(mod).empty());
+    auto* masse = w.controle<TGTAEdit>("EditfMass");
+    taper(masse, "7.5");
+    for (const auto& c : cas) {
+        ecrireOctets(u16, c.octets);
+        Repondeur r;
+        r.bouton("Ne pas enregistrer").fichier(u16).ok();
+        w.raccourci(Qt::Key_O);
+        ASSERT_EQ(r.messages.size(), 2u) << c.nom; // the unsaved-changes question, then the refusal
+        EXPECT_EQ(r.messages[1], refus) << c.nom;
+        EXPECT_EQ(r.sansReponse, 0) << c.nom;
+        EXPECT_EQ(w.f->Caption(), "Vireclat V1.0b - Ouverture de : mod.cfg") << c.nom;
+        EXPECT_EQ(w.f->EditID->Text(), "ADMIRAL") << c.nom;
+        EXPECT_EQ(masse->Text(), "7.5") << c.nom;
+        EXPECT_EQ(w.caisse("ADMIRAL").fMass.valeur, "7.5") << c.nom;
+        EXPECT_EQ(w.f->lignesAnim, std::vector<std::string>{"^ 0 1"}) << c.nom;
+        EXPECT_TRUE(w.f->modifie()) << c.nom;
+    }
+
+    Repondeur r;
+    w.raccourci(Qt::Key_S);
+    EXPECT_TRUE(r.messages.empty());
+    EXPECT_EQ(lireOctets(u16), cas[std::size(cas) - 1].octets);
+    vireclat::Modele relu;
+    relu.chargerStock();
+    ASSERT_TRUE(vireclat::ouvrirFichier(relu, mod, vireclat::Sources::fichiersOrdinaires));
+    EXPECT_EQ(relu.mapCaisse.at("ADMIRAL")->fMass.valeur, "7.5");
+    EXPECT_EQ(relu.lignesAnim, std::vector<std::string>{"^ 0 1"});
+}
+
+TEST_F(OpenMessages, OneMessageListsTheSkippedLinesAndWhatTheReaderDropped)
+{
+    const QString partie = QStringLiteral("Une partie de « h.cfg » n'est pas lue, comme dans le jeu. Elle ne sera pas "
+                                          "dans le fichier enregistré :\n");
+    const QString ctrlZ = QStringLiteral("caractère Ctrl-Z (0x1A) avant la fin du fichier : le texte s'arrête là, "
+                                         "comme dans le jeu ; ");
+    const QString nul = QStringLiteral("caractère NUL : la suite de la ligne est ignorée");
+    std::string nuls;
+    QString dixNuls;
+    for (int i = 1; i <= 12; ++i) {
+        nuls += "ALPHA 2.0\0 3.0\r\n"s;
+        if (i <= 10)
+            dixNuls += QStringLiteral("\nligne %1 : ").arg(i + 1) + nul;
+    }
+    const struct {
+        const char* nom;
+        std::string octets;
+        QString message; // empty: none
+        const char* masse; // ADMIRAL's fMass once open
+        std::size_t anim;
+    } cas[] = {
+        {"clean, a final Ctrl-Z", "ADMIRAL 6.0\r\n^ 0 1\r\n\x1A", {}, "6.0", 1},
+        {"Ctrl-Z before the end", "ADMIRAL 6.0\r\n\x1A\r\n^ 0 1\r\n^ 1 2\r\n",
+         partie + "\nligne 2 : " + ctrlZ + "les 2 ligne(s) suivante(s) sont ignorées", "6.0", 0},
+        {"NUL, long line, unknown vehicle and Ctrl-Z",
+         "ADMIRAL 6.0\0 7.0\r\n"s + "NOSUCHCAR 1.0\r\nALPHA 2.0" + std::string(12000, ' ') +
+             "3.0\r\nBANSHEE 5.0\x1A 6.0\r\n^ 0 1\r\n",
+         QStringLiteral("1 ligne(s) de « h.cfg » ne correspondent à aucun véhicule connu. Elles ne seront pas dans "
+                        "le fichier enregistré :\n\nligne 2 (voiture) : NOSUCHCAR 1.0\n\n") +
+             partie + "\nligne 1 : " + nul +
+             QStringLiteral("\nligne 3 : ligne de plus de 11 999 caractères : la suite est ignorée\nligne 4 : ") +
+             ctrlZ + QStringLiteral("la fin de la ligne et les 1 ligne(s) suivante(s) sont ignorées"),
+         "6.0", 0},
+        {"more NULs than are quoted", "ADMIRAL 6.0\r\n" + nuls, partie + dixNuls + "\n…", "6.0", 0},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ecrireOctets(d / "h.cfg", c.octets);
+        const auto messages = ouvrir(d / "h.cfg");
+        if (c.message.isEmpty())
+            EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
+        else
+            EXPECT_EQ(messages, std::vector<QString>{c.message});
+        EXPECT_EQ(w.f->Caption(), "Vireclat V1.0b - Ouverture de : h.cfg");
+        EXPECT_EQ(w.caisse("ADMIRAL").fMass.valeur, c.masse);
+        EXPECT_EQ(w.f->lignesAnim.size(), c.anim);
+    }
+}
