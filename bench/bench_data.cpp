@@ -1,4 +1,5 @@
 // Speed of the model's file work: start-up loading, opening a file, writing it back, against a memchr scan.
+#include "Fichier.h"
 #include "Modele.h"
 #include "TexteFichier.h"
 #include "Unit2.h"
@@ -6,6 +7,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <filesystem>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -184,6 +187,68 @@ void BM_EcrireModeTexte(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(octets));
 }
 BENCHMARK(BM_EcrireModeTexte)->Unit(benchmark::kMicrosecond);
+
+// A scratch folder beside the system's temporary files, removed with its content.
+class Dossier {
+public:
+    Dossier()
+        : chemin_(std::filesystem::temp_directory_path() / ("vireclat-bench-" + std::to_string(std::random_device{}())))
+    {
+        std::filesystem::create_directory(chemin_);
+    }
+    ~Dossier()
+    {
+        std::error_code ignore;
+        std::filesystem::remove_all(chemin_, ignore);
+    }
+    std::string operator/(const char* nom) const { return (chemin_ / nom).string(); }
+
+private:
+    std::filesystem::path chemin_;
+};
+
+// The window's save of a plain file: the writer, the file's lock, a temporary file beside it, fsync, rename.
+void BM_EnregistrerFichier(benchmark::State& state)
+{
+    const Dossier d;
+    const std::string chemin = d / "handling.cfg";
+    Modele m;
+    m.chargerStock();
+    for (auto _ : state)
+        if (const auto r = enregistrerFichier(m, chemin); r.erreur) {
+            state.SkipWithError(raisonEnFrancais(r.erreur).c_str());
+            break;
+        }
+}
+BENCHMARK(BM_EnregistrerFichier)->Unit(benchmark::kMicrosecond);
+
+// The tool's set or normalize of a file onto itself: lock, read with its fingerprint, then a save that reads the
+// file again to check it before replacing it.
+void BM_ReecrireFichier(benchmark::State& state)
+{
+    const Dossier d;
+    const std::string chemin = d / "handling.cfg";
+    Modele m;
+    m.chargerStock();
+    enregistrerFichier(m, chemin);
+    std::string octets;
+    for (auto _ : state) {
+        Verrou verrou;
+        Empreinte lue;
+        std::error_code e = verrouiller(chemin, verrou);
+        if (!e)
+            e = ouvrirFichier(m, chemin, Sources::fluxAussi, &lue).erreur;
+        if (!e)
+            e = octetsAEnregistrer(m, octets).erreur;
+        if (!e)
+            e = ecrireFichierSur(chemin, octets, lue);
+        if (e) {
+            state.SkipWithError(raisonEnFrancais(e).c_str());
+            break;
+        }
+    }
+}
+BENCHMARK(BM_ReecrireFichier)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

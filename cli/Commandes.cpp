@@ -7,6 +7,7 @@
 #include "Unit2.h"
 #include "Verification.h"
 
+#include <algorithm>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -17,10 +18,10 @@ namespace vireclat::cli {
 // The editor's state after start-up and one open command on `entree`. Lines the reader skipped and what it
 // dropped of the others are lost on save, so they are worth a warning even though the file opened; in line
 // order, the counts of findings left out last.
-bool ouvrir(Modele& modele, const std::string& entree)
+bool ouvrir(Modele& modele, const std::string& entree, Empreinte* empreinte)
 {
     modele.chargerStock();
-    const ResultatOuverture r = ouvrirFichier(modele, entree, Sources::fluxAussi);
+    const ResultatOuverture r = ouvrirFichier(modele, entree, Sources::fluxAussi, empreinte);
     if (!r) {
         erreurDeLecture(entree, r.erreur);
         return false;
@@ -64,15 +65,49 @@ int stock(const std::string& sortie)
     return ecrireSortie(sortie, texte.str()) ? kSucces : kEchec;
 }
 
-int normaliser(const std::string& entree, const std::string& sortie)
+bool Reecriture::preparer(const std::vector<std::string>& entrees, const std::string& sortie)
 {
-    Modele modele;
-    if (!ouvrir(modele, entree))
-        return kEchec;
-    return enregistrer(modele, sortie);
+    if (sortie == "-")
+        return true;
+    for (const std::string& e : entrees)
+        if (e != "-" && memeFichier(e, sortie))
+            sortieLue_.push_back(e);
+    if (sortieLue_.empty())
+        return true;
+    // Taken to read the file: a failure is told as a failed read.
+    if (const std::error_code e = verrouiller(sortie, verrou_)) {
+        erreurDeLecture(sortieLue_.front(), e);
+        return false;
+    }
+    return true;
 }
 
-int enregistrer(Modele& modele, const std::string& sortie)
+bool Reecriture::ouvrir(Modele& modele, const std::string& entree)
+{
+    if (lue_ || std::find(sortieLue_.begin(), sortieLue_.end(), entree) == sortieLue_.end())
+        return cli::ouvrir(modele, entree);
+    Empreinte e;
+    if (!cli::ouvrir(modele, entree, &e))
+        return false;
+    lue_ = e;
+    return true;
+}
+
+int Reecriture::enregistrer(Modele& modele, const std::string& sortie)
+{
+    return cli::enregistrer(modele, sortie, lue_ ? &*lue_ : nullptr);
+}
+
+int normaliser(const std::string& entree, const std::string& sortie)
+{
+    Reecriture reecriture;
+    Modele modele;
+    if (!reecriture.preparer({entree}, sortie) || !reecriture.ouvrir(modele, entree))
+        return kEchec;
+    return reecriture.enregistrer(modele, sortie);
+}
+
+int enregistrer(Modele& modele, const std::string& sortie, const Empreinte* lue)
 {
     // The editor's save refuses texts that would change the line structure; so does the tool.
     std::string octets;
@@ -87,7 +122,7 @@ int enregistrer(Modele& modele, const std::string& sortie)
     }
     if (r.erreur)
         return kEchec;
-    return ecrireSortie(sortie, octets) ? kSucces : kEchec;
+    return ecrireSortie(sortie, octets, lue) ? kSucces : kEchec;
 }
 
 int differences(const std::string& entree, bool enJson)

@@ -2,7 +2,10 @@
 
 // The tool's commands. Each returns the process exit code: 0 done, 1 check or merge found something, 2 failure.
 
+#include "Fichier.h"
+
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,9 +27,29 @@ int differences(const std::string& entree, bool json);
 int verifier(const std::string& entree);
 
 // The editor's start-up and one open command on `entree`, skipped lines reported. False after a message.
-bool ouvrir(Modele& modele, const std::string& entree);
-// Saves as the editor does into `sortie` ("-": standard output). Returns the exit code.
-int enregistrer(Modele& modele, const std::string& sortie);
+bool ouvrir(Modele& modele, const std::string& entree, Empreinte* empreinte = nullptr);
+// Saves as the editor does into `sortie` ("-": standard output). Returns the exit code. With `lue`, a file that
+// is no longer what was read is refused.
+int enregistrer(Modele& modele, const std::string& sortie, const Empreinte* lue = nullptr);
+
+// The read-modify-write of a command whose output is one of its inputs (the same file, however named): the file
+// is locked from before the first read to after the save, so that another run of the tool (or the window's
+// save) waits for this one, and the save refuses the file if a program that ignores the lock changed it since
+// it was read.
+class Reecriture {
+public:
+    // Takes the lock when `sortie` is one of `entrees`. False after a message.
+    bool preparer(const std::vector<std::string>& entrees, const std::string& sortie);
+    // ouvrir, noting what was read of the output.
+    bool ouvrir(Modele& modele, const std::string& entree);
+    // enregistrer, refusing an output that another program changed since it was read.
+    int enregistrer(Modele& modele, const std::string& sortie);
+
+private:
+    Verrou verrou_;
+    std::vector<std::string> sortieLue_; // the inputs that name the output
+    std::optional<Empreinte> lue_;
+};
 // Prints changed values as diff does, one tab-separated line each or a JSON array.
 int afficherEcarts(const std::vector<Ecart>& liste, bool json);
 // A JSON string; bytes of 0x80 and above are taken as Latin-1.

@@ -59,8 +59,9 @@ int changerValeurs(const std::string& entree, const std::string& vehicule, const
         }
         changements.push_back({a.substr(0, egal), a.substr(egal + 1)});
     }
+    Reecriture reecriture;
     Modele modele;
-    if (!ouvrir(modele, entree))
+    if (!reecriture.preparer({entree}, sortie) || !reecriture.ouvrir(modele, entree))
         return kEchec;
     const auto refus = affecter(modele, vehicule, changements, forcer);
     for (const RefusAffectation& r : refus)
@@ -69,7 +70,7 @@ int changerValeurs(const std::string& entree, const std::string& vehicule, const
         erreur("rien n'est écrit");
         return kEchec;
     }
-    return enregistrer(modele, sortie);
+    return reecriture.enregistrer(modele, sortie);
 }
 
 void Outils::ajouter(CLI::App& app)

@@ -27,7 +27,7 @@ bool lireEntree(const std::string& chemin, std::string& contenu, std::optional<A
     return !e;
 }
 
-bool ecrireSortie(const std::string& chemin, std::string_view octets)
+bool ecrireSortie(const std::string& chemin, std::string_view octets, const Empreinte* lue)
 {
     if (chemin == "-") {
         // A full pipe or disk behind standard output must not pass for success.
@@ -40,7 +40,7 @@ bool ecrireSortie(const std::string& chemin, std::string_view octets)
         }
         return ok;
     }
-    const std::error_code e = ecrireFichierSur(chemin, octets);
+    const std::error_code e = lue ? ecrireFichierSur(chemin, octets, *lue) : ecrireFichierSur(chemin, octets);
     if (!e)
         return true;
     erreur("impossible d'écrire « " + chemin + " » : " + raisonEnFrancais(e));

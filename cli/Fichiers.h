@@ -9,6 +9,10 @@
 #include <string_view>
 #include <system_error>
 
+namespace vireclat {
+struct Empreinte;
+}
+
 namespace vireclat::cli {
 
 // Prints "vireclat-cli: <message>" on standard error.
@@ -22,7 +26,7 @@ void erreurDeLecture(const std::string& chemin, const std::error_code& e);
 bool lireEntree(const std::string& chemin, std::string& contenu, std::optional<ArretCtrlZ>& arret);
 
 // Writes `octets` to standard output for "-", otherwise replaces the file atomically: after a failure an
-// existing file is exactly as it was.
-bool ecrireSortie(const std::string& chemin, std::string_view octets);
+// existing file is exactly as it was. With `lue`, a file that is no longer what was read is refused.
+bool ecrireSortie(const std::string& chemin, std::string_view octets, const Empreinte* lue = nullptr);
 
 } // namespace vireclat::cli

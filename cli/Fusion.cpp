@@ -12,10 +12,10 @@ namespace vireclat::cli {
 namespace {
 
 // Both inputs are opened, so that the warnings of each are all shown in one run.
-bool ouvrirDeux(Modele& ma, const std::string& a, Modele& mb, const std::string& b)
+bool ouvrirDeux(Reecriture& reecriture, Modele& ma, const std::string& a, Modele& mb, const std::string& b)
 {
-    const bool okA = ouvrir(ma, a);
-    const bool okB = ouvrir(mb, b);
+    const bool okA = reecriture.ouvrir(ma, a);
+    const bool okB = reecriture.ouvrir(mb, b);
     return okA && okB;
 }
 
@@ -77,9 +77,10 @@ std::string conflits(const ResultatFusion& r, bool enJson)
 
 int differencesEntre(const std::string& a, const std::string& b, bool enJson)
 {
+    Reecriture lecture; // nothing is written
     Modele ma;
     Modele mb;
-    if (!ouvrirDeux(ma, a, mb, b))
+    if (!ouvrirDeux(lecture, ma, a, mb, b))
         return kEchec;
     return afficherEcarts(ecartsEntre(ma, mb), enJson);
 }
@@ -87,9 +88,12 @@ int differencesEntre(const std::string& a, const std::string& b, bool enJson)
 int fusionner(const std::string& a, const std::string& b, const std::string& sortie, const std::string& preference,
               bool enJson)
 {
+    Reecriture reecriture;
+    if (!reecriture.preparer({a, b}, sortie))
+        return kEchec;
     Modele ma;
     Modele mb;
-    if (!ouvrirDeux(ma, a, mb, b))
+    if (!ouvrirDeux(reecriture, ma, a, mb, b))
         return kEchec;
     const Preference p = preference == "a" ? Preference::a : preference == "b" ? Preference::b : Preference::aucune;
     const ResultatFusion r = vireclat::fusionner(ma, mb, p);
@@ -104,7 +108,7 @@ int fusionner(const std::string& a, const std::string& b, const std::string& sor
     if (!r.conflits.empty() || !r.anim.empty())
         erreur(std::to_string(r.conflits.size() + r.anim.size()) + " conflit(s) réglé(s) en faveur de " +
                (p == Preference::a ? "A" : "B"));
-    return enregistrer(ma, sortie);
+    return reecriture.enregistrer(ma, sortie);
 }
 
 } // namespace vireclat::cli

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 namespace vireclat {
 
@@ -29,6 +30,32 @@ std::error_code make_error_code(ErreurFichier e)
     return {static_cast<int>(e), categorieFichier()};
 }
 
+namespace {
+
+// Cheap and good enough to tell two versions of one file apart; not meant against someone forging a collision.
+std::uint64_t fnv1a64(std::string_view octets)
+{
+    std::uint64_t h = 0xcbf29ce484222325;
+    for (const char c : octets) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 0x100000001b3;
+    }
+    return h;
+}
+
+std::error_code lireOctetsEtEmpreinte(const std::string& chemin, bool fichiersOrdinaires, std::string& octets,
+                                      Empreinte* empreinte)
+{
+    if (empreinte)
+        *empreinte = {};
+    const auto e = systeme::lireOctets(chemin, fichiersOrdinaires, tailleMaximale, octets, empreinte);
+    if (!e && empreinte && empreinte->connue)
+        empreinte->hachage = fnv1a64(octets);
+    return e;
+}
+
+} // namespace
+
 std::error_code lireTexte(const std::string& chemin, Sources sources, std::string& contenu)
 {
     std::optional<ArretCtrlZ> arret;
@@ -36,10 +63,10 @@ std::error_code lireTexte(const std::string& chemin, Sources sources, std::strin
 }
 
 std::error_code lireTexte(const std::string& chemin, Sources sources, std::string& contenu,
-                          std::optional<ArretCtrlZ>& arret)
+                          std::optional<ArretCtrlZ>& arret, Empreinte* empreinte)
 {
     std::string octets;
-    const auto e = systeme::lireOctets(chemin, sources == Sources::fichiersOrdinaires, tailleMaximale, octets);
+    const auto e = lireOctetsEtEmpreinte(chemin, sources == Sources::fichiersOrdinaires, octets, empreinte);
     if (e)
         return e;
     if (estUtf16(octets))
@@ -74,12 +101,12 @@ std::error_code lireFichierOrdinaire(const std::string& chemin, std::size_t limi
     return systeme::lireOctets(chemin, true, limite, octets);
 }
 
-ResultatOuverture ouvrirFichier(Modele& modele, const std::string& chemin, Sources sources)
+ResultatOuverture ouvrirFichier(Modele& modele, const std::string& chemin, Sources sources, Empreinte* empreinte)
 {
     ResultatOuverture r;
     std::string contenu;
     std::optional<ArretCtrlZ> arret;
-    if ((r.erreur = lireTexte(chemin, sources, contenu, arret))) {
+    if ((r.erreur = lireTexte(chemin, sources, contenu, arret, empreinte))) {
         r.chemin = chemin;
         return r;
     }
@@ -103,13 +130,20 @@ ResultatEnregistrement octetsAEnregistrer(Modele& modele, std::string& octets)
     return r;
 }
 
-ResultatEnregistrement enregistrerFichier(Modele& modele, const std::string& chemin)
+ResultatEnregistrement enregistrerFichier(Modele& modele, const std::string& chemin, std::chrono::milliseconds attente)
 {
     std::string octets;
     ResultatEnregistrement r = octetsAEnregistrer(modele, octets);
     if (r.erreur)
         return r;
-    if ((r.erreur = ecrireFichierSur(chemin, octets)))
+    // Only a holder that does not let go stops the save: a new file, a link to nowhere or a file system without
+    // locks is saved as before, and the save reports anything else wrong with the target itself.
+    Verrou verrou;
+    if (const auto e = verrouiller(chemin, verrou, attente); e == std::errc::device_or_resource_busy)
+        r.erreur = e;
+    else
+        r.erreur = ecrireFichierSur(chemin, octets);
+    if (r.erreur)
         r.chemin = chemin;
     return r;
 }
@@ -119,6 +153,46 @@ std::error_code ecrireFichierSur(const std::string& chemin, std::string_view oct
     if (chemin.empty())
         return std::make_error_code(std::errc::no_such_file_or_directory);
     return systeme::ecrireSur(chemin, octets);
+}
+
+std::error_code ecrireFichierSur(const std::string& chemin, std::string_view octets, const Empreinte& lue)
+{
+    if (chemin.empty())
+        return std::make_error_code(std::errc::no_such_file_or_directory);
+    // As late as can be, once the new bytes are on disk: the file is read again rather than only looked at, as a
+    // program may put the old time back or write within one step of the clock.
+    return systeme::ecrireSur(chemin, octets, [&]() -> std::error_code {
+        std::string actuels;
+        Empreinte maintenant;
+        const auto e = lireOctetsEtEmpreinte(chemin, true, actuels, &maintenant);
+        using E = std::errc;
+        if (e == E::no_such_file_or_directory || e == E::is_a_directory || e == ErreurFichier::pasUnFichier ||
+            e == ErreurFichier::tropGrand)
+            return ErreurFichier::modifieAilleurs;
+        if (e)
+            return e;
+        if (!lue.connue || maintenant != lue)
+            return ErreurFichier::modifieAilleurs;
+        return {};
+    });
+}
+
+bool memeFichier(const std::string& a, const std::string& b)
+{
+    std::uint64_t peripheriqueA = 0, inoeudA = 0, peripheriqueB = 0, inoeudB = 0;
+    return !systeme::identite(a, peripheriqueA, inoeudA) && !systeme::identite(b, peripheriqueB, inoeudB) &&
+           peripheriqueA == peripheriqueB && inoeudA == inoeudB;
+}
+
+Verrou::Verrou(Verrou&& autre) noexcept : poignee_(std::exchange(autre.poignee_, kAucune)) {}
+
+Verrou& Verrou::operator=(Verrou&& autre) noexcept
+{
+    if (this != &autre) {
+        liberer();
+        poignee_ = std::exchange(autre.poignee_, kAucune);
+    }
+    return *this;
 }
 
 std::string raisonEnFrancais(const std::error_code& erreur)
@@ -135,6 +209,8 @@ std::string raisonEnFrancais(const std::error_code& erreur)
             return "écriture interrompue, l'ancien contenu n'a pas pu être remis : le fichier est peut-être incomplet";
         case ErreurFichier::texteUtf16:
             return "c'est du texte UTF-16, que le jeu ne sait pas lire ; rien n'a été changé";
+        case ErreurFichier::modifieAilleurs:
+            return "fichier modifié par un autre programme depuis sa lecture, rien n'est écrit";
         }
         return "erreur inconnue";
     }

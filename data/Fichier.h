@@ -7,7 +7,9 @@
 #include "Modele.h"
 #include "Verification.h"
 
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +27,7 @@ enum class ErreurFichier {
     valeurInvalide, // a value would break its line when read back (see ResultatEnregistrement::invalides)
     ecritureInterrompue, // an in-place write failed and the old bytes could not all be put back
     texteUtf16, // UTF-16 text (see estUtf16), which the game cannot read
+    modifieAilleurs, // the file changed since it was read: saving over it would lose another program's work
 };
 
 const std::error_category& categorieFichier();
@@ -37,12 +40,25 @@ inline constexpr std::size_t tailleMaximale = std::size_t{256} << 20;
 // and standard input ("-").
 enum class Sources { fichiersOrdinaires, fluxAussi };
 
+// What a read saw of a regular file, so that a save can tell whether anyone changed the file since.
+struct Empreinte {
+    bool connue = false; // false for standard input, a pipe, a FIFO or a device: nothing to compare
+    std::uint64_t peripherique = 0; // the file's identity: device and inode (volume and file index on Windows)
+    std::uint64_t inoeud = 0;
+    std::uint64_t taille = 0;
+    std::int64_t secondes = 0; // last modification
+    std::int64_t nanosecondes = 0;
+    std::uint64_t hachage = 0; // FNV-1a 64 of the bytes read, before text mode
+    bool operator==(const Empreinte&) const = default;
+};
+
 // Reads a whole file in text mode (a CR before an LF dropped, Ctrl-Z ends the text). Never blocks on a FIFO
 // in `fichiersOrdinaires` mode. UTF-16 text is refused (texteUtf16).
 std::error_code lireTexte(const std::string& chemin, Sources sources, std::string& contenu);
-// The same, telling in `arret` where a Ctrl-Z stopped the text before the end of the file.
+// The same, telling in `arret` where a Ctrl-Z stopped the text before the end of the file, and in `empreinte`,
+// when given, what was read.
 std::error_code lireTexte(const std::string& chemin, Sources sources, std::string& contenu,
-                          std::optional<ArretCtrlZ>& arret);
+                          std::optional<ArretCtrlZ>& arret, Empreinte* empreinte = nullptr);
 
 // Whether raw bytes are UTF-16 text: a UTF-16 byte order mark (either order), or a NUL in every other byte of
 // their first 64 bytes, as ASCII text in UTF-16 has. Read as 8-bit text, each line would end at its first NUL.
@@ -60,7 +76,8 @@ struct ResultatOuverture {
 };
 
 // Reads `chemin`, then the model's whole open sequence. On error the model is exactly as it was.
-ResultatOuverture ouvrirFichier(Modele& modele, const std::string& chemin, Sources sources);
+ResultatOuverture ouvrirFichier(Modele& modele, const std::string& chemin, Sources sources,
+                                Empreinte* empreinte = nullptr);
 
 struct ResultatEnregistrement {
     std::error_code erreur;
@@ -73,12 +90,52 @@ struct ResultatEnregistrement {
 // model's four cursors: the window shows its selection again afterwards.
 ResultatEnregistrement octetsAEnregistrer(Modele& modele, std::string& octets);
 
+// How long a save waits for the lock of its file (see verrouiller) before it gives up: the window must not freeze
+// behind a program that never lets go.
+inline constexpr std::chrono::milliseconds attenteEnregistrement{5000};
+
 // Saves the model into `chemin` safely: through symbolic links, keeping hard links, mode and owner; refusing
-// read-only files; a failed save leaves the old content and reports why.
-ResultatEnregistrement enregistrerFichier(Modele& modele, const std::string& chemin);
+// read-only files; a failed save leaves the old content and reports why. An existing file is locked for the
+// write, so that the command line tool rewriting it finishes first; a lock still held after `attente` fails
+// with device_or_resource_busy.
+ResultatEnregistrement enregistrerFichier(Modele& modele, const std::string& chemin,
+                                          std::chrono::milliseconds attente = attenteEnregistrement);
 
 // Writes `octets` into `chemin` with the same guarantees as enregistrerFichier.
 std::error_code ecrireFichierSur(const std::string& chemin, std::string_view octets);
+
+// The same, unless `chemin` is no longer the file `lue` describes (another file, other size, time or bytes):
+// then modifieAilleurs and nothing is written. Hold its lock from before the read, so that the only changes
+// left are those of programs that do not take it.
+std::error_code ecrireFichierSur(const std::string& chemin, std::string_view octets, const Empreinte& lue);
+
+// Whether both names lead to the same existing regular file (links followed), however they are spelled.
+bool memeFichier(const std::string& a, const std::string& b);
+
+// An exclusive advisory lock on a file, held until liberer() or destruction. Not reentrant: a second
+// verrouiller of the same file from the same process waits like any other.
+class Verrou {
+public:
+    Verrou() = default;
+    ~Verrou() { liberer(); }
+    Verrou(Verrou&& autre) noexcept;
+    Verrou& operator=(Verrou&& autre) noexcept;
+    bool tenu() const { return poignee_ != kAucune; }
+    void liberer();
+
+private:
+    friend std::error_code verrouiller(const std::string&, Verrou&, std::chrono::milliseconds);
+    static constexpr std::intptr_t kAucune = -1;
+    std::intptr_t poignee_ = kAucune; // a file descriptor on POSIX, a mutex handle on Windows
+};
+
+// Takes the lock of the regular file `chemin` leads to, waiting for whoever holds it, at most `attente`
+// (device_or_resource_busy after that). POSIX: flock on the file itself, opened read-only. Windows: a mutex
+// named after the file's identity, since a file open in any process cannot be replaced there. Saves replace the
+// file by a rename, so once the lock is had the name is checked to still lead to that file; if not, the new
+// file is locked in its turn. On a file system without locks, nothing is held and no error is returned.
+std::error_code verrouiller(const std::string& chemin, Verrou& verrou,
+                            std::chrono::milliseconds attente = std::chrono::milliseconds::max());
 
 // Short French wording of any file error, ours or the system's. The one table of reasons of the program.
 std::string raisonEnFrancais(const std::error_code& erreur);

@@ -4,18 +4,33 @@
 // SystemeWindows.cpp). Internal to the data library: front ends use Fichier.h.
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <system_error>
+
+namespace vireclat {
+struct Empreinte;
+}
 
 namespace vireclat::systeme {
 
 // Reads the raw bytes of `chemin` into `octets`, at most `limite` of them (more fails with tropGrand).
 // `fichiersOrdinaires`: anything but a regular file is refused, and a FIFO is never waited on. Otherwise pipes,
-// FIFOs and devices are read too, and "-" is standard input.
-std::error_code lireOctets(const std::string& chemin, bool fichiersOrdinaires, std::size_t limite, std::string& octets);
+// FIFOs and devices are read too, and "-" is standard input. `empreinte`, when given, gets the identity, size and
+// time of a regular file as it was before the read (its hash is left to the caller).
+std::error_code lireOctets(const std::string& chemin, bool fichiersOrdinaires, std::size_t limite, std::string& octets,
+                           Empreinte* empreinte = nullptr);
+
+// The identity of the regular file `chemin` leads to (links followed): device and inode, volume and file index.
+std::error_code identite(const std::string& chemin, std::uint64_t& peripherique, std::uint64_t& inoeud);
+
+// Checked just before the old content is replaced, once the new one is safely on disk: an error stops the save
+// with nothing changed.
+using Controle = std::function<std::error_code()>;
 
 // Writes `octets` into `chemin` without losing anything (see ecrireFichierSur in Fichier.h).
-std::error_code ecrireSur(const std::string& chemin, std::string_view octets);
+std::error_code ecrireSur(const std::string& chemin, std::string_view octets, const Controle& controle = nullptr);
 
 } // namespace vireclat::systeme

@@ -3,10 +3,13 @@
 #include "Fichier.h"
 
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <memory>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -31,6 +34,7 @@ public:
     Descripteur(const Descripteur&) = delete;
     Descripteur& operator=(const Descripteur&) = delete;
     int get() const { return fd_; }
+    int lacher() { return std::exchange(fd_, -1); }
     // A close that fails may have lost written data: it must be reported.
     int fermer()
     {
@@ -166,7 +170,7 @@ void synchroniserDossier(const std::string& dossier)
 // Writes a temporary file of a short fixed-length name beside the target and renames it over the target: the
 // file is replaced whole or not at all. `dossierRefuse` tells a folder the user may not write.
 std::error_code remplacer(const std::string& cible, const struct stat* ancien, std::string_view octets,
-                          bool& dossierRefuse)
+                          const Controle& controle, bool& dossierRefuse)
 {
     const std::string dossier = dossierDe(cible);
     std::string temporaire;
@@ -187,6 +191,8 @@ std::error_code remplacer(const std::string& cible, const struct stat* ancien, s
         e = erreurSysteme();
     if (fd.fermer() != 0 && !e)
         e = erreurSysteme();
+    if (!e && controle)
+        e = controle();
     if (!e && ::rename(temporaire.c_str(), cible.c_str()) != 0)
         e = erreurSysteme();
     if (e)
@@ -199,7 +205,7 @@ std::error_code remplacer(const std::string& cible, const struct stat* ancien, s
 // Rewrites the file's own bytes, for hard links (every name must see the new content) and for a folder where no
 // temporary file can be made. The space is reserved first, so a full disk fails before anything changes; if a
 // write still fails, the old bytes, kept in memory, are put back.
-std::error_code ecrireEnPlace(const std::string& cible, std::string_view octets)
+std::error_code ecrireEnPlace(const std::string& cible, std::string_view octets, const Controle& controle)
 {
     Descripteur fd(::open(cible.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0)
@@ -212,6 +218,9 @@ std::error_code ecrireEnPlace(const std::string& cible, std::string_view octets)
     std::string ancien;
     if (auto e = lireTout(fd.get(), static_cast<std::size_t>(st.st_size), tailleMaximale, ancien))
         return e;
+    if (controle)
+        if (auto e = controle())
+            return e;
 
     if (octets.size() > ancien.size()) {
         const int r = ::posix_fallocate(fd.get(), 0, static_cast<off_t>(octets.size()));
@@ -248,9 +257,58 @@ std::error_code verifierEcriture(const std::string& cible, const struct stat& st
     return {};
 }
 
+void noterEmpreinte(const struct stat& st, Empreinte* empreinte)
+{
+    if (!empreinte || !S_ISREG(st.st_mode))
+        return;
+    empreinte->connue = true;
+    empreinte->peripherique = static_cast<std::uint64_t>(st.st_dev);
+    empreinte->inoeud = static_cast<std::uint64_t>(st.st_ino);
+    empreinte->taille = static_cast<std::uint64_t>(st.st_size);
+    empreinte->secondes = static_cast<std::int64_t>(st.st_mtim.tv_sec);
+    empreinte->nanosecondes = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+}
+
+// The type is known before anything is opened: opening a FIFO or a device can wait or act.
+std::error_code statOrdinaire(const std::string& chemin, struct stat& st)
+{
+    if (::stat(chemin.c_str(), &st) != 0)
+        return erreurSysteme();
+    if (!S_ISREG(st.st_mode))
+        return typeRefuse(st.st_mode);
+    return {};
+}
+
+// flock(LOCK_EX) on `fd`, waiting until `limite` at most.
+std::error_code prendre(int fd, bool sansLimite, std::chrono::steady_clock::time_point limite)
+{
+    for (;;) {
+        if (::flock(fd, sansLimite ? LOCK_EX : LOCK_EX | LOCK_NB) == 0)
+            return {};
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK || sansLimite)
+            return erreurSysteme();
+        if (std::chrono::steady_clock::now() >= limite)
+            return std::make_error_code(std::errc::device_or_resource_busy);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
 } // namespace
 
-std::error_code lireOctets(const std::string& chemin, bool fichiersOrdinaires, std::size_t limite, std::string& octets)
+std::error_code identite(const std::string& chemin, std::uint64_t& peripherique, std::uint64_t& inoeud)
+{
+    struct stat st {};
+    if (auto e = statOrdinaire(chemin, st))
+        return e;
+    peripherique = static_cast<std::uint64_t>(st.st_dev);
+    inoeud = static_cast<std::uint64_t>(st.st_ino);
+    return {};
+}
+
+std::error_code lireOctets(const std::string& chemin, bool fichiersOrdinaires, std::size_t limite, std::string& octets,
+                           Empreinte* empreinte)
 {
     if (chemin == "-" && !fichiersOrdinaires) {
         struct stat st {};
@@ -261,12 +319,9 @@ std::error_code lireOctets(const std::string& chemin, bool fichiersOrdinaires, s
         return lireTout(0, S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0, limite, octets);
     }
     if (fichiersOrdinaires) {
-        // The type is known before anything is opened: opening a FIFO or a device can wait or act.
         struct stat st {};
-        if (::stat(chemin.c_str(), &st) != 0)
-            return erreurSysteme();
-        if (!S_ISREG(st.st_mode))
-            return typeRefuse(st.st_mode);
+        if (auto e = statOrdinaire(chemin, st))
+            return e;
     }
     // Non-blocking, in case the name was swapped for a FIFO in between; checked again below.
     const int drapeaux = O_RDONLY | O_CLOEXEC | O_NOCTTY | (fichiersOrdinaires ? O_NONBLOCK : 0);
@@ -278,10 +333,11 @@ std::error_code lireOctets(const std::string& chemin, bool fichiersOrdinaires, s
         return erreurSysteme();
     if (S_ISDIR(st.st_mode) || (fichiersOrdinaires && !S_ISREG(st.st_mode)))
         return typeRefuse(st.st_mode);
+    noterEmpreinte(st, empreinte);
     return lireTout(fd.get(), S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0, limite, octets);
 }
 
-std::error_code ecrireSur(const std::string& chemin, std::string_view octets)
+std::error_code ecrireSur(const std::string& chemin, std::string_view octets, const Controle& controle)
 {
     // Follow symbolic links to the final target: that file is replaced, in its own folder, and the links stay.
     std::string cible = chemin;
@@ -296,7 +352,7 @@ std::error_code ecrireSur(const std::string& chemin, std::string_view octets)
                     return ErreurFichier::dossierDuLienAbsent;
             }
             bool dossierRefuse = false;
-            return remplacer(cible, nullptr, octets, dossierRefuse);
+            return remplacer(cible, nullptr, octets, controle, dossierRefuse);
         }
         if (!S_ISLNK(st.st_mode))
             break;
@@ -315,10 +371,55 @@ std::error_code ecrireSur(const std::string& chemin, std::string_view octets)
     if (auto e = verifierEcriture(cible, st))
         return e;
     if (st.st_nlink > 1)
-        return ecrireEnPlace(cible, octets);
+        return ecrireEnPlace(cible, octets, controle);
     bool dossierRefuse = false;
-    const std::error_code e = remplacer(cible, &st, octets, dossierRefuse);
-    return dossierRefuse ? ecrireEnPlace(cible, octets) : e;
+    const std::error_code e = remplacer(cible, &st, octets, controle, dossierRefuse);
+    return dossierRefuse ? ecrireEnPlace(cible, octets, controle) : e;
 }
 
 } // namespace vireclat::systeme
+
+namespace vireclat {
+
+std::error_code verrouiller(const std::string& chemin, Verrou& verrou, std::chrono::milliseconds attente)
+{
+    using namespace systeme;
+    verrou.liberer();
+    const bool sansLimite = attente == std::chrono::milliseconds::max();
+    const auto limite =
+        sansLimite ? std::chrono::steady_clock::time_point::max() : std::chrono::steady_clock::now() + attente;
+    for (;;) {
+        struct stat st {};
+        if (auto e = statOrdinaire(chemin, st))
+            return e;
+        // Read-only is enough for flock, and the user may not have more.
+        Descripteur fd(::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+        struct stat tenu {};
+        if (fd.get() < 0 || ::fstat(fd.get(), &tenu) != 0)
+            return erreurSysteme();
+        if (!S_ISREG(tenu.st_mode))
+            return typeRefuse(tenu.st_mode);
+        if (auto e = prendre(fd.get(), sansLimite, limite)) {
+            // Some network file systems have no locks: the check before writing still stands.
+            if (e == std::errc::no_lock_available || e == std::errc::operation_not_supported ||
+                e == std::errc::bad_file_descriptor)
+                return {};
+            return e;
+        }
+        // The holder may have saved meanwhile, putting a new file under the name: that one is the file to lock.
+        if (::stat(chemin.c_str(), &st) != 0)
+            return erreurSysteme();
+        if (st.st_dev == tenu.st_dev && st.st_ino == tenu.st_ino) {
+            verrou.poignee_ = fd.lacher();
+            return {};
+        }
+    }
+}
+
+void Verrou::liberer()
+{
+    if (tenu())
+        ::close(static_cast<int>(std::exchange(poignee_, kAucune)));
+}
+
+} // namespace vireclat

@@ -3,8 +3,10 @@
 #include "Utf16.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <random>
+#include <utility>
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -138,9 +140,62 @@ std::error_code lireTout(HANDLE h, std::size_t limite, std::string& octets)
     return {};
 }
 
+void noterEmpreinte(const BY_HANDLE_FILE_INFORMATION& info, Empreinte* empreinte)
+{
+    if (!empreinte)
+        return;
+    const auto double64 = [](DWORD haut, DWORD bas) { return std::uint64_t{haut} << 32 | bas; };
+    // FILETIME counts 100 ns steps.
+    const std::uint64_t pas = double64(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime);
+    empreinte->connue = true;
+    empreinte->peripherique = info.dwVolumeSerialNumber;
+    empreinte->inoeud = double64(info.nFileIndexHigh, info.nFileIndexLow);
+    empreinte->taille = double64(info.nFileSizeHigh, info.nFileSizeLow);
+    empreinte->secondes = static_cast<std::int64_t>(pas / 10000000);
+    empreinte->nanosecondes = static_cast<std::int64_t>(pas % 10000000 * 100);
+}
+
+// Identity, size and time of the regular file `nom` leads to, without reading or locking anything.
+std::error_code informations(const std::wstring& nom, BY_HANDLE_FILE_INFORMATION& info)
+{
+    const DWORD attributs = GetFileAttributesW(nom.c_str());
+    if (attributs == INVALID_FILE_ATTRIBUTES)
+        return erreurChemin(nom, GetLastError());
+    if (attributs & FILE_ATTRIBUTE_DIRECTORY)
+        return std::make_error_code(std::errc::is_a_directory);
+    Poignee f(CreateFileW(nom.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!f.valide())
+        return derniereErreur();
+    if (GetFileType(f.get()) != FILE_TYPE_DISK)
+        return ErreurFichier::pasUnFichier;
+    if (!GetFileInformationByHandle(f.get(), &info))
+        return derniereErreur();
+    return {};
+}
+
+bool memeIdentite(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b)
+{
+    return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+           a.nFileIndexLow == b.nFileIndexLow;
+}
+
 } // namespace
 
-std::error_code lireOctets(const std::string& chemin, bool fichiersOrdinaires, std::size_t limite, std::string& octets)
+std::error_code identite(const std::string& chemin, std::uint64_t& peripherique, std::uint64_t& inoeud)
+{
+    if (chemin.empty())
+        return std::make_error_code(std::errc::no_such_file_or_directory);
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (auto e = informations(large(chemin), info))
+        return e;
+    peripherique = info.dwVolumeSerialNumber;
+    inoeud = std::uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow;
+    return {};
+}
+
+std::error_code lireOctets(const std::string& chemin, bool fichiersOrdinaires, std::size_t limite, std::string& octets,
+                           Empreinte* empreinte)
 {
     if (chemin == "-" && !fichiersOrdinaires)
         return lireTout(GetStdHandle(STD_INPUT_HANDLE), limite, octets);
@@ -156,12 +211,18 @@ std::error_code lireOctets(const std::string& chemin, bool fichiersOrdinaires, s
                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!f.valide())
         return derniereErreur();
-    if (fichiersOrdinaires && GetFileType(f.get()) != FILE_TYPE_DISK)
+    const bool disque = GetFileType(f.get()) == FILE_TYPE_DISK;
+    if (fichiersOrdinaires && !disque)
         return ErreurFichier::pasUnFichier;
+    if (BY_HANDLE_FILE_INFORMATION info{}; disque && empreinte) {
+        if (!GetFileInformationByHandle(f.get(), &info))
+            return derniereErreur();
+        noterEmpreinte(info, empreinte);
+    }
     return lireTout(f.get(), limite, octets);
 }
 
-std::error_code ecrireSur(const std::string& chemin, std::string_view octets)
+std::error_code ecrireSur(const std::string& chemin, std::string_view octets, const Controle& controle)
 {
     if (chemin.empty())
         return std::make_error_code(std::errc::no_such_file_or_directory);
@@ -198,6 +259,8 @@ std::error_code ecrireSur(const std::string& chemin, std::string_view octets)
         if (!e && !FlushFileBuffers(f.get()))
             e = derniereErreur();
     }
+    if (!e && controle)
+        e = controle();
     if (e) {
         DeleteFileW(temp.c_str());
         return e;
@@ -214,3 +277,69 @@ std::error_code ecrireSur(const std::string& chemin, std::string_view octets)
 }
 
 } // namespace vireclat::systeme
+
+namespace vireclat {
+
+// Not LockFileEx: a save replaces the file by a move, which Windows refuses while any process has the file
+// open, and a waiter for a file lock has it open. A named mutex is held by no file; named after the file's
+// identity, it is the same for every name of the file and every program of the session.
+std::error_code verrouiller(const std::string& chemin, Verrou& verrou, std::chrono::milliseconds attente)
+{
+    using namespace systeme;
+    verrou.liberer();
+    if (chemin.empty())
+        return std::make_error_code(std::errc::no_such_file_or_directory);
+    const std::wstring nom = large(chemin);
+    const bool sansLimite = attente == std::chrono::milliseconds::max();
+    const auto limite =
+        sansLimite ? std::chrono::steady_clock::time_point::max() : std::chrono::steady_clock::now() + attente;
+    for (;;) {
+        BY_HANDLE_FILE_INFORMATION avant{};
+        if (auto e = informations(nom, avant))
+            return e;
+        wchar_t nomMutex[64];
+        std::swprintf(nomMutex, std::size(nomMutex), L"Local\\vireclat-%08lx-%08lx%08lx",
+                      static_cast<unsigned long>(avant.dwVolumeSerialNumber),
+                      static_cast<unsigned long>(avant.nFileIndexHigh),
+                      static_cast<unsigned long>(avant.nFileIndexLow));
+        HANDLE mutex = CreateMutexW(nullptr, FALSE, nomMutex);
+        if (!mutex)
+            return derniereErreur();
+        DWORD delai = INFINITE;
+        if (!sansLimite) {
+            const auto reste =
+                std::chrono::duration_cast<std::chrono::milliseconds>(limite - std::chrono::steady_clock::now());
+            delai = static_cast<DWORD>(std::clamp<long long>(reste.count(), 0, INFINITE - 1));
+        }
+        // An abandoned mutex (its holder died) is ours all the same: the file is as that holder left it.
+        const DWORD r = WaitForSingleObject(mutex, delai);
+        if (r != WAIT_OBJECT_0 && r != WAIT_ABANDONED) {
+            const std::error_code e =
+                r == WAIT_TIMEOUT ? std::make_error_code(std::errc::device_or_resource_busy) : derniereErreur();
+            CloseHandle(mutex);
+            return e;
+        }
+        // The holder may have saved meanwhile, putting a new file under the name: that one is the file to lock.
+        BY_HANDLE_FILE_INFORMATION apres{};
+        const std::error_code e = informations(nom, apres);
+        if (!e && memeIdentite(avant, apres)) {
+            verrou.poignee_ = reinterpret_cast<std::intptr_t>(mutex);
+            return {};
+        }
+        ReleaseMutex(mutex);
+        CloseHandle(mutex);
+        if (e)
+            return e;
+    }
+}
+
+void Verrou::liberer()
+{
+    if (!tenu())
+        return;
+    const HANDLE mutex = reinterpret_cast<HANDLE>(std::exchange(poignee_, kAucune));
+    ReleaseMutex(mutex);
+    CloseHandle(mutex);
+}
+
+} // namespace vireclat

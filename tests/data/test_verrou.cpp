@@ -1,0 +1,205 @@
+// The file lock a read-modify-write holds, and the check that a file did not change since it was read.
+
+#include "Fichier.h"
+#include "Support.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <thread>
+
+using namespace vireclat;
+using testsupport::DossierTemp;
+using testsupport::ecrireOctets;
+using testsupport::lireOctets;
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Reads `chemin` as the tool does, noting what was read.
+std::error_code lire(const std::string& chemin, Sources sources, std::string& contenu, Empreinte& empreinte)
+{
+    std::optional<ArretCtrlZ> arret;
+    return lireTexte(chemin, sources, contenu, arret, &empreinte);
+}
+
+// Every part of what was read counts: identity, size, modification time and bytes. The other program's
+// bytes stay when the save is refused.
+TEST(ChangeCheck, ASaveOverAFileChangedSinceItWasReadIsRefused)
+{
+    const auto heureRemise = [](const std::function<void(const std::string&)>& changer) {
+        return [changer](const std::string& f) {
+            const auto heure = fs::last_write_time(f);
+            changer(f);
+            fs::last_write_time(f, heure);
+        };
+    };
+    struct Cas {
+        const char* nom;
+        std::function<void(const std::string&)> changer;
+        const char* reste; // what the file holds afterwards; nullptr when it is gone
+        bool refuse;
+    };
+    const Cas cas[] = {
+        {"unchanged", [](const std::string&) {}, "nouveau", false},
+        {"same bytes, touched", [](const std::string& f) { fs::last_write_time(f, fs::last_write_time(f) + 2s); },
+         "ancien", true},
+        {"same size, time put back", heureRemise([](const std::string& f) { ecrireOctets(f, "ANCIEN"); }), "ANCIEN",
+         true},
+        {"grown, time put back", heureRemise([](const std::string& f) { ecrireOctets(f, "ancien!"); }), "ancien!",
+         true},
+        {"replaced by a copy with the same bytes and time",
+         [](const std::string& f) {
+             const auto heure = fs::last_write_time(f);
+             ecrireOctets(f + ".copie", "ancien");
+             fs::last_write_time(f + ".copie", heure);
+             fs::rename(f + ".copie", f);
+         },
+         "ancien", true},
+        {"removed", [](const std::string& f) { fs::remove(f); }, nullptr, true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        DossierTemp d;
+        const std::string f = d / "h.cfg";
+        ecrireOctets(f, "ancien");
+        std::string contenu;
+        Empreinte lue;
+        ASSERT_FALSE(lire(f, Sources::fluxAussi, contenu, lue));
+        EXPECT_TRUE(lue.connue);
+        c.changer(f);
+        const std::error_code e = ecrireFichierSur(f, "nouveau", lue);
+        if (c.refuse) {
+            EXPECT_EQ(e, ErreurFichier::modifieAilleurs);
+            EXPECT_NE(raisonEnFrancais(e).find("rien n'est écrit"), std::string::npos);
+        } else {
+            EXPECT_FALSE(e) << e.message();
+        }
+        if (c.reste)
+            EXPECT_EQ(lireOctets(f), c.reste);
+        else
+            EXPECT_FALSE(fs::exists(f));
+        EXPECT_EQ(testsupport::nomsDans(d.chemin()).size(), c.reste ? 1u : 0u);
+    }
+}
+
+TEST(ChangeCheck, OnlyRegularFilesAreFingerprinted)
+{
+    DossierTemp d;
+    ecrireOctets(d / "h.cfg", "a\r\nb\r\n");
+    std::string contenu;
+    Empreinte fichier;
+    Empreinte encore;
+    ASSERT_FALSE(lire(d / "h.cfg", Sources::fluxAussi, contenu, fichier));
+    ASSERT_FALSE(lire(d / "h.cfg", Sources::fichiersOrdinaires, contenu, encore));
+    EXPECT_TRUE(fichier.connue);
+    EXPECT_EQ(fichier, encore);
+    EXPECT_EQ(fichier.taille, 6u);
+    // The hash is of the bytes on disk, before text mode.
+    ecrireOctets(d / "h.cfg", "a\nb\r\n");
+    ASSERT_FALSE(lire(d / "h.cfg", Sources::fluxAussi, contenu, encore));
+    EXPECT_EQ(contenu, "a\nb\n");
+    EXPECT_NE(fichier.hachage, encore.hachage);
+#ifndef _WIN32
+    Empreinte flux;
+    ASSERT_FALSE(lire("/dev/null", Sources::fluxAussi, contenu, flux));
+    EXPECT_FALSE(flux.connue);
+    // What was not fingerprinted cannot be shown unchanged.
+    EXPECT_EQ(ecrireFichierSur(d / "h.cfg", "x", flux), ErreurFichier::modifieAilleurs);
+#endif
+}
+
+TEST(FileLock, NamesAreComparedByTheFileTheyLeadTo)
+{
+    DossierTemp d;
+    fs::create_directory(d.chemin() / "sous");
+    ecrireOctets(d / "h.cfg", "x");
+    ecrireOctets(d / "autre.cfg", "x");
+    fs::create_hard_link(d / "h.cfg", d / "lien-dur.cfg");
+    EXPECT_TRUE(memeFichier(d / "h.cfg", d / "h.cfg"));
+    EXPECT_TRUE(memeFichier(d / "h.cfg", d / "sous/../h.cfg"));
+    EXPECT_TRUE(memeFichier(d / "h.cfg", d / "lien-dur.cfg"));
+    EXPECT_FALSE(memeFichier(d / "h.cfg", d / "autre.cfg"));
+    EXPECT_FALSE(memeFichier(d / "h.cfg", d / "absent.cfg"));
+    EXPECT_FALSE(memeFichier(d / "absent.cfg", d / "absent.cfg"));
+    EXPECT_FALSE(memeFichier(d / "sous", d / "sous"));
+#ifndef _WIN32
+    fs::create_symlink("h.cfg", d / "lien.cfg");
+    EXPECT_TRUE(memeFichier(d / "lien.cfg", d / "h.cfg"));
+#endif
+}
+
+// Locks are tried from another thread: on Windows a thread may take its own lock again.
+std::error_code essayer(const std::string& chemin)
+{
+    std::error_code e;
+    std::thread([&] {
+        Verrou v;
+        e = verrouiller(chemin, v, 50ms);
+        EXPECT_EQ(v.tenu(), !e);
+    }).join();
+    return e;
+}
+
+TEST(FileLock, ASecondHolderWaitsAndGivesUpAfterItsDelay)
+{
+    DossierTemp d;
+    const std::string f = d / "h.cfg";
+    ecrireOctets(f, "ancien");
+    {
+        Verrou v;
+        ASSERT_FALSE(verrouiller(f, v));
+        EXPECT_TRUE(v.tenu());
+        EXPECT_EQ(essayer(f), std::errc::device_or_resource_busy);
+        // The window's save waits for the same lock and writes nothing when it cannot have it.
+        Modele m;
+        m.chargerStock();
+        ResultatEnregistrement r;
+        std::thread([&] { r = enregistrerFichier(m, f, 50ms); }).join();
+        EXPECT_EQ(r.erreur, std::errc::device_or_resource_busy);
+        EXPECT_EQ(r.chemin, f);
+        EXPECT_EQ(lireOctets(f), "ancien");
+        v.liberer();
+        EXPECT_FALSE(v.tenu());
+        EXPECT_FALSE(essayer(f));
+    }
+    EXPECT_FALSE(essayer(f));
+    EXPECT_EQ(essayer(d / "absent.cfg"), std::errc::no_such_file_or_directory);
+}
+
+// A save replaces the file: whoever waited for the old file's lock must then take the new file's.
+TEST(FileLock, AWaiterFollowsTheFileThatReplacedTheOneItWaitedFor)
+{
+    DossierTemp d;
+    const std::string f = d / "h.cfg";
+    ecrireOctets(f, "ancien");
+    auto ancien = std::make_unique<Verrou>();
+    ASSERT_FALSE(verrouiller(f, *ancien));
+    std::atomic<bool> tenu = false;
+    std::error_code e;
+    std::thread attente([&] {
+        Verrou v;
+        e = verrouiller(f, v);
+        tenu = true;
+    });
+    std::this_thread::sleep_for(100ms);
+    ecrireOctets(f + ".neuf", "nouveau");
+    fs::rename(f + ".neuf", f);
+    Verrou nouveau;
+    ASSERT_FALSE(verrouiller(f, nouveau));
+    ancien.reset();
+    std::this_thread::sleep_for(200ms);
+    EXPECT_FALSE(tenu) << "the waiter took the lock of a file the name no longer leads to";
+    nouveau.liberer();
+    attente.join();
+    EXPECT_TRUE(tenu);
+    EXPECT_FALSE(e);
+}
+
+} // namespace
