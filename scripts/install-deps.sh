@@ -16,6 +16,11 @@ if [ $# -gt 0 ]; then
   packages=("$@")
 fi
 
+# apt-get takes one installer at a time and fails at once on another's lock: the lanes and the Qt build, which
+# may run side by side, wait for each other here instead.
+exec 9>/tmp/vireclat-install-deps.lock
+flock 9
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -41,8 +41,13 @@ compiler=$(x86_64-w64-mingw32-g++-posix --version | head -n 1)
 hash=$(printf '%s\n' "$version" "$compiler" "${options[@]}" | cat - cmake/mingw-w64-x86_64.cmake |
   sha256sum | cut -c1-12)
 
+# The installed Qt is named by everything it is built from, our patches to Debian's source included; the
+# scratch build folder by the options alone, so that a new patch rebuilds only what it touches.
+patches=(scripts/qt-windows-patches/*.patch)
+id=$(printf '%s\n' "$hash" | cat - "${patches[@]}" | sha256sum | cut -c1-12)
+
 cache=${VIRECLAT_QT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vireclat}
-prefix=$cache/qt-$upstream-mingw-static-$hash
+prefix=$cache/qt-$upstream-mingw-static-$id
 if [ -f "$prefix/.complete" ]; then
   step "cached in $prefix"
   echo "$prefix"
@@ -50,7 +55,7 @@ if [ -f "$prefix/.complete" ]; then
 fi
 
 work=$cache/work-$hash
-log=$cache/qt-$upstream-mingw-static-$hash.log
+log=$cache/qt-$upstream-mingw-static-$id.log
 mkdir -p "$work"
 : >"$log"
 step "building Qt $upstream for Windows (static, about 40 CPU-minutes); log: $log"
@@ -68,7 +73,8 @@ Suites: $codename $codename-updates
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 EOF
-  $SUDO apt-get update -qq >>"$log" 2>&1 || fail "apt-get update" "$log"
+  # The same lock as scripts/install-deps.sh, which may be running beside this build.
+  flock /tmp/vireclat-install-deps.lock $SUDO apt-get update -qq >>"$log" 2>&1 || fail "apt-get update" "$log"
 fi
 
 src=$work/qt6-base-$version
@@ -81,6 +87,13 @@ if [ ! -f "$src/.unpacked" ]; then
   dpkg-source -x "$dsc" "$src" >>"$log" 2>&1 || fail "dpkg-source -x (Debian's patches)" "$log"
   touch "$src/.unpacked"
 fi
+# Each patch once: one that reverses cleanly is in already (a build folder kept from an earlier run).
+for p in "${patches[@]}"; do
+  if ! patch -d "$src" -p1 -R --dry-run -s -f <"$p" >/dev/null 2>&1; then
+    step "applying $p"
+    patch -d "$src" -p1 -N -s <"$p" >>"$log" 2>&1 || fail "patch $p" "$log"
+  fi
+done
 
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
