@@ -118,6 +118,22 @@ bool ouvertAilleurs(const std::wstring& nom)
     return !f.valide() && GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
+// Replaces the target by the temporary file. A reader that holds the target open for a moment (another run
+// checking which file it locked, a virus scanner, an indexer) makes the move fail with access denied: it is
+// tried again for up to a second before the failure counts.
+bool remplacerParTemporaire(const std::wstring& temp, const std::wstring& cible)
+{
+    for (int essai = 0;; ++essai) {
+        if (MoveFileExW(temp.c_str(), cible.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
+        const DWORD code = GetLastError();
+        if ((code != ERROR_ACCESS_DENIED && code != ERROR_SHARING_VIOLATION) || essai == 20)
+            return false;
+        Sleep(50);
+        SetLastError(code);
+    }
+}
+
 std::error_code lireTout(HANDLE h, std::size_t limite, std::string& octets)
 {
     std::string lu;
@@ -265,7 +281,7 @@ std::error_code ecrireSur(const std::string& chemin, std::string_view octets, co
         DeleteFileW(temp.c_str());
         return e;
     }
-    if (!MoveFileExW(temp.c_str(), cible.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (!remplacerParTemporaire(temp, cible)) {
         const DWORD code = GetLastError();
         e = code == ERROR_ACCESS_DENIED && ouvertAilleurs(cible)
                 ? std::make_error_code(std::errc::device_or_resource_busy)

@@ -6,6 +6,7 @@
 #include "Version.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -52,9 +53,10 @@ std::string sansDossier(const std::string& chemin)
     return pos == std::string::npos ? chemin : chemin.substr(pos + 1);
 }
 
+// Windows users read names with backslashes, whichever way the dialog or the command line spelled them.
 QString nomAffiche(const std::string& chemin)
 {
-    return FromFileName(chemin);
+    return QDir::toNativeSeparators(FromFileName(chemin));
 }
 
 QString genreFr(vireclat::Genre g)

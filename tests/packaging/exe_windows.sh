@@ -15,7 +15,7 @@ entetes=$("$objdump" -p "$exe") || fail "objdump cannot read $exe"
 grep -qE '^Subsystem[[:space:]]+00000002' <<<"$entetes" || fail "not a GUI-subsystem program: $(grep '^Subsystem' <<<"$entetes")"
 
 # Windows' own DLLs, present on every installation since Windows 7; anything else would have to ship beside.
-systeme='^(kernel32|user32|gdi32|gdiplus|advapi32|shell32|ole32|oleaut32|comdlg32|comctl32|uxtheme|dwmapi|imm32|winmm|ws2_32|version|shcore|setupapi|winspool\.drv|msvcrt|d2d1|d3d11|d3d9|d3d12|dxgi|dwrite|mpr|userenv|netapi32|wtsapi32|authz|shlwapi|bcrypt|crypt32|secur32|rpcrt4|ntdll|cfgmgr32|dxguid|wintrust|oleacc|uiautomationcore|propsys)(\.dll)?$'
+systeme='^(api-ms-win-[a-z0-9-]+|kernel32|user32|gdi32|gdiplus|advapi32|shell32|ole32|oleaut32|comdlg32|comctl32|uxtheme|dwmapi|imm32|winmm|ws2_32|version|shcore|setupapi|winspool\.drv|msvcrt|d2d1|d3d11|d3d9|d3d12|dxgi|dwrite|mpr|userenv|netapi32|wtsapi32|authz|shlwapi|bcrypt|crypt32|secur32|rpcrt4|ntdll|cfgmgr32|dxguid|wintrust|oleacc|uiautomationcore|propsys)(\.dll)?$'
 dlls=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$entetes" | tr 'A-Z' 'a-z' | sort -u)
 [ -n "$dlls" ] || fail "no imported DLL listed"
 echo "exe_windows: imports: $(tr '\n' ' ' <<<"$dlls")"

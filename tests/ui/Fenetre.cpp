@@ -1,5 +1,7 @@
 #include "Fenetre.h"
 
+#include "FileNames.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -121,7 +123,7 @@ Repondeur::Action Repondeur::reelle(Reponse r)
                 return;
             }
             // Set rather than typed: the name completer's popup would take the Return key.
-            nom->setText(QString::fromLocal8Bit(chemin.c_str()));
+            nom->setText(vcl::FromFileName(chemin));
             QTest::keyClick(nom, Qt::Key_Return);
         };
     return [this, libelle = r.bouton](QWidget* w) {

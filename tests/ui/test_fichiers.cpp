@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -35,6 +36,12 @@ using testsupport::texteStock;
 using vireclat::versModeTexte;
 
 namespace {
+
+// A name as the window shows it: with the system's own separators.
+QString affiche(const std::string& chemin)
+{
+    return QDir::toNativeSeparators(QString::fromStdString(chemin));
+}
 
 namespace fs = std::filesystem;
 
@@ -268,7 +275,7 @@ TEST_F(Files, AFileThatCannotBeOpenedChangesNothing)
         r.fichier(chemin).ok();
         w.raccourci(Qt::Key_O);
         ASSERT_EQ(r.messages.size(), 1u) << chemin;
-        EXPECT_TRUE(r.messages[0].startsWith("Impossible d'ouvrir le fichier « " + QString::fromStdString(chemin)))
+        EXPECT_TRUE(r.messages[0].startsWith("Impossible d'ouvrir le fichier « " + affiche(chemin)))
             << r.messages[0].toStdString();
         EXPECT_EQ(w.f->Caption(), "Vireclat V1.0b");
         EXPECT_TRUE(w.f->modeCreation);
@@ -387,7 +394,7 @@ TEST(FilesAsAnotherUser, AReadOnlyFileIsRefusedAndKept)
     EXPECT_EQ(r.sansReponse, 0);
 }
 #else
-TEST(Files, SkippedOnWindows_LinksFifosDevicesOtherUsersAndFileSizeLimits)
+TEST_F(Files, SkippedOnWindows_LinksFifosDevicesOtherUsersAndFileSizeLimits)
 {
     GTEST_SKIP() << "symbolic links, FIFOs, /dev/zero, uid 65534 and RLIMIT_FSIZE are POSIX; the model's "
                     "WindowsSystem tests cover read-only attributes and files held open by another program";
@@ -535,7 +542,7 @@ TEST_F(Files, FailedSavesLeaveTheOldFileAndSaySo)
         ctrlS(w);
         ASSERT_EQ(r.messages.size(), 1u) << c.nom;
         EXPECT_TRUE(r.messages[0].startsWith("Impossible d'enregistrer")) << r.messages[0].toStdString();
-        EXPECT_TRUE(r.messages[0].contains(QString::fromStdString(chemin))) << c.nom;
+        EXPECT_TRUE(r.messages[0].contains(affiche(chemin))) << c.nom;
         EXPECT_EQ(w.f->EditID->Text(), "ADMIRAL");
     }
     EXPECT_EQ(lireOctets((d.chemin() / "2").string()), "x");
@@ -957,6 +964,12 @@ TEST(CommandLine, HelpAndVersionAreFrenchAndNeedNoDisplay)
         {{"a.cfg", "b.cfg"}, true, 2, "", "un seul fichier à la fois"},
     };
     for (const auto& c : cas) {
+#ifdef _WIN32
+        // vireclat.exe carries only the windows platform, which under Wine needs an X display: the errors Qt's
+        // own options must be parsed for are not checked here.
+        if (c.affichage)
+            continue;
+#endif
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
@@ -966,7 +979,8 @@ TEST(CommandLine, HelpAndVersionAreFrenchAndNeedNoDisplay)
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(VIRECLAT_BIN_DIR "/vireclat"), c.arguments);
         ASSERT_TRUE(p.waitForFinished(60000)) << c.arguments.join(' ').toStdString();
-        const QString sortie = QString::fromUtf8(p.readAllStandardOutput());
+        // A Windows console takes CR LF line ends.
+        const QString sortie = QString::fromUtf8(p.readAllStandardOutput()).replace(QStringLiteral("\r\n"), "\n");
         const QString erreur = QString::fromUtf8(p.readAllStandardError());
         const std::string nom = c.arguments.join(' ').toStdString();
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << nom;
