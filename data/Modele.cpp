@@ -358,13 +358,45 @@ void Modele::RattacherCaisses()
     itCaisse = mapCaisse.end();
 }
 
+const Modele& Modele::stockLu()
+{
+    // Built on first use (the initialisation of a local static is thread-safe), then only read.
+    static const std::unique_ptr<const Modele> stock = [] {
+        auto m = std::make_unique<Modele>();
+        std::ostringstream flux;
+        EcrireStock(flux);
+        m->Lire(std::string_view(flux.view()));
+        return m;
+    }();
+    return *stock;
+}
+
+namespace {
+
+// What reading the stock's lines in creating mode does to a model: a new record per line, stored under its
+// identifier. Special records are not linked yet.
+template <class R, class Map>
+void copierRecords(const Map& source, Map& map, std::vector<std::unique_ptr<R>>& proprietaire)
+{
+    for (const auto& [id, r] : source) {
+        proprietaire.push_back(std::make_unique<R>(*r));
+        if constexpr (!std::is_same_v<R, Modele::CAISSE>)
+            proprietaire.back()->caisse = nullptr;
+        map.insert_or_assign(map.end(), id, proprietaire.back().get());
+    }
+}
+
+} // namespace
+
 void Modele::chargerStock()
 {
-    std::ostringstream flux;
-    EcrireStock(flux);
+    const Modele& stock = stockLu();
     modeCreation = true;
-    lignesAnimStock.clear();
-    Lire(std::string_view(flux.view()));
+    lignesAnimStock = stock.lignesAnimStock;
+    copierRecords(stock.mapCaisse, mapCaisse, caisses_);
+    copierRecords(stock.mapMoto, mapMoto, motos_);
+    copierRecords(stock.mapAvion, mapAvion, avions_);
+    copierRecords(stock.mapBateau, mapBateau, bateaux_);
 }
 
 std::vector<LigneIgnoree> Modele::ouvrir(std::string_view texte)

@@ -149,7 +149,8 @@ public:
     // Links every special record to its car record and takes those out of mapCaisse.
     void RattacherCaisses();
 
-    // Start-up loading: the built-in stock data set read in creating mode.
+    // Start-up loading: the built-in stock data set, as read in creating mode. It is read once per process and
+    // copied into each model; every model owns its records.
     void chargerStock();
 
     // The whole open sequence on a user file's content (text mode applied). The buffer form reads in place.
@@ -229,6 +230,9 @@ public:
     CAISSE* caisseDe(const std::string& id, CAISSE* lien) const;
 
 private:
+    // The stock data set read in creating mode, shared read-only by every chargerStock of the process.
+    static const Modele& stockLu();
+
     std::vector<std::unique_ptr<CAISSE>> caisses_;
     std::vector<std::unique_ptr<MOTO>> motos_;
     std::vector<std::unique_ptr<AVION>> avions_;

@@ -8,6 +8,8 @@
 
 #include <random>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 using namespace vireclat;
 using testsupport::texteStock;
@@ -79,6 +81,40 @@ TEST_F(StockModel, CreatesOneRecordPerVehicleWithEqualTexts)
         }
     for (const auto& [id, b] : m.mapMoto)
         EXPECT_EQ(b->caisse, nullptr) << id;
+}
+
+TEST(Stock, EveryModelOwnsItsRecordsWhateverTheOthersDo)
+{
+    // The stock is read once per process and copied into each model: what one model changes, links or loads
+    // at the same time on another thread never reaches another.
+    Modele a;
+    a.chargerStock();
+    const std::string propre = ecrire(a);
+    ouvrir(a, "ADMIRAL 1.0\n! BF400 0.1\n^ a\n");
+    a.mapCaisse.at("ALPHA")->fMass.origine = "9.0";
+    a.lignesAnimStock.clear();
+
+    Modele b;
+    b.chargerStock();
+    EXPECT_NE(b.mapCaisse.at("ADMIRAL"), a.mapCaisse.at("ADMIRAL"));
+    EXPECT_EQ(b.mapCaisse.at("ADMIRAL")->fMass.valeur, "1650.0");
+    EXPECT_EQ(b.mapCaisse.at("ALPHA")->fMass.origine, "1500.0");
+    EXPECT_EQ(b.mapCaisse.size(), 210u); // BF400's car record is still in it: nothing linked
+    EXPECT_EQ(b.mapMoto.at("BF400")->caisse, nullptr);
+    EXPECT_TRUE(ecrire(b) == propre) << "a stock written differently after another model's changes";
+
+    std::vector<std::string> sorties(4);
+    std::vector<std::thread> fils;
+    for (auto& sortie : sorties)
+        fils.emplace_back([&sortie] {
+            Modele m;
+            m.chargerStock();
+            sortie = ecrire(m);
+        });
+    for (auto& f : fils)
+        f.join();
+    for (const auto& sortie : sorties)
+        EXPECT_TRUE(sortie == propre) << "a stock loaded on another thread written differently";
 }
 
 TEST(KeyOrder, UnsignedBytesAndPrefixFirst)
