@@ -73,7 +73,7 @@ command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S . -B "$dir/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
   -DQT_CHAINLOAD_TOOLCHAIN_FILE="$toolchain" "${launcher[@]}" \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$wine" -DCMAKE_BUILD_TYPE=Release \
-  -DVIRECLAT_GUI=ON -DVIRECLAT_BENCH=OFF -DVIRECLAT_WERROR=ON -DCMAKE_CXX_FLAGS=-Wno-restrict \
+  -DVIRECLAT_GUI=ON -DVIRECLAT_BENCH=ON -DVIRECLAT_WERROR=ON -DCMAKE_CXX_FLAGS=-Wno-restrict \
   -DGTest_DIR="$gtest/lib/cmake/GTest" -DVIRECLAT_CLI11_INCLUDE="$dir/cli11/include" ||
   fail "configure build-windows/build"
 cmake --build "$dir/build" -j "$(nproc)" || fail "build build-windows/build"
