@@ -13,7 +13,21 @@ lane=${1:-}
 
 if [ -z "$lane" ]; then
   start=$SECONDS
+  # Qt for Windows, when not cached yet, is the longest step by far (about 40 CPU-minutes): it builds in the
+  # background while the Linux lanes run, whose tests leave the cores idle much of the time. A cached Qt costs
+  # a second. Its progress goes to a log, shown when the Windows lane waits for it.
+  qtlog=$(mktemp)
+  trap 'rm -f "$qtlog"' EXIT
+  bash scripts/qt-windows.sh >/dev/null 2>"$qtlog" &
+  qtpid=$!
   for l in --format --quick --sanitize --windows --fuzz; do
+    if [ "$l" = --windows ]; then
+      echo "===== Qt for Windows (scripts/qt-windows.sh)"
+      qtstatus=0
+      wait "$qtpid" || qtstatus=$?
+      cat "$qtlog"
+      [ "$qtstatus" -eq 0 ] || { echo "Qt for Windows: FAILED (exit $qtstatus), see above" >&2; exit 1; }
+    fi
     echo "===== scripts/test.sh $l"
     bash "$0" "$l"
     echo "===== $l done ($((SECONDS - start)) s so far)"
