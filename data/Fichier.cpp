@@ -86,7 +86,7 @@ bool estUtf16(std::string_view octets)
     if (n < 4)
         return false;
     // Little-endian: the NUL is the second byte of each pair; big-endian: the first.
-    for (const std::size_t nul : {1, 0}) {
+    for (const std::size_t nul : {std::size_t{1}, std::size_t{0}}) {
         bool motif = true;
         for (std::size_t i = 0; i < n && motif; i += 2)
             motif = octets[i + nul] == '\0' && octets[i + 1 - nul] != '\0';
