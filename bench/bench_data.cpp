@@ -222,6 +222,24 @@ void BM_EnregistrerFichier(benchmark::State& state)
 }
 BENCHMARK(BM_EnregistrerFichier)->Unit(benchmark::kMicrosecond);
 
+// The same save of a file with a second hard link, rewritten in place: a synced copy of the old bytes beside it
+// first, removed once the new bytes are synced.
+void BM_EnregistrerEnPlace(benchmark::State& state)
+{
+    const Dossier d;
+    const std::string chemin = d / "handling.cfg";
+    Modele m;
+    m.chargerStock();
+    enregistrerFichier(m, chemin);
+    std::filesystem::create_hard_link(chemin, d / "lien.cfg");
+    for (auto _ : state)
+        if (const auto r = enregistrerFichier(m, chemin); r.erreur) {
+            state.SkipWithError(raisonEnFrancais(r.erreur).c_str());
+            break;
+        }
+}
+BENCHMARK(BM_EnregistrerEnPlace)->Unit(benchmark::kMicrosecond);
+
 // The tool's set or normalize of a file onto itself: lock, read with its fingerprint, then a save that reads the
 // file again to check it before replacing it.
 void BM_ReecrireFichier(benchmark::State& state)

@@ -30,10 +30,7 @@ std::error_code make_error_code(ErreurFichier e)
     return {static_cast<int>(e), categorieFichier()};
 }
 
-namespace {
-
-// Cheap and good enough to tell two versions of one file apart; not meant against someone forging a collision.
-std::uint64_t fnv1a64(std::string_view octets)
+std::uint64_t systeme::fnv1a64(std::string_view octets)
 {
     std::uint64_t h = 0xcbf29ce484222325;
     for (const char c : octets) {
@@ -43,6 +40,8 @@ std::uint64_t fnv1a64(std::string_view octets)
     return h;
 }
 
+namespace {
+
 std::error_code lireOctetsEtEmpreinte(const std::string& chemin, bool fichiersOrdinaires, std::string& octets,
                                       Empreinte* empreinte)
 {
@@ -50,7 +49,7 @@ std::error_code lireOctetsEtEmpreinte(const std::string& chemin, bool fichiersOr
         *empreinte = {};
     const auto e = systeme::lireOctets(chemin, fichiersOrdinaires, tailleMaximale, octets, empreinte);
     if (!e && empreinte && empreinte->connue)
-        empreinte->hachage = fnv1a64(octets);
+        empreinte->hachage = systeme::fnv1a64(octets);
     return e;
 }
 
@@ -113,6 +112,13 @@ ResultatOuverture ouvrirFichier(Modele& modele, const std::string& chemin, Sourc
     r.pertes = pertesALaLecture(contenu, arret);
     // The reader works on the buffer itself: no second copy of the file.
     r.ignorees = modele.ouvrir(std::string_view(contenu));
+    if (chemin != "-")
+        r.copieLaissee = systeme::copieLaissee(chemin);
+    if (!r.copieLaissee.empty())
+        r.avertissements.push_back(
+            "un enregistrement de ce fichier a été interrompu : il est peut-être incomplet, et son ancien contenu "
+            "est gardé dans « " +
+            r.copieLaissee + " » (à remettre à sa place si besoin, sinon à supprimer)");
     return r;
 }
 
@@ -130,29 +136,37 @@ ResultatEnregistrement octetsAEnregistrer(Modele& modele, std::string& octets)
     return r;
 }
 
+namespace {
+
+// Writes under the file's lock: two saves in place at once would mix their bytes. Only a holder that does not let
+// go stops the save: a new file, a link to nowhere or a file system without locks is saved as before, and the save
+// reports anything else wrong with the target itself.
+std::error_code ecrireSousVerrou(const std::string& chemin, std::string_view octets, std::chrono::milliseconds attente)
+{
+    if (chemin.empty())
+        return std::make_error_code(std::errc::no_such_file_or_directory);
+    Verrou verrou;
+    if (const auto e = verrouiller(chemin, verrou, attente); e == std::errc::device_or_resource_busy)
+        return e;
+    return systeme::ecrireSur(chemin, octets);
+}
+
+} // namespace
+
 ResultatEnregistrement enregistrerFichier(Modele& modele, const std::string& chemin, std::chrono::milliseconds attente)
 {
     std::string octets;
     ResultatEnregistrement r = octetsAEnregistrer(modele, octets);
     if (r.erreur)
         return r;
-    // Only a holder that does not let go stops the save: a new file, a link to nowhere or a file system without
-    // locks is saved as before, and the save reports anything else wrong with the target itself.
-    Verrou verrou;
-    if (const auto e = verrouiller(chemin, verrou, attente); e == std::errc::device_or_resource_busy)
-        r.erreur = e;
-    else
-        r.erreur = ecrireFichierSur(chemin, octets);
-    if (r.erreur)
+    if ((r.erreur = ecrireSousVerrou(chemin, octets, attente)))
         r.chemin = chemin;
     return r;
 }
 
 std::error_code ecrireFichierSur(const std::string& chemin, std::string_view octets)
 {
-    if (chemin.empty())
-        return std::make_error_code(std::errc::no_such_file_or_directory);
-    return systeme::ecrireSur(chemin, octets);
+    return ecrireSousVerrou(chemin, octets, std::chrono::milliseconds::max());
 }
 
 std::error_code ecrireFichierSur(const std::string& chemin, std::string_view octets, const Empreinte& lue)
@@ -206,11 +220,15 @@ std::string raisonEnFrancais(const std::error_code& erreur)
         case ErreurFichier::valeurInvalide:
             return "une valeur est vide, contient un blanc ou rend sa ligne trop longue";
         case ErreurFichier::ecritureInterrompue:
-            return "écriture interrompue, l'ancien contenu n'a pas pu être remis : le fichier est peut-être incomplet";
+            return "écriture interrompue, l'ancien contenu n'a pas pu être remis : le fichier est peut-être incomplet, "
+                   "une copie de l'ancien contenu est gardée et sera signalée à son ouverture";
         case ErreurFichier::texteUtf16:
             return "c'est du texte UTF-16, que le jeu ne sait pas lire ; rien n'a été changé";
         case ErreurFichier::modifieAilleurs:
             return "fichier modifié par un autre programme depuis sa lecture, rien n'est écrit";
+        case ErreurFichier::copieImpossible:
+            return "dossier non modifiable et aucune copie de l'ancien contenu ne peut être gardée ailleurs "
+                   "(~/.local/state), rien n'est écrit";
         }
         return "erreur inconnue";
     }

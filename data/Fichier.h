@@ -25,9 +25,10 @@ enum class ErreurFichier {
     tropGrand, // more than tailleMaximale bytes
     dossierDuLienAbsent, // a dangling link whose target folder does not exist
     valeurInvalide, // a value would break its line when read back (see ResultatEnregistrement::invalides)
-    ecritureInterrompue, // an in-place write failed and the old bytes could not all be put back
+    ecritureInterrompue, // an in-place write failed and the old bytes could not all be put back (a copy is kept)
     texteUtf16, // UTF-16 text (see estUtf16), which the game cannot read
     modifieAilleurs, // the file changed since it was read: saving over it would lose another program's work
+    copieImpossible, // a save in place found no folder to keep a copy of the old bytes in
 };
 
 const std::error_category& categorieFichier();
@@ -72,6 +73,10 @@ struct ResultatOuverture {
     std::string chemin; // the offending path when `erreur` is set
     std::vector<LigneIgnoree> ignorees; // lines the reader skipped (lost on save)
     std::vector<Anomalie> pertes; // what the reader dropped of the lines it read (see pertesALaLecture)
+    // The copy of the old bytes that a save in place of this file left when it was stopped (see
+    // enregistrerFichier): the file may then be incomplete. Empty when there is none.
+    std::string copieLaissee;
+    std::vector<std::string> avertissements; // French sentences for the user, such as the one about that copy
     explicit operator bool() const { return !erreur; }
 };
 
@@ -98,15 +103,25 @@ inline constexpr std::chrono::milliseconds attenteEnregistrement{5000};
 // read-only files; a failed save leaves the old content and reports why. An existing file is locked for the
 // write, so that the command line tool rewriting it finishes first; a lock still held after `attente` fails
 // with device_or_resource_busy.
+//
+// A save writes <dossier>/.<nom>.vireclat-<pid>-XXXXXX (<nom>.vireclat-<pid>-XXXXXX on Windows) and renames it
+// over the file; it removes the ones a killed save of the same file left (their process is gone). On POSIX, a
+// file with hard links, or a writable one in a folder the user may not write, is rewritten in place instead: a
+// complete, synced copy of its old bytes, .<nom>.vireclat-sauvegarde beside it (in that folder case,
+// <nom>-<hash of its full name>.vireclat-sauvegarde in $XDG_STATE_HOME/vireclat or ~/.local/state/vireclat, the
+// save failing with copieImpossible when neither can be made), lasts as long as the file is being rewritten. A
+// save killed meanwhile, or one whose old bytes could not be put back, leaves that copy: the next open tells of
+// it (see ResultatOuverture::copieLaissee), the next save in place replaces it.
 ResultatEnregistrement enregistrerFichier(Modele& modele, const std::string& chemin,
                                           std::chrono::milliseconds attente = attenteEnregistrement);
 
-// Writes `octets` into `chemin` with the same guarantees as enregistrerFichier.
+// Writes `octets` into `chemin` with the same guarantees as enregistrerFichier, waiting for the file's lock as
+// long as it takes. The lock must not be held by the caller (see verrouiller).
 std::error_code ecrireFichierSur(const std::string& chemin, std::string_view octets);
 
 // The same, unless `chemin` is no longer the file `lue` describes (another file, other size, time or bytes):
-// then modifieAilleurs and nothing is written. Hold its lock from before the read, so that the only changes
-// left are those of programs that do not take it.
+// then modifieAilleurs and nothing is written. Takes no lock: hold the file's from before the read, so that the
+// only changes left are those of programs that do not take it.
 std::error_code ecrireFichierSur(const std::string& chemin, std::string_view octets, const Empreinte& lue);
 
 // Whether both names lead to the same existing regular file (links followed), however they are spelled.

@@ -33,4 +33,19 @@ using Controle = std::function<std::error_code()>;
 // Writes `octets` into `chemin` without losing anything (see ecrireFichierSur in Fichier.h).
 std::error_code ecrireSur(const std::string& chemin, std::string_view octets, const Controle& controle = nullptr);
 
+// The copy of its old bytes that a save in place of `chemin` left when it was stopped (see ouvrirFichier), or
+// nothing. Windows never saves in place.
+std::string copieLaissee(const std::string& chemin);
+
+// FNV-1a 64: cheap and good enough to tell two versions of one file, or two names, apart; not meant against
+// someone forging a collision.
+std::uint64_t fnv1a64(std::string_view octets);
+
+#ifndef _WIN32
+// For tests only: called after each step of a save (each block of 64 KiB written, each sync, rename, resize and
+// removal), so that a test can kill the process between any two of them. Null in the program.
+using Etape = void (*)();
+void surChaqueEtape(Etape etape);
+#endif
+
 } // namespace vireclat::systeme

@@ -2,8 +2,16 @@
 
 #include "Fichier.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <random>
@@ -115,10 +123,20 @@ std::error_code lireTout(int fd, std::size_t prevu, std::size_t limite, std::str
     return {};
 }
 
+Etape crochetEtape = nullptr;
+
+void etape()
+{
+    if (crochetEtape)
+        crochetEtape();
+}
+
 std::error_code ecrireTout(int fd, std::string_view octets, off_t position)
 {
+    // In blocks under a test's hook, so that it can stop the save in the middle of a write.
+    const std::size_t bloc = crochetEtape ? std::size_t{64} << 10 : octets.size();
     while (!octets.empty()) {
-        const ssize_t n = ::pwrite(fd, octets.data(), octets.size(), position);
+        const ssize_t n = ::pwrite(fd, octets.data(), std::min(octets.size(), bloc), position);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -126,6 +144,7 @@ std::error_code ecrireTout(int fd, std::string_view octets, off_t position)
         }
         octets.remove_prefix(static_cast<std::size_t>(n));
         position += n;
+        etape();
     }
     return {};
 }
@@ -138,15 +157,51 @@ std::string dossierDe(const std::string& chemin)
     return barre == 0 ? "/" : chemin.substr(0, barre);
 }
 
-// Creates a new file of a short fixed-length name in `dossier`. A new target is created with 0666 so that the
-// kernel applies the umask, as for any other new file; a replacement starts private and gets the old mode later.
-int creerTemporaire(const std::string& dossier, bool nouveau, std::string& temporaire)
+std::string nomDe(const std::string& chemin)
+{
+    return chemin.substr(chemin.find_last_of('/') + 1);
+}
+
+// Every name a save makes is <racine><kMarque>...: its temporary files <racine>.vireclat-<pid>-XXXXXX, and the copy
+// of a save in place <racine>.vireclat-sauvegarde.
+constexpr std::string_view kMarque = ".vireclat-";
+constexpr std::string_view kCopie = "sauvegarde";
+// The longest tail after the root: the marker, a process id, a dash and six letters.
+constexpr std::size_t kQueue = kMarque.size() + 10 + 1 + 6;
+
+std::string hexadecimal(std::uint64_t valeur)
+{
+    char texte[17];
+    std::snprintf(texte, sizeof texte, "%016llx", static_cast<unsigned long long>(valeur));
+    return texte;
+}
+
+// The root of the names a save makes for the file named `nom`: that name, hidden with a dot beside the file, so
+// that a save tells its own target's leftovers from other files' ones. A name too long to take the tail is cut
+// (not inside a UTF-8 character) and ends with the hash of the whole name.
+std::string racine(std::string_view nom, bool cachee)
+{
+    std::string r = cachee ? "." : "";
+    const std::size_t place = NAME_MAX - kQueue - r.size();
+    if (nom.size() <= place)
+        return r.append(nom);
+    const std::string hache = "~" + hexadecimal(fnv1a64(nom));
+    std::size_t coupe = place - hache.size();
+    while (coupe > 0 && (static_cast<unsigned char>(nom[coupe]) & 0xC0) == 0x80)
+        --coupe;
+    return r.append(nom.substr(0, coupe)).append(hache);
+}
+
+// Creates a new file <racine>.vireclat-<pid>-XXXXXX in `dossier`: the process id tells a later save whether the
+// file is a leftover of a process that is gone (see nettoyerRestes). A new target is created with 0666 so that
+// the kernel applies the umask, as for any other new file; a replacement or a copy starts private.
+int creerTemporaire(const std::string& dossier, const std::string& racine, bool nouveau, std::string& temporaire)
 {
     static constexpr char kLettres[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     static thread_local std::mt19937 alea(std::random_device{}());
     std::uniform_int_distribution<std::size_t> lettre(0, sizeof kLettres - 2);
     for (int essai = 0; essai < 100; ++essai) {
-        temporaire = dossier + "/.vireclat-";
+        temporaire = dossier + "/" + racine + std::string(kMarque) + std::to_string(::getpid()) + "-";
         for (int i = 0; i < 6; ++i)
             temporaire += kLettres[lettre(alea)];
         const int fd =
@@ -158,6 +213,34 @@ int creerTemporaire(const std::string& dossier, bool nouveau, std::string& tempo
     return -1;
 }
 
+// Removes the temporary files of saves of the same target whose process is gone: a save killed before its rename
+// leaves one, as large as the file. Another target's, a live process's and anything not named like ours stay.
+void nettoyerRestes(const std::string& dossier, const std::string& racine)
+{
+    DIR* d = ::opendir(dossier.c_str());
+    if (!d)
+        return;
+    const std::string debut = racine + std::string(kMarque);
+    while (const dirent* entree = ::readdir(d)) {
+        std::string_view nom = entree->d_name;
+        if (!nom.starts_with(debut))
+            continue;
+        nom.remove_prefix(debut.size());
+        const auto tiret = nom.find('-');
+        if (tiret == std::string_view::npos || nom.size() != tiret + 7 ||
+            !std::all_of(nom.begin() + static_cast<std::ptrdiff_t>(tiret) + 1, nom.end(),
+                         [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+            continue;
+        pid_t pid = 0;
+        const auto [fin, erreur] = std::from_chars(nom.data(), nom.data() + tiret, pid);
+        if (erreur != std::errc{} || fin != nom.data() + tiret || pid <= 0)
+            continue;
+        if (::kill(pid, 0) != 0 && errno == ESRCH)
+            ::unlinkat(::dirfd(d), entree->d_name, 0);
+    }
+    ::closedir(d);
+}
+
 void synchroniserDossier(const std::string& dossier)
 {
     const int fd = ::open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -167,14 +250,15 @@ void synchroniserDossier(const std::string& dossier)
     }
 }
 
-// Writes a temporary file of a short fixed-length name beside the target and renames it over the target: the
-// file is replaced whole or not at all. `dossierRefuse` tells a folder the user may not write.
+// Writes a temporary file beside the target and renames it over the target: the file is replaced whole or not
+// at all. `dossierRefuse` tells a folder the user may not write.
 std::error_code remplacer(const std::string& cible, const struct stat* ancien, std::string_view octets,
                           const Controle& controle, bool& dossierRefuse)
 {
     const std::string dossier = dossierDe(cible);
+    const std::string racineCible = racine(nomDe(cible), true);
     std::string temporaire;
-    Descripteur fd(creerTemporaire(dossier, ancien == nullptr, temporaire));
+    Descripteur fd(creerTemporaire(dossier, racineCible, ancien == nullptr, temporaire));
     if (fd.get() < 0) {
         dossierRefuse = errno == EACCES || errno == EPERM;
         return erreurSysteme();
@@ -191,20 +275,125 @@ std::error_code remplacer(const std::string& cible, const struct stat* ancien, s
         e = erreurSysteme();
     if (fd.fermer() != 0 && !e)
         e = erreurSysteme();
+    etape();
     if (!e && controle)
         e = controle();
     if (!e && ::rename(temporaire.c_str(), cible.c_str()) != 0)
         e = erreurSysteme();
+    etape();
     if (e)
         ::unlink(temporaire.c_str());
     else
         synchroniserDossier(dossier);
+    nettoyerRestes(dossier, racineCible);
     return e;
 }
 
+// Where a save in place keeps its copy when the file's own folder is closed to the user: the user's state folder
+// ($XDG_STATE_HOME/vireclat, else ~/.local/state/vireclat), which outlives a reboot where /tmp may not. Empty
+// without a home.
+std::string dossierEtat()
+{
+    if (const char* etat = std::getenv("XDG_STATE_HOME"); etat && etat[0] == '/')
+        return std::string(etat) + "/vireclat";
+    if (const char* maison = std::getenv("HOME"); maison && maison[0] == '/')
+        return std::string(maison) + "/.local/state/vireclat";
+    return {};
+}
+
+// The folder and every missing parent, private as the XDG folders are.
+bool creerDossiers(const std::string& dossier)
+{
+    for (std::size_t barre = dossier.find('/', 1);; barre = dossier.find('/', barre + 1)) {
+        const std::string partie = dossier.substr(0, barre);
+        if (::mkdir(partie.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+        if (barre == std::string::npos)
+            break;
+    }
+    struct stat st {};
+    return ::stat(dossier.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The full name of `cible` with its folders' links resolved, whichever way the file was named.
+std::string cheminReel(const std::string& cible)
+{
+    char* dossier = ::realpath(dossierDe(cible).c_str(), nullptr);
+    if (!dossier)
+        return cible;
+    std::string reel = dossier;
+    std::free(dossier);
+    return (reel == "/" ? "" : reel) + "/" + nomDe(cible);
+}
+
+// Where the copy of the old bytes of a save in place goes: beside the file, hidden, or in the state folder under
+// the file's name and the hash of its full name, as another folder's file may have the same name.
+struct Copie {
+    std::string dossier;
+    std::string racine;
+    std::string chemin() const { return dossier + "/" + racine + std::string(kMarque) + std::string(kCopie); }
+};
+
+Copie copieACote(const std::string& cible)
+{
+    return {dossierDe(cible), racine(nomDe(cible), true)};
+}
+
+Copie copieDansEtat(const std::string& cible, const std::string& etat)
+{
+    return {etat, racine(nomDe(cible) + "-" + hexadecimal(fnv1a64(cheminReel(cible))), false)};
+}
+
+// Writes the old bytes into a temporary file, syncs it and renames it into the copy's name: the copy is complete
+// whenever it exists under that name. A copy a stopped save left is replaced: the open told the user about it.
+std::error_code garderCopie(const std::string& cible, std::string_view ancien, Copie& copie)
+{
+    copie = copieACote(cible);
+    std::string temporaire;
+    int brut = creerTemporaire(copie.dossier, copie.racine, false, temporaire);
+    if (brut < 0 && (errno == EACCES || errno == EPERM)) {
+        // The folder is closed to the user, which is why the save is in place.
+        const std::string etat = dossierEtat();
+        if (etat.empty() || !creerDossiers(etat))
+            return ErreurFichier::copieImpossible;
+        copie = copieDansEtat(cible, etat);
+        brut = creerTemporaire(copie.dossier, copie.racine, false, temporaire);
+        if (brut < 0 && (errno == EACCES || errno == EPERM))
+            return ErreurFichier::copieImpossible;
+    }
+    Descripteur fd(brut);
+    if (fd.get() < 0)
+        return erreurSysteme();
+    std::error_code e = ecrireTout(fd.get(), ancien, 0);
+    if (!e && ::fsync(fd.get()) != 0)
+        e = erreurSysteme();
+    if (fd.fermer() != 0 && !e)
+        e = erreurSysteme();
+    etape();
+    if (!e && ::rename(temporaire.c_str(), copie.chemin().c_str()) != 0)
+        e = erreurSysteme();
+    if (e) {
+        ::unlink(temporaire.c_str());
+        return e;
+    }
+    synchroniserDossier(copie.dossier);
+    etape();
+    return {};
+}
+
+void retirerCopie(const Copie& copie)
+{
+    if (::unlink(copie.chemin().c_str()) == 0)
+        synchroniserDossier(copie.dossier);
+    etape();
+}
+
 // Rewrites the file's own bytes, for hard links (every name must see the new content) and for a folder where no
-// temporary file can be made. The space is reserved first, so a full disk fails before anything changes; if a
-// write still fails, the old bytes, kept in memory, are put back.
+// temporary file can be made. A complete, synced copy of the old bytes is kept first (see garderCopie) and removed
+// once the new ones are synced: a save killed in between leaves the file old, new or anything between, but then
+// always with that copy, which the next open tells. The space is reserved before writing, so a full disk fails
+// before anything changes; if a write still fails, the old bytes, kept in memory, are put back. Two saves in
+// place at once would mix their bytes: the callers hold the file's lock (see verrouiller).
 std::error_code ecrireEnPlace(const std::string& cible, std::string_view octets, const Controle& controle)
 {
     Descripteur fd(::open(cible.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
@@ -221,26 +410,42 @@ std::error_code ecrireEnPlace(const std::string& cible, std::string_view octets,
     if (controle)
         if (auto e = controle())
             return e;
+    Copie copie;
+    if (auto e = garderCopie(cible, ancien, copie))
+        return e;
+    // Leftovers of saves of this file killed while they wrote their copy.
+    nettoyerRestes(copie.dossier, copie.racine);
 
     if (octets.size() > ancien.size()) {
         const int r = ::posix_fallocate(fd.get(), 0, static_cast<off_t>(octets.size()));
         if (r != 0 && r != EOPNOTSUPP && r != EINVAL) {
             // The fallback of posix_fallocate may have grown the file.
-            (void)!::ftruncate(fd.get(), static_cast<off_t>(ancien.size()));
+            if (::ftruncate(fd.get(), static_cast<off_t>(ancien.size())) == 0)
+                retirerCopie(copie);
             return erreurSysteme(r);
         }
+        etape();
     }
     std::error_code e = ecrireTout(fd.get(), octets, 0);
     if (!e && ::ftruncate(fd.get(), static_cast<off_t>(octets.size())) != 0)
         e = erreurSysteme();
+    etape();
     if (!e && ::fsync(fd.get()) != 0)
         e = erreurSysteme();
-    if (!e)
-        return fd.fermer() != 0 ? erreurSysteme() : std::error_code{};
+    etape();
+    if (!e) {
+        if (fd.fermer() != 0)
+            return erreurSysteme();
+        retirerCopie(copie);
+        return {};
+    }
 
     const bool remis = !ecrireTout(fd.get(), ancien, 0) &&
                        ::ftruncate(fd.get(), static_cast<off_t>(ancien.size())) == 0 && ::fsync(fd.get()) == 0;
-    return remis ? e : ErreurFichier::ecritureInterrompue;
+    if (!remis)
+        return ErreurFichier::ecritureInterrompue;
+    retirerCopie(copie);
+    return e;
 }
 
 // The user's own right to write the file decides, whatever the folder allows. Root may write anything, so for
@@ -375,6 +580,52 @@ std::error_code ecrireSur(const std::string& chemin, std::string_view octets, co
     bool dossierRefuse = false;
     const std::error_code e = remplacer(cible, &st, octets, controle, dossierRefuse);
     return dossierRefuse ? ecrireEnPlace(cible, octets, controle) : e;
+}
+
+std::string copieLaissee(const std::string& chemin)
+{
+    char* brut = ::realpath(chemin.c_str(), nullptr);
+    if (!brut)
+        return {};
+    const std::string reel = brut;
+    std::free(brut);
+    std::vector<Copie> places{copieACote(reel)};
+    if (const std::string etat = dossierEtat(); !etat.empty())
+        places.push_back(copieDansEtat(reel, etat));
+    for (const Copie& c : places) {
+        struct stat st {};
+        if (::lstat(c.chemin().c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            return c.chemin();
+    }
+    // Saved under another of its names in the same folder: .<that name>.vireclat-sauvegarde, that name being the
+    // same file.
+    struct stat fichier {};
+    if (::stat(reel.c_str(), &fichier) != 0 || fichier.st_nlink < 2)
+        return {};
+    const std::string dossier = dossierDe(reel);
+    DIR* d = ::opendir(dossier.c_str());
+    if (!d)
+        return {};
+    const std::string fin = std::string(kMarque) + std::string(kCopie);
+    std::string trouvee;
+    while (const dirent* entree = ::readdir(d)) {
+        const std::string_view nom = entree->d_name;
+        if (nom.size() <= fin.size() + 1 || nom.front() != '.' || !nom.ends_with(fin))
+            continue;
+        const std::string autre = dossier + "/" + std::string(nom.substr(1, nom.size() - fin.size() - 1));
+        struct stat st {};
+        if (::stat(autre.c_str(), &st) == 0 && st.st_dev == fichier.st_dev && st.st_ino == fichier.st_ino) {
+            trouvee = dossier + "/" + std::string(nom);
+            break;
+        }
+    }
+    ::closedir(d);
+    return trouvee;
+}
+
+void surChaqueEtape(Etape etape)
+{
+    crochetEtape = etape;
 }
 
 } // namespace vireclat::systeme

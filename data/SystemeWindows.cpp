@@ -22,9 +22,9 @@ std::wstring large(const std::string& utf8)
 {
     const std::u16string u = utf16DepuisUtf8(utf8);
     std::wstring nom(u.begin(), u.end());
-    // Past MAX_PATH (less room for a temporary name) the API wants the \\?\ form, which takes the name as it
-    // stands: the full path is resolved first, with its separators and dots.
-    constexpr std::size_t kCourt = MAX_PATH - 20;
+    // Past MAX_PATH (less room for a temporary name's tail) the API wants the \\?\ form, which takes the name as
+    // it stands: the full path is resolved first, with its separators and dots.
+    constexpr std::size_t kCourt = MAX_PATH - 30;
     if (nom.size() < kCourt || nom.starts_with(L"\\\\?\\"))
         return nom;
     const DWORD n = GetFullPathNameW(nom.c_str(), 0, nullptr, nullptr);
@@ -196,6 +196,77 @@ bool memeIdentite(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFO
            a.nFileIndexLow == b.nFileIndexLow;
 }
 
+// A save's temporary file is <nom>.vireclat-<pid>-XXXXXX beside its target: the target's name tells its leftovers
+// from other files' ones, the process id whether the save that made it is gone.
+constexpr std::wstring_view kMarque = L".vireclat-";
+// The longest tail after the name: the marker, a process id, a dash and six letters.
+constexpr std::size_t kQueue = kMarque.size() + 10 + 1 + 6;
+
+// The folder part of `cible` with its last separator, and the root of its temporary names: the file's name, cut
+// and ended with its hash when too long for a name of 255 characters with the tail.
+void decouper(const std::wstring& cible, std::wstring& dossier, std::wstring& racine)
+{
+    const std::size_t barre = cible.find_last_of(L"\\/:");
+    dossier = barre == std::wstring::npos ? std::wstring() : cible.substr(0, barre + 1);
+    racine = barre == std::wstring::npos ? cible : cible.substr(barre + 1);
+    constexpr std::size_t kPlace = 255 - kQueue;
+    if (racine.size() <= kPlace)
+        return;
+    std::string octets(reinterpret_cast<const char*>(racine.data()), racine.size() * sizeof(wchar_t));
+    wchar_t hache[18];
+    std::swprintf(hache, std::size(hache), L"~%016llx", static_cast<unsigned long long>(fnv1a64(octets)));
+    std::size_t coupe = kPlace - 17;
+    // Not between the two halves of a surrogate pair.
+    if (racine[coupe] >= 0xDC00 && racine[coupe] <= 0xDFFF)
+        --coupe;
+    racine = racine.substr(0, coupe) + hache;
+}
+
+// Whether the process of that id has ended. A process that cannot be opened for lack of rights is alive.
+bool processusTermine(DWORD pid)
+{
+    const HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (!h)
+        return GetLastError() == ERROR_INVALID_PARAMETER;
+    DWORD code = 0;
+    const bool termine = GetExitCodeProcess(h, &code) && code != STILL_ACTIVE;
+    CloseHandle(h);
+    return termine;
+}
+
+// Removes the temporary files of saves of the same target whose process is gone: a save killed before its move
+// leaves one, as large as the file. Another target's, a live process's and anything not named like ours stay.
+void nettoyerRestes(const std::wstring& dossier, const std::wstring& racine)
+{
+    const std::wstring debut = racine + std::wstring(kMarque);
+    WIN32_FIND_DATAW trouve{};
+    const HANDLE recherche =
+        FindFirstFileExW((dossier + debut + L"*").c_str(), FindExInfoBasic, &trouve, FindExSearchNameMatch, nullptr, 0);
+    if (recherche == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        std::wstring_view nom = trouve.cFileName;
+        if ((trouve.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !nom.starts_with(debut))
+            continue;
+        nom.remove_prefix(debut.size());
+        const std::size_t tiret = nom.find(L'-');
+        if (tiret == 0 || tiret > 10 || tiret == std::wstring_view::npos || nom.size() != tiret + 7)
+            continue;
+        unsigned long long pid = 0;
+        bool valide = true;
+        for (std::size_t i = 0; i < tiret; ++i) {
+            valide = valide && nom[i] >= L'0' && nom[i] <= L'9';
+            pid = pid * 10 + static_cast<unsigned>(nom[i] - L'0');
+        }
+        for (std::size_t i = tiret + 1; i < nom.size(); ++i)
+            valide = valide && ((nom[i] >= L'0' && nom[i] <= L'9') || (nom[i] >= L'a' && nom[i] <= L'z') ||
+                                (nom[i] >= L'A' && nom[i] <= L'Z'));
+        if (valide && pid > 0 && pid <= 0xFFFFFFFF && processusTermine(static_cast<DWORD>(pid)))
+            DeleteFileW((dossier + trouve.cFileName).c_str());
+    } while (FindNextFileW(recherche, &trouve));
+    FindClose(recherche);
+}
+
 } // namespace
 
 std::error_code identite(const std::string& chemin, std::uint64_t& peripherique, std::uint64_t& inoeud)
@@ -255,13 +326,24 @@ std::error_code ecrireSur(const std::string& chemin, std::string_view octets, co
     }
 
     // The temporary file lives beside the target so that the final move stays on one volume.
+    std::wstring dossier;
+    std::wstring racine;
+    decouper(cible, dossier, racine);
+    static constexpr wchar_t kLettres[] = L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::random_device alea;
-    wchar_t suffixe[32];
-    std::swprintf(suffixe, std::size(suffixe), L".tmp%08x", alea());
-    const std::wstring temp = cible + suffixe;
+    std::wstring temp;
     std::error_code e;
     {
-        Poignee f(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        HANDLE h = INVALID_HANDLE_VALUE;
+        for (int essai = 0; essai < 100 && h == INVALID_HANDLE_VALUE; ++essai) {
+            temp = dossier + racine + std::wstring(kMarque) + std::to_wstring(GetCurrentProcessId()) + L"-";
+            for (int i = 0; i < 6; ++i)
+                temp += kLettres[alea() % (std::size(kLettres) - 1)];
+            h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
+                break;
+        }
+        Poignee f(h);
         if (!f.valide())
             return derniereErreur();
         std::string_view reste = octets;
@@ -277,18 +359,20 @@ std::error_code ecrireSur(const std::string& chemin, std::string_view octets, co
     }
     if (!e && controle)
         e = controle();
-    if (e) {
-        DeleteFileW(temp.c_str());
-        return e;
-    }
-    if (!remplacerParTemporaire(temp, cible)) {
+    if (!e && !remplacerParTemporaire(temp, cible)) {
         const DWORD code = GetLastError();
         e = code == ERROR_ACCESS_DENIED && ouvertAilleurs(cible)
                 ? std::make_error_code(std::errc::device_or_resource_busy)
                 : erreurWindows(code);
-        DeleteFileW(temp.c_str());
-        return e;
     }
+    if (e)
+        DeleteFileW(temp.c_str());
+    nettoyerRestes(dossier, racine);
+    return e;
+}
+
+std::string copieLaissee(const std::string&)
+{
     return {};
 }
 

@@ -155,6 +155,11 @@ TEST(CliFiles, NormalizeSavesEveryKindOfTargetSafely)
          nullptr,
          [&](const DossierTemp& d) { EXPECT_EQ(lireOctets(d / nomLong), attendu); }},
     };
+    // The user's own state folder, where a save in place keeps its copy when the file's folder is closed.
+    DossierTemp etat;
+    ::chmod(etat.chemin().c_str(), 0777);
+    testsupport::Environnement env;
+    env.poser("XDG_STATE_HOME", etat.chemin().string());
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         DossierTemp d;
@@ -215,6 +220,41 @@ TEST(CliFiles, ReadsPipesAndFifosAndStopsAtTheSizeLimit)
         EXPECT_NE(r.erreurs.find("fichier trop gros"), std::string::npos) << r.erreurs;
     }
     EXPECT_EQ(lireOctets(d / "out.cfg"), attendu);
+}
+
+// A copy of the old bytes left by a save in place that was killed: every command that opens the file names it in a
+// warning and still does its work; the next save in place replaces it and removes it once done.
+TEST(CliFiles, ACopyLeftByAKilledSaveInPlaceIsNamedByEveryOpen)
+{
+    DossierTemp d;
+    const std::string dossier = fs::canonical(d.chemin()).string();
+    const std::string h = dossier + "/handling.cfg";
+    const std::string copie = dossier + "/.handling.cfg.vireclat-sauvegarde";
+    ecrireOctets(h, testsupport::texteStock());
+    fs::create_hard_link(h, dossier + "/lien.cfg");
+    ecrireOctets(copie, "ancien");
+    const std::string avertissement = "vireclat-cli: " + h +
+                                      ": avertissement : un enregistrement de ce fichier a été interrompu : il est "
+                                      "peut-être incomplet, et son ancien contenu est gardé dans « " +
+                                      copie + " »";
+    const std::vector<std::string> commandes[] = {
+        {"get", h, "ADMIRAL", "fMass"},
+        {"diff", h},
+        {"normalize", h, "-o", dossier + "/autre.cfg"},
+        {"merge", dossier + "/lien.cfg", h, "-o", dossier + "/fusion.cfg"},
+        {"set", h, "ADMIRAL", "fMass=1500.0", "-o", h},
+    };
+    for (const auto& commande : commandes) {
+        SCOPED_TRACE(commande[0]);
+        ASSERT_TRUE(fs::exists(copie));
+        const auto r = lancer(commande);
+        EXPECT_EQ(r.code, 0) << r.erreurs;
+        EXPECT_NE(r.erreurs.find(avertissement), std::string::npos) << r.erreurs;
+    }
+    EXPECT_FALSE(fs::exists(copie)) << "the save in place did not replace and remove the copy";
+    const auto r = lancer({"get", h, "ADMIRAL", "fMass"});
+    EXPECT_EQ(r.sortie, "fMass=1500.0\n");
+    EXPECT_EQ(r.erreurs, "");
 }
 
 #else

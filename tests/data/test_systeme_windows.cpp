@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -144,6 +145,33 @@ TEST(WindowsSystem, AFileHeldOpenByAnotherProgramIsRefusedAndKept)
     }
     ASSERT_FALSE(ecrireFichierSur(nom, "nouveau"));
     EXPECT_EQ(lire(nom), "nouveau");
+}
+
+// A save killed before its move leaves <name>.vireclat-<pid>-XXXXXX beside the file: the next save of that file
+// removes those whose process is gone, and only those.
+TEST(WindowsSystem, LeftoversOfAGoneProcessAreRemovedByTheNextSaveOfTheSameFile)
+{
+    DossierTemp d;
+    const std::string nom = utf8(d.chemin() / "handling.cfg");
+    ASSERT_FALSE(ecrireFichierSur(nom, "ancien"));
+    const std::u16string vivant = u"handling.cfg.vireclat-" + utf16DepuisUtf8(std::to_string(GetCurrentProcessId()));
+    // Far above any process id Windows hands out.
+    const std::u16string mort = u"handling.cfg.vireclat-4294967292";
+    const std::vector<std::u16string> gardes = {
+        vivant + u"-aB3xYz", // a save running now
+        u"autre.cfg.vireclat-4294967292-aB3xYz", // another file's
+        u"handling.cfg.tmp0123abcd", // older versions' names tell no process
+        mort + u"-aB3", // not one of ours
+    };
+    for (const auto& liste : {gardes, std::vector<std::u16string>{mort + u"-aB3xYz"}})
+        for (const std::u16string& reste : liste)
+            testsupport::ecrireOctets(utf8(d.chemin() / fs::path(reste)), "reste");
+    ASSERT_FALSE(ecrireFichierSur(nom, "nouveau"));
+    EXPECT_EQ(lire(nom), "nouveau");
+    std::vector<std::u16string> attendus = gardes;
+    attendus.push_back(u"handling.cfg");
+    std::sort(attendus.begin(), attendus.end());
+    EXPECT_EQ(contenu(d.chemin()), attendus);
 }
 
 // Names past MAX_PATH, given as the window gives them (forward slashes) and as Windows does.

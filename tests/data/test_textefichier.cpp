@@ -243,6 +243,20 @@ TEST(SafeWriting, EveryKindOfTargetKeepsTheUsersData)
              EXPECT_EQ(lireOctets(d / "ro/h.cfg"), nouveau);
              EXPECT_EQ(etat(d / "ro/h.cfg").st_mode & 07777, 0666u);
          }},
+        {"same, with no folder for a copy of the old bytes: refused",
+         [](const DossierTemp& d) {
+             fs::create_directory(d / "ro");
+             ecrireOctets(d / "ro/h.cfg", "ancien");
+             ::chmod((d / "ro/h.cfg").c_str(), 0666);
+             ::chmod((d / "ro").c_str(), 0555);
+             // Put back before the next row.
+             ::setenv("XDG_STATE_HOME", (d / "ro/etat").c_str(), 1);
+         },
+         "ro/h.cfg", nouveau, OptionsFils{.sansPrivileges = true}, ErreurFichier::copieImpossible,
+         [](const DossierTemp& d) {
+             EXPECT_EQ(lireOctets(d / "ro/h.cfg"), "ancien");
+             EXPECT_EQ(testsupport::nomsDans(d / "ro"), std::vector<std::string>{"h.cfg"});
+         }},
         {"same, on a full disk: the old content stays",
          [](const DossierTemp& d) {
              fs::create_directory(d / "ro");
@@ -327,11 +341,16 @@ TEST(SafeWriting, EveryKindOfTargetKeepsTheUsersData)
          std::make_error_code(std::errc::not_a_directory),
          [](const DossierTemp& d) { EXPECT_EQ(lireOctets(d / "fichier"), "ancien"); }},
     };
+    // The user's own state folder, where a save in place keeps its copy when the file's folder is closed.
+    DossierTemp etat;
+    ::chmod(etat.chemin().c_str(), 0777);
+    testsupport::Environnement env;
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         DossierTemp d;
         // The unprivileged user must reach and write the folder itself.
         ::chmod(d.chemin().c_str(), 0777);
+        env.poser("XDG_STATE_HOME", etat.chemin().string());
         c.preparer(d);
         const std::string cible = d / c.cible;
         const int code = dansUnFils([&] { return versCodeSortie(ecrireFichierSur(cible, c.octets)); }, c.options);

@@ -173,6 +173,31 @@ TEST(FileLock, ASecondHolderWaitsAndGivesUpAfterItsDelay)
     EXPECT_EQ(essayer(d / "absent.cfg"), std::errc::no_such_file_or_directory);
 }
 
+// Every write of an existing file takes its lock, not only the window's save and the tool's rewrite of an input:
+// two saves in place at once (hard links) would mix their bytes, or pad the file with NULs.
+TEST(FileLock, AWriteWaitsForTheLockOfTheFileItWrites)
+{
+    DossierTemp d;
+    const std::string f = d / "h.cfg";
+    ecrireOctets(f, "ancien");
+    fs::create_hard_link(f, d / "lien.cfg");
+    auto verrou = std::make_unique<Verrou>();
+    ASSERT_FALSE(verrouiller(f, *verrou));
+    std::atomic<bool> fini = false;
+    std::error_code e;
+    std::thread ecriture([&] {
+        e = ecrireFichierSur(d / "lien.cfg", "nouveau");
+        fini = true;
+    });
+    std::this_thread::sleep_for(200ms);
+    EXPECT_FALSE(fini) << "the write did not wait for the lock";
+    EXPECT_EQ(lireOctets(f), "ancien");
+    verrou.reset();
+    ecriture.join();
+    EXPECT_FALSE(e) << e.message();
+    EXPECT_EQ(lireOctets(f), "nouveau");
+}
+
 // A save replaces the file: whoever waited for the old file's lock must then take the new file's.
 TEST(FileLock, AWaiterFollowsTheFileThatReplacedTheOneItWaitedFor)
 {
