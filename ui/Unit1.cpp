@@ -56,7 +56,7 @@ std::string sansDossier(const std::string& chemin)
 // Windows users read names with backslashes, whichever way the dialog or the command line spelled them.
 QString nomAffiche(const std::string& chemin)
 {
-    return QDir::toNativeSeparators(FromFileName(chemin));
+    return QDir::toNativeSeparators(DisplayFileName(chemin));
 }
 
 QString genreFr(vireclat::Genre g)
@@ -573,7 +573,7 @@ void TForm1::dropEvent(QDropEvent* e)
     if (urls.size() != 1 || !urls.front().isLocalFile())
         return;
     e->acceptProposedAction();
-    ouvrirCheminPlusTard(ToFileName(urls.front().toLocalFile()));
+    ouvrirCheminPlusTard(LocalFileName(urls.front()));
 }
 
 // ---------------------------------------------------------------------------------------------------------------

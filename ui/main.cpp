@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QFileInfo>
 
 #include <cstdio>
 #include <cstdlib>
@@ -130,9 +129,9 @@ int main(int argc, char* argv[])
         application.CreateForm(Form1);
         application.CreateForm(Form3);
         if (!fichiers.isEmpty()) {
-            // Absolute, so the next dialog starts in its folder; opened once the window shows, as "Ouvrir" would.
-            const std::string chemin = vcl::ToFileName(QFileInfo(fichiers.front()).absoluteFilePath());
-            Form1->ouvrirCheminPlusTard(chemin);
+            // The argument's own bytes, absolute so the next dialog starts in its folder; opened once the window
+            // shows, as "Ouvrir" would.
+            Form1->ouvrirCheminPlusTard(vcl::CommandLineFileName(fichiers.front(), argc, argv));
         }
         application.Run();
     } catch (const std::exception& e) {

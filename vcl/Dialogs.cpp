@@ -3,6 +3,7 @@
 #include "FileNames.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -83,7 +84,24 @@ bool TFileDialogBase::Execute()
         parent->activateWindow();
     if (!confirme)
         return false;
-    fileName_ = ToFileName(dlg.selectedFiles().first());
+    const QString chosen = dlg.selectedFiles().first();
+    // The name proposed, confirmed as it was, keeps its own bytes: the dialog only showed them decoded.
+    if (!fileName_.empty() &&
+        QDir::cleanPath(chosen) == QDir::cleanPath(QFileInfo(FromFileName(fileName_)).absoluteFilePath()))
+        return true;
+    const std::vector<std::string> candidates = FileNameCandidates(chosen);
+    if (candidates.size() > 1) {
+        QStringList names;
+        for (const auto& c : candidates)
+            names << QStringLiteral("« %1 »").arg(DisplayFileName(c.substr(c.find_last_of('/') + 1)));
+        MessageDlg(parent, mtError, dlg.windowTitle(),
+                   QStringLiteral("Plusieurs fichiers s'affichent sous le nom choisi : %1. Impossible de savoir "
+                                  "lequel est voulu ; renommez-en un pour le choisir.")
+                       .arg(names.join(QStringLiteral(", "))),
+                   {QStringLiteral("OK")}, QStringLiteral("MessageErreur"));
+        return false;
+    }
+    fileName_ = candidates.front();
     return true;
 }
 

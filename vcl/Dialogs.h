@@ -19,7 +19,7 @@ namespace vcl {
 class TFileDialogBase : public QObject {
     Q_OBJECT
 public:
-    // A path in the local 8-bit encoding.
+    // A path as the model takes it (see FileNames.h): bytes that need not be UTF-8, except on Windows.
     std::string FileName() const { return fileName_; }
     void SetFileName(const std::string& f) { fileName_ = f; }
     // Either patterns ("*.cfg") or pairs "description|patterns|...".
@@ -27,7 +27,9 @@ public:
     void SetFilter(const std::string& f) { filter_ = f; }
 
     // True when the user confirmed; FileName then holds the full path. On
-    // cancel FileName keeps its value.
+    // cancel FileName keeps its value. The name proposed, confirmed as it is,
+    // keeps its bytes; a name the dialog showed for several files is refused
+    // with a message, as a cancel.
     bool Execute();
 
 protected:

@@ -1,12 +1,20 @@
 #include "FileNames.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QUrl>
 
 #ifdef _WIN32
 #include <windows.h>
 
 #include <cstdio>
 #include <shellapi.h>
+#else
+#include <dirent.h>
+
+#include <cstdlib>
+#include <memory>
+#include <unistd.h>
 #endif
 
 namespace vcl {
@@ -31,6 +39,88 @@ QString FromFileName(const std::string& name)
 #endif
 }
 
+namespace {
+
+// The length of the valid UTF-8 sequence at the start of `p`, 0 when there is none: no overlong forms, no
+// surrogates, nothing past U+10FFFF.
+std::size_t Utf8Length(const unsigned char* p, std::size_t left)
+{
+    const unsigned c = p[0];
+    std::size_t length = 0;
+    char32_t code = 0;
+    char32_t least = 0;
+    if (c < 0x80)
+        return 1;
+    if ((c & 0xE0) == 0xC0) {
+        length = 2;
+        code = c & 0x1F;
+        least = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+        length = 3;
+        code = c & 0x0F;
+        least = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+        length = 4;
+        code = c & 0x07;
+        least = 0x10000;
+    } else {
+        return 0;
+    }
+    if (left < length)
+        return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((p[k] & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (p[k] & 0x3F);
+    }
+    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+#ifndef _WIN32
+std::string Bytes(const QByteArray& bytes)
+{
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+// The entries of a folder whose names Qt shows as `shown`.
+std::vector<std::string> EntriesShownAs(const std::string& folder, const QString& shown)
+{
+    std::vector<std::string> found;
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+    if (!dir)
+        return found;
+    while (const dirent* e = ::readdir(dir.get()))
+        if (QFile::decodeName(e->d_name) == shown)
+            found.emplace_back(e->d_name);
+    return found;
+}
+#endif
+
+} // namespace
+
+QString DisplayFileName(const std::string& name)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    QString out;
+    out.reserve(static_cast<qsizetype>(name.size()));
+    const auto* p = reinterpret_cast<const unsigned char*>(name.data());
+    for (std::size_t i = 0; i < name.size();) {
+        const std::size_t length = Utf8Length(p + i, name.size() - i);
+        if (length == 0 || p[i] < 0x20 || p[i] == 0x7F) {
+            out += QLatin1String("\\x");
+            out += QLatin1Char(hex[p[i] >> 4]);
+            out += QLatin1Char(hex[p[i] & 15]);
+            ++i;
+            continue;
+        }
+        out += QString::fromUtf8(reinterpret_cast<const char*>(p + i), static_cast<qsizetype>(length));
+        i += length;
+    }
+    return out;
+}
+
 QStringList CommandLineArguments([[maybe_unused]] int argc, [[maybe_unused]] char* argv[])
 {
     QStringList arguments;
@@ -46,6 +136,70 @@ QStringList CommandLineArguments([[maybe_unused]] int argc, [[maybe_unused]] cha
     for (int i = 0; i < argc; ++i)
         arguments << QFile::decodeName(argv[i]);
     return arguments;
+}
+
+std::string CommandLineFileName(const QString& argument, [[maybe_unused]] int argc, [[maybe_unused]] char* argv[])
+{
+#ifdef _WIN32
+    return ToFileName(QFileInfo(argument).absoluteFilePath());
+#else
+    std::string name = ToFileName(argument);
+    for (int i = 1; i < argc; ++i)
+        if (QFile::decodeName(argv[i]) == argument) {
+            name = argv[i];
+            break;
+        }
+    if (name.empty() || name.front() == '/')
+        return name;
+    const std::unique_ptr<char, void (*)(void*)> folder(::getcwd(nullptr, 0), std::free);
+    if (!folder)
+        return ToFileName(QFileInfo(argument).absoluteFilePath());
+    std::string absolute = folder.get();
+    if (absolute.back() != '/')
+        absolute += '/';
+    return absolute + name;
+#endif
+}
+
+std::string LocalFileName(const QUrl& url)
+{
+#ifndef _WIN32
+    if (url.isLocalFile() && url.host().isEmpty())
+        return Bytes(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+#endif
+    return ToFileName(url.toLocalFile());
+}
+
+std::vector<std::string> FileNameCandidates(const QString& name)
+{
+#ifdef _WIN32
+    return {ToFileName(name)};
+#else
+    if (!name.contains(QChar::ReplacementCharacter))
+        return {ToFileName(name)};
+    std::vector<std::string> candidates{""};
+    const QStringList parts = name.split(QLatin1Char('/'));
+    for (qsizetype k = 0; k < parts.size(); ++k) {
+        const std::string separator = k > 0 ? "/" : "";
+        const std::string written = ToFileName(parts[k]);
+        if (!parts[k].contains(QChar::ReplacementCharacter)) {
+            for (auto& c : candidates)
+                c += separator + written;
+            continue;
+        }
+        std::vector<std::string> next;
+        for (const auto& c : candidates) {
+            const std::string folder = !c.empty() ? c : k > 0 ? "/" : ".";
+            const auto entries = EntriesShownAs(folder, parts[k]);
+            if (entries.empty())
+                next.push_back(c + separator + written);
+            for (const auto& e : entries)
+                next.push_back(c + separator + e);
+        }
+        candidates = std::move(next);
+    }
+    return candidates;
+#endif
 }
 
 void AttachParentConsole()
