@@ -1,6 +1,8 @@
 #include "Processus.h"
 
 #ifndef _WIN32
+#include "Support.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -20,7 +22,17 @@ namespace clitest {
 
 Resultat lancer(const std::vector<std::string>& arguments, const Options& options)
 {
-    const std::string programme = VIRECLAT_BIN_DIR "/vireclat-cli";
+    // Another user may not be able to enter the build folder: such a child runs a copy of the tool anyone can run.
+    const std::string programme = options.sansPrivileges
+                                      ? testsupport::programmePourTous(VIRECLAT_BIN_DIR "/vireclat-cli")
+                                      : VIRECLAT_BIN_DIR "/vireclat-cli";
+    std::vector<std::string> ligne = options.lanceur;
+    ligne.push_back(programme);
+    ligne.insert(ligne.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& a : ligne)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
     int out[2];
     int err[2];
     int in[2];
@@ -54,12 +66,7 @@ Resultat lancer(const std::vector<std::string>& arguments, const Options& option
         if (options.sansPrivileges &&
             (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0 || ::geteuid() == 0))
             ::_exit(kSansPrivilegesImpossible);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(programme.c_str()));
-        for (const auto& a : arguments)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(programme.c_str(), argv.data());
+        ::execvp(argv[0], argv.data());
         ::_exit(127);
     }
     ::close(out[1]);

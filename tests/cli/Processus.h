@@ -26,6 +26,7 @@ struct Options {
     int umask = -1;
     const std::string* entree = nullptr; // bytes fed through a pipe on standard input (else /dev/null)
     unsigned secondes = 60; // the child is killed after this, so a hang fails instead of blocking the suite
+    std::vector<std::string> lanceur = {}; // a program (looked up in PATH) and its arguments that run the tool: strace
 };
 
 Resultat lancer(const std::vector<std::string>& arguments, const Options& options);

@@ -8,8 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <regex>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,28 +47,34 @@ const std::string& sauvegardeStock()
     return octets;
 }
 
-} // namespace
+// One row per kind of target, each a test of its own so that a row as another user can be skipped alone.
+struct CasCible {
+    const char* nom;
+    std::function<void(const DossierTemp&)> preparer;
+    std::string cible;
+    Options options;
+    const char* raison; // nullptr: the save succeeds
+    std::function<void(const DossierTemp&)> verifier;
+};
 
-TEST(CliFiles, NormalizeSavesEveryKindOfTargetSafely)
+void PrintTo(const CasCible& c, std::ostream* os)
 {
-    const std::string& attendu = sauvegardeStock();
-    ASSERT_FALSE(attendu.empty());
-    const std::string nomLong(255, 'n');
-    struct Cas {
-        const char* nom;
-        std::function<void(const DossierTemp&)> preparer;
-        std::string cible;
-        Options options;
-        const char* raison; // nullptr: the save succeeds
-        std::function<void(const DossierTemp&)> verifier;
+    *os << c.nom;
+}
+
+std::function<void(const DossierTemp&)> ancien(const std::string& nom, mode_t mode)
+{
+    return [nom, mode](const DossierTemp& d) {
+        ecrireOctets(d / nom, "ancien");
+        ::chmod((d / nom).c_str(), mode);
     };
-    const auto ancien = [](const std::string& nom, mode_t mode) {
-        return [nom, mode](const DossierTemp& d) {
-            ecrireOctets(d / nom, "ancien");
-            ::chmod((d / nom).c_str(), mode);
-        };
-    };
-    const Cas cas[] = {
+}
+
+const std::string nomLong(255, 'n');
+
+std::vector<CasCible> casCibles()
+{
+    return {
         {"symbolic link",
          [](const DossierTemp& d) {
              fs::create_directories(d / "jeu/data");
@@ -74,9 +84,9 @@ TEST(CliFiles, NormalizeSavesEveryKindOfTargetSafely)
          "lien.cfg",
          {},
          nullptr,
-         [&](const DossierTemp& d) {
+         [](const DossierTemp& d) {
              EXPECT_TRUE(fs::is_symlink(d / "lien.cfg"));
-             EXPECT_EQ(lireOctets(d / "jeu/data/handling.cfg"), attendu);
+             EXPECT_EQ(lireOctets(d / "jeu/data/handling.cfg"), sauvegardeStock());
              EXPECT_EQ(testsupport::nomsDans(d / "jeu/data"), std::vector<std::string>{"handling.cfg"});
          }},
         {"dangling link, folder present",
@@ -84,9 +94,9 @@ TEST(CliFiles, NormalizeSavesEveryKindOfTargetSafely)
          "lien.cfg",
          {},
          nullptr,
-         [&](const DossierTemp& d) {
+         [](const DossierTemp& d) {
              EXPECT_TRUE(fs::is_symlink(d / "lien.cfg"));
-             EXPECT_EQ(lireOctets(d / "vrai.cfg"), attendu);
+             EXPECT_EQ(lireOctets(d / "vrai.cfg"), sauvegardeStock());
          }},
         {"dangling link, folder missing",
          [](const DossierTemp& d) { fs::create_symlink("nulle/part.cfg", d / "lien.cfg"); },
@@ -102,8 +112,8 @@ TEST(CliFiles, NormalizeSavesEveryKindOfTargetSafely)
          "a.cfg",
          {},
          nullptr,
-         [&](const DossierTemp& d) {
-             EXPECT_EQ(lireOctets(d / "b.cfg"), attendu);
+         [](const DossierTemp& d) {
+             EXPECT_EQ(lireOctets(d / "b.cfg"), sauvegardeStock());
              EXPECT_EQ(etat(d / "a.cfg").st_nlink, 2u);
          }},
         {"hard links, disk full",
@@ -132,7 +142,7 @@ TEST(CliFiles, NormalizeSavesEveryKindOfTargetSafely)
              ::chmod((d / "ro").c_str(), 0555);
          },
          "ro/h.cfg", Options{.sansPrivileges = true}, nullptr,
-         [&](const DossierTemp& d) { EXPECT_EQ(lireOctets(d / "ro/h.cfg"), attendu); }},
+         [](const DossierTemp& d) { EXPECT_EQ(lireOctets(d / "ro/h.cfg"), sauvegardeStock()); }},
         {"new file, umask 077", [](const DossierTemp&) {}, "neuf.cfg", Options{.umask = 077}, nullptr,
          [](const DossierTemp& d) { EXPECT_EQ(etat(d / "neuf.cfg").st_mode & 07777, 0600u); }},
         {"existing file keeps mode and owner",
@@ -153,38 +163,50 @@ TEST(CliFiles, NormalizeSavesEveryKindOfTargetSafely)
          nomLong,
          {},
          nullptr,
-         [&](const DossierTemp& d) { EXPECT_EQ(lireOctets(d / nomLong), attendu); }},
+         [](const DossierTemp& d) { EXPECT_EQ(lireOctets(d / nomLong), sauvegardeStock()); }},
     };
+}
+
+class CliTarget : public ::testing::TestWithParam<CasCible> {};
+
+TEST_P(CliTarget, NormalizeSavesItSafely)
+{
+    const CasCible& c = GetParam();
+    ASSERT_FALSE(sauvegardeStock().empty());
+    DossierTemp d;
+    ::chmod(d.chemin().c_str(), 0777);
+    if (c.options.sansPrivileges)
+        if (const auto raison = testsupport::sansAutreUtilisateur(d.chemin()))
+            GTEST_SKIP() << *raison;
+    ecrireOctets(d / "in.cfg", testsupport::texteStock());
+    ::chmod((d / "in.cfg").c_str(), 0644);
+    c.preparer(d);
     // The user's own state folder, where a save in place keeps its copy when the file's folder is closed.
     DossierTemp etat;
     ::chmod(etat.chemin().c_str(), 0777);
     testsupport::Environnement env;
     env.poser("XDG_STATE_HOME", etat.chemin().string());
-    for (const Cas& c : cas) {
-        SCOPED_TRACE(c.nom);
-        DossierTemp d;
-        ::chmod(d.chemin().c_str(), 0777);
-        ecrireOctets(d / "in.cfg", testsupport::texteStock());
-        ::chmod((d / "in.cfg").c_str(), 0644);
-        c.preparer(d);
-        const auto avant = testsupport::nomsDans(d.chemin());
-        const auto r = lancer({"normalize", d / "in.cfg", "-o", d / c.cible}, c.options);
-        if (r.code == clitest::kSansPrivilegesImpossible)
-            GTEST_SKIP() << "cannot drop privileges to uid 65534";
-        if (c.raison) {
-            EXPECT_EQ(r.code, 2);
-            EXPECT_EQ(clitest::lignes(r.erreurs), 1) << r.erreurs;
-            EXPECT_NE(r.erreurs.find(c.raison), std::string::npos) << r.erreurs;
-        } else {
-            EXPECT_EQ(r.code, 0) << r.erreurs;
-            EXPECT_EQ(r.erreurs, "");
-        }
-        // No temporary file is ever left behind.
-        for (const auto& nom : testsupport::nomsDans(d.chemin()))
-            EXPECT_EQ(nom.find(".vireclat-"), std::string::npos) << nom;
-        c.verifier(d);
+    const auto r = lancer({"normalize", d / "in.cfg", "-o", d / c.cible}, c.options);
+    ASSERT_NE(r.code, clitest::kSansPrivilegesImpossible) << "the switch to uid 65534 failed";
+    ASSERT_NE(r.code, 127) << "the tool could not be started: " << r.erreurs;
+    if (c.raison) {
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(clitest::lignes(r.erreurs), 1) << r.erreurs;
+        EXPECT_NE(r.erreurs.find(c.raison), std::string::npos) << r.erreurs;
+    } else {
+        EXPECT_EQ(r.code, 0) << r.erreurs;
+        EXPECT_EQ(r.erreurs, "");
     }
+    // No temporary file is ever left behind.
+    for (const auto& nom : testsupport::nomsDans(d.chemin()))
+        EXPECT_EQ(nom.find(".vireclat-"), std::string::npos) << nom;
+    c.verifier(d);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, CliTarget, ::testing::ValuesIn(casCibles()),
+                         [](const auto& ligne) { return testsupport::nomDeTest(ligne.param.nom); });
+
+} // namespace
 
 // The tool reads FIFOs, pipes and standard input on purpose, but never without end.
 TEST(CliFiles, ReadsPipesAndFifosAndStopsAtTheSizeLimit)
@@ -220,6 +242,116 @@ TEST(CliFiles, ReadsPipesAndFifosAndStopsAtTheSizeLimit)
         EXPECT_NE(r.erreurs.find("fichier trop gros"), std::string::npos) << r.erreurs;
     }
     EXPECT_EQ(lireOctets(d / "out.cfg"), attendu);
+}
+
+namespace {
+
+// The program's path when the PATH has it, else empty.
+std::string dansLePath(const std::string& programme)
+{
+    const char* path = std::getenv("PATH");
+    std::istringstream dossiers(path ? path : "");
+    for (std::string dossier; std::getline(dossiers, dossier, ':');)
+        if (!dossier.empty() && ::access((dossier + "/" + programme).c_str(), X_OK) == 0)
+            return dossier + "/" + programme;
+    return {};
+}
+
+struct Appel {
+    std::string nom;
+    std::string arguments; // as strace -y shows them: descriptors with their path, "3</tmp/x>"
+    long resultat = -1;
+};
+
+// The calls of an strace -f log, a call split by another process's put back together.
+std::vector<Appel> appelsDe(const std::string& journal)
+{
+    static const std::regex ligne(R"(^(\d+) +(.*)$)");
+    static const std::regex appel(R"(^(\w+)\((.*)\) += (-?\d+).*$)");
+    static const std::regex suite(R"(^<\.\.\. \w+ resumed>(.*)$)");
+    std::map<std::string, std::string> enSuspens;
+    std::vector<Appel> appels;
+    std::istringstream lignes(journal);
+    for (std::string l; std::getline(lignes, l);) {
+        std::smatch m;
+        if (!std::regex_match(l, m, ligne))
+            continue;
+        const std::string pid = m[1];
+        std::string texte = m[2];
+        if (const auto pos = texte.find(" <unfinished ...>"); pos != std::string::npos) {
+            enSuspens[pid] = texte.substr(0, pos);
+            continue;
+        }
+        if (std::smatch r; std::regex_match(texte, r, suite)) {
+            texte = enSuspens[pid] + std::string(r[1]);
+            enSuspens.erase(pid);
+        }
+        if (std::smatch a; std::regex_match(texte, a, appel))
+            appels.push_back({a[1], a[2], std::stol(a[3])});
+    }
+    return appels;
+}
+
+} // namespace
+
+// A save must be on the disk before it takes the old file's place, and the rename itself must be there too: the
+// temporary file is synced before it is renamed over the target, the folder after. Seen in the tool's system calls.
+TEST(CliFiles, ASaveSyncsTheNewFileBeforeItsRenameAndTheFolderAfter)
+{
+    const std::string strace = dansLePath("strace");
+    if (strace.empty())
+        GTEST_SKIP() << "strace is not installed: the order of the save's system calls cannot be seen";
+    const struct {
+        const char* nom;
+        bool existe;
+    } cas[] = {{"the file read is replaced", true}, {"a new file", false}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        DossierTemp d;
+        DossierTemp traces;
+        const std::string dossier = fs::canonical(d.chemin()).string();
+        const std::string entree = dossier + "/handling.cfg";
+        const std::string cible = c.existe ? entree : dossier + "/neuf.cfg";
+        ecrireOctets(entree, testsupport::texteStock());
+        const std::string journal = traces / "strace.log";
+        const auto r = lancer({"set", entree, "ADMIRAL", "fMass=1500.0", "-o", cible},
+                              Options{.lanceur = {strace, "-f", "-qq", "-y", "-o", journal, "-e",
+                                                  "trace=fsync,fdatasync,rename,renameat,renameat2,openat", "--"}});
+        ASSERT_EQ(r.code, 0) << r.erreurs;
+        ASSERT_NE(lireOctets(cible).find("ADMIRAL 1500.0 "), std::string::npos);
+        const std::string texte = lireOctets(journal);
+        const auto appels = appelsDe(texte);
+
+        static const std::regex guillemets(R"re("([^"]*)")re");
+        std::size_t renommage = appels.size();
+        std::string temporaire;
+        for (std::size_t i = 0; i < appels.size(); ++i) {
+            const auto& a = appels[i];
+            if (a.nom.rfind("rename", 0) != 0 || a.resultat != 0)
+                continue;
+            std::vector<std::string> noms;
+            for (std::sregex_iterator m(a.arguments.begin(), a.arguments.end(), guillemets), fin; m != fin; ++m)
+                noms.push_back((*m)[1]);
+            if (noms.size() == 2 && noms[1] == cible) {
+                renommage = i;
+                temporaire = noms[0];
+            }
+        }
+        ASSERT_LT(renommage, appels.size()) << "no rename onto " << cible << ":\n" << texte;
+        EXPECT_EQ(fs::path(temporaire).parent_path(), fs::path(dossier)) << temporaire;
+        const auto synchronise = [&](const std::string& chemin, std::size_t debut, std::size_t fin) {
+            for (std::size_t i = debut; i < fin; ++i)
+                if ((appels[i].nom == "fsync" || appels[i].nom == "fdatasync") && appels[i].resultat == 0 &&
+                    appels[i].arguments.find("<" + chemin + ">") != std::string::npos)
+                    return true;
+            return false;
+        };
+        EXPECT_TRUE(synchronise(temporaire, 0, renommage)) << "the temporary file is not synced before its rename:\n"
+                                                           << texte;
+        EXPECT_TRUE(synchronise(dossier, renommage + 1, appels.size()))
+            << "the folder is not synced after the rename:\n"
+            << texte;
+    }
 }
 
 // A copy of the old bytes left by a save in place that was killed: every command that opens the file names it in a

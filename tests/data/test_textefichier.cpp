@@ -122,28 +122,42 @@ TEST(Reading, AFifoIsReadInStreamMode)
     ::waitpid(ecrivain, &statut, 0);
 }
 
-// One row per kind of save target: what is prepared, who saves and under which limits, what must result.
-TEST(SafeWriting, EveryKindOfTargetKeepsTheUsersData)
+// One row per kind of save target: what is prepared, who saves and under which limits, what must result. Each row
+// is a test of its own, so that a row as another user can be skipped alone.
+namespace {
+
+const std::string nouveau = "nouveau\r\n";
+const std::string grand(100000, 'x');
+const std::string nomLong(255, 'n');
+// Longer than `nouveau`: a save in place that does not cut the file would leave its end behind.
+const std::string ancienLong = "ancien contenu, bien plus long que le nouveau\r\n";
+
+struct CasEcriture {
+    const char* nom;
+    std::function<void(const DossierTemp&)> preparer;
+    std::string cible; // relative to the folder
+    std::string octets;
+    OptionsFils options;
+    std::error_code attendu;
+    std::function<void(const DossierTemp&)> verifier;
+};
+
+void PrintTo(const CasEcriture& c, std::ostream* os)
 {
-    const std::string nouveau = "nouveau\r\n";
-    const std::string grand(100000, 'x');
-    const std::string nomLong(255, 'n');
-    struct Cas {
-        const char* nom;
-        std::function<void(const DossierTemp&)> preparer;
-        std::string cible; // relative to the folder
-        std::string octets;
-        OptionsFils options;
-        std::error_code attendu;
-        std::function<void(const DossierTemp&)> verifier;
+    *os << c.nom;
+}
+
+std::function<void(const DossierTemp&)> preparerFichier(const std::string& nom, mode_t mode)
+{
+    return [nom, mode](const DossierTemp& d) {
+        ecrireOctets(d / nom, "ancien");
+        ::chmod((d / nom).c_str(), mode);
     };
-    const auto preparerFichier = [](const std::string& nom, mode_t mode) {
-        return [nom, mode](const DossierTemp& d) {
-            ecrireOctets(d / nom, "ancien");
-            ::chmod((d / nom).c_str(), mode);
-        };
-    };
-    const Cas cas[] = {
+}
+
+std::vector<CasEcriture> casEcriture()
+{
+    return {
         {"symbolic link: the file it points to is replaced, the link stays",
          [](const DossierTemp& d) {
              fs::create_directories(d / "jeu/data");
@@ -156,7 +170,7 @@ TEST(SafeWriting, EveryKindOfTargetKeepsTheUsersData)
          nouveau,
          {},
          {},
-         [&](const DossierTemp& d) {
+         [](const DossierTemp& d) {
              EXPECT_TRUE(fs::is_symlink(d / "lien.cfg"));
              EXPECT_TRUE(fs::is_symlink(d / "mods/handling.cfg"));
              EXPECT_EQ(lireOctets(d / "jeu/data/handling.cfg"), nouveau);
@@ -169,7 +183,7 @@ TEST(SafeWriting, EveryKindOfTargetKeepsTheUsersData)
          nouveau,
          {},
          {},
-         [&](const DossierTemp& d) {
+         [](const DossierTemp& d) {
              EXPECT_TRUE(fs::is_symlink(d / "lien.cfg"));
              EXPECT_EQ(lireOctets(d / "vrai.cfg"), nouveau);
              EXPECT_EQ(testsupport::nomsDans(d.chemin()), (std::vector<std::string>{"lien.cfg", "vrai.cfg"}));
@@ -193,11 +207,25 @@ TEST(SafeWriting, EveryKindOfTargetKeepsTheUsersData)
          nouveau,
          {},
          {},
-         [&](const DossierTemp& d) {
+         [](const DossierTemp& d) {
              EXPECT_EQ(lireOctets(d / "b.cfg"), nouveau);
              EXPECT_EQ(etat(d / "a.cfg").st_ino, etat(d / "b.cfg").st_ino);
              EXPECT_EQ(etat(d / "a.cfg").st_nlink, 2u);
              EXPECT_EQ(testsupport::nomsDans(d.chemin()), (std::vector<std::string>{"a.cfg", "b.cfg"}));
+         }},
+        {"hard links, shorter content: nothing of the old end remains",
+         [](const DossierTemp& d) {
+             ecrireOctets(d / "a.cfg", ancienLong);
+             fs::create_hard_link(d / "a.cfg", d / "b.cfg");
+         },
+         "a.cfg",
+         nouveau,
+         {},
+         {},
+         [](const DossierTemp& d) {
+             EXPECT_EQ(lireOctets(d / "a.cfg"), nouveau);
+             EXPECT_EQ(lireOctets(d / "b.cfg"), nouveau);
+             EXPECT_EQ(etat(d / "a.cfg").st_nlink, 2u);
          }},
         {"hard links on a full disk: the old content stays",
          [](const DossierTemp& d) {
@@ -239,9 +267,24 @@ TEST(SafeWriting, EveryKindOfTargetKeepsTheUsersData)
          nouveau,
          OptionsFils{.sansPrivileges = true},
          {},
-         [&](const DossierTemp& d) {
+         [](const DossierTemp& d) {
              EXPECT_EQ(lireOctets(d / "ro/h.cfg"), nouveau);
              EXPECT_EQ(etat(d / "ro/h.cfg").st_mode & 07777, 0666u);
+         }},
+        {"same, shorter content: nothing of the old end remains",
+         [](const DossierTemp& d) {
+             fs::create_directory(d / "ro");
+             ecrireOctets(d / "ro/h.cfg", ancienLong);
+             ::chmod((d / "ro/h.cfg").c_str(), 0666);
+             ::chmod((d / "ro").c_str(), 0555);
+         },
+         "ro/h.cfg",
+         nouveau,
+         OptionsFils{.sansPrivileges = true},
+         {},
+         [](const DossierTemp& d) {
+             EXPECT_EQ(lireOctets(d / "ro/h.cfg"), nouveau);
+             EXPECT_EQ(testsupport::nomsDans(d / "ro"), std::vector<std::string>{"h.cfg"});
          }},
         {"same, with no folder for a copy of the old bytes: refused",
          [](const DossierTemp& d) {
@@ -249,7 +292,7 @@ TEST(SafeWriting, EveryKindOfTargetKeepsTheUsersData)
              ecrireOctets(d / "ro/h.cfg", "ancien");
              ::chmod((d / "ro/h.cfg").c_str(), 0666);
              ::chmod((d / "ro").c_str(), 0555);
-             // Put back before the next row.
+             // Put back by the test's Environnement.
              ::setenv("XDG_STATE_HOME", (d / "ro/etat").c_str(), 1);
          },
          "ro/h.cfg", nouveau, OptionsFils{.sansPrivileges = true}, ErreurFichier::copieImpossible,
@@ -273,7 +316,7 @@ TEST(SafeWriting, EveryKindOfTargetKeepsTheUsersData)
          nouveau,
          OptionsFils{.umask = 077},
          {},
-         [&](const DossierTemp& d) {
+         [](const DossierTemp& d) {
              EXPECT_EQ(lireOctets(d / "neuf.cfg"), nouveau);
              EXPECT_EQ(etat(d / "neuf.cfg").st_mode & 07777, 0600u);
              EXPECT_EQ(testsupport::nomsDans(d.chemin()), std::vector<std::string>{"neuf.cfg"});
@@ -295,7 +338,7 @@ TEST(SafeWriting, EveryKindOfTargetKeepsTheUsersData)
          nouveau,
          OptionsFils{.umask = 077},
          {},
-         [&](const DossierTemp& d) {
+         [](const DossierTemp& d) {
              const auto st = etat(d / "h.cfg");
              EXPECT_EQ(lireOctets(d / "h.cfg"), nouveau);
              EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -308,7 +351,7 @@ TEST(SafeWriting, EveryKindOfTargetKeepsTheUsersData)
          nouveau,
          {},
          {},
-         [&](const DossierTemp& d) {
+         [](const DossierTemp& d) {
              EXPECT_EQ(lireOctets(d / nomLong), nouveau);
              EXPECT_EQ(testsupport::nomsDans(d.chemin()), std::vector<std::string>{nomLong});
          }},
@@ -341,27 +384,38 @@ TEST(SafeWriting, EveryKindOfTargetKeepsTheUsersData)
          std::make_error_code(std::errc::not_a_directory),
          [](const DossierTemp& d) { EXPECT_EQ(lireOctets(d / "fichier"), "ancien"); }},
     };
+}
+
+class SafeWritingTarget : public ::testing::TestWithParam<CasEcriture> {};
+
+TEST_P(SafeWritingTarget, KeepsTheUsersData)
+{
+    const CasEcriture& c = GetParam();
+    DossierTemp d;
+    // The unprivileged user must reach and write the folder itself.
+    ::chmod(d.chemin().c_str(), 0777);
+    if (c.options.sansPrivileges)
+        if (const auto raison = testsupport::sansAutreUtilisateur(d.chemin()))
+            GTEST_SKIP() << *raison;
     // The user's own state folder, where a save in place keeps its copy when the file's folder is closed.
     DossierTemp etat;
     ::chmod(etat.chemin().c_str(), 0777);
     testsupport::Environnement env;
-    for (const Cas& c : cas) {
-        SCOPED_TRACE(c.nom);
-        DossierTemp d;
-        // The unprivileged user must reach and write the folder itself.
-        ::chmod(d.chemin().c_str(), 0777);
-        env.poser("XDG_STATE_HOME", etat.chemin().string());
-        c.preparer(d);
-        const std::string cible = d / c.cible;
-        const int code = dansUnFils([&] { return versCodeSortie(ecrireFichierSur(cible, c.octets)); }, c.options);
-        if (code == testsupport::kSansPrivilegesImpossible)
-            GTEST_SKIP() << "cannot drop privileges to uid 65534";
-        ASSERT_GE(code, 0) << "the save crashed or blocked (signal " << -code << ")";
-        EXPECT_EQ(depuisCodeSortie(code), c.attendu) << raisonEnFrancais(depuisCodeSortie(code));
-        c.verifier(d);
-        ::chmod((d / "ro").c_str(), 0755);
-    }
+    env.poser("XDG_STATE_HOME", etat.chemin().string());
+    c.preparer(d);
+    const std::string cible = d / c.cible;
+    const int code = dansUnFils([&] { return versCodeSortie(ecrireFichierSur(cible, c.octets)); }, c.options);
+    ::chmod((d / "ro").c_str(), 0755);
+    ASSERT_NE(code, testsupport::kSansPrivilegesImpossible) << "the switch to uid 65534 failed";
+    ASSERT_GE(code, 0) << "the save crashed or blocked (signal " << -code << ")";
+    EXPECT_EQ(depuisCodeSortie(code), c.attendu) << raisonEnFrancais(depuisCodeSortie(code));
+    c.verifier(d);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, SafeWritingTarget, ::testing::ValuesIn(casEcriture()),
+                         [](const auto& ligne) { return testsupport::nomDeTest(ligne.param.nom); });
+
+} // namespace
 
 #else
 TEST(SafeWriting, SkippedOnWindows_ForkedLimitsOtherUsersFifosAndLinks)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <fstream>
 #include <random>
@@ -121,7 +122,53 @@ int dansUnFils(const std::function<int()>& f, const OptionsFils& options)
     return WIFEXITED(statut) ? WEXITSTATUS(statut) : -WTERMSIG(statut);
 }
 
+std::optional<std::string> sansAutreUtilisateur(const std::filesystem::path& dossier)
+{
+    if (::geteuid() != 0)
+        return "the tests do not run as root: they cannot switch to uid 65534";
+    const int code = dansUnFils([&] { return ::access(dossier.c_str(), W_OK | X_OK) == 0 ? 0 : 1; },
+                                OptionsFils{.sansPrivileges = true});
+    if (code == kSansPrivilegesImpossible)
+        return "the system refuses to switch to uid 65534";
+    if (code != 0)
+        return "uid 65534 cannot enter and write " + dossier.string() + " (is TMPDIR closed to other users?)";
+    return std::nullopt;
+}
+
+std::string programmePourTous(const std::string& chemin)
+{
+    // Removed at exit; forked children end with _exit and leave it alone.
+    static const DossierTemp dossier;
+    static std::map<std::string, std::string> copies;
+    if (const auto it = copies.find(chemin); it != copies.end())
+        return it->second;
+    fs::permissions(dossier.chemin(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                          fs::perms::others_read | fs::perms::others_exec);
+    const fs::path copie =
+        dossier.chemin() / (std::to_string(copies.size()) + "-" + fs::path(chemin).filename().string());
+    fs::copy_file(chemin, copie, fs::copy_options::overwrite_existing);
+    fs::permissions(copie, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec);
+    return copies.emplace(chemin, copie.string()).first->second;
+}
+
 #endif
+
+std::string nomDeTest(std::string_view phrase)
+{
+    std::string nom;
+    bool debut = true;
+    for (const char c : phrase) {
+        const auto u = static_cast<unsigned char>(c);
+        if (!std::isalnum(u)) {
+            debut = true;
+            continue;
+        }
+        nom += debut ? static_cast<char>(std::toupper(u)) : c;
+        debut = false;
+    }
+    return nom;
+}
 
 // 0: no error; 1 to 149: an errno value; 150 and up: one of our own codes.
 int versCodeSortie(const std::error_code& e)

@@ -37,6 +37,10 @@ std::vector<std::string> nomsDans(const std::filesystem::path& dossier);
 
 std::string sha256Hex(std::string_view octets);
 
+// A test name from a sentence: its words capitalised and joined, letters and digits only, for the rows of a
+// table of cases run one test each.
+std::string nomDeTest(std::string_view phrase);
+
 // The stock data set as the editor writes it (in memory, LF line ends).
 std::string texteStock();
 
@@ -54,6 +58,15 @@ inline constexpr int kSansPrivilegesImpossible = 254;
 
 // Runs `f` in a forked child; returns its exit code, or minus the signal that ended it.
 int dansUnFils(const std::function<int()>& f, const OptionsFils& options = {});
+
+// Why a case run as uid 65534 cannot run here, or nothing when it can: the tests must run as root to switch
+// to that user, and that user must be able to enter and write `dossier`.
+std::optional<std::string> sansAutreUtilisateur(const std::filesystem::path& dossier);
+
+// A copy of the program `chemin` that uid 65534 may run: in a temporary folder every user may enter, made once per
+// program and removed when the test program ends. The build folder may sit where other users cannot enter (root's
+// home), so they cannot run anything from there.
+std::string programmePourTous(const std::string& chemin);
 
 // Sets environment variables for one test and puts the previous values back.
 class Environnement {
