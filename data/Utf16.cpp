@@ -106,6 +106,14 @@ std::string utf8DepuisUtf16(std::u16string_view texte)
     return s;
 }
 
+std::size_t longueurUtf8(std::string_view texte, std::size_t i)
+{
+    std::size_t suite = i;
+    const char32_t cp = lireUtf8(texte, suite);
+    // An ill-formed sequence reads as U+FFFD over one byte; the character itself takes three.
+    return cp == remplacement && suite - i == 1 ? 0 : suite - i;
+}
+
 std::u16string utf16DepuisUtf8(std::string_view texte)
 {
     std::u16string s;

@@ -1,5 +1,7 @@
 #include "FileNames.h"
 
+#include "Utf16.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
@@ -41,43 +43,6 @@ QString FromFileName(const std::string& name)
 
 namespace {
 
-// The length of the valid UTF-8 sequence at the start of `p`, 0 when there is none: no overlong forms, no
-// surrogates, nothing past U+10FFFF.
-std::size_t Utf8Length(const unsigned char* p, std::size_t left)
-{
-    const unsigned c = p[0];
-    std::size_t length = 0;
-    char32_t code = 0;
-    char32_t least = 0;
-    if (c < 0x80)
-        return 1;
-    if ((c & 0xE0) == 0xC0) {
-        length = 2;
-        code = c & 0x1F;
-        least = 0x80;
-    } else if ((c & 0xF0) == 0xE0) {
-        length = 3;
-        code = c & 0x0F;
-        least = 0x800;
-    } else if ((c & 0xF8) == 0xF0) {
-        length = 4;
-        code = c & 0x07;
-        least = 0x10000;
-    } else {
-        return 0;
-    }
-    if (left < length)
-        return 0;
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((p[k] & 0xC0) != 0x80)
-            return 0;
-        code = (code << 6) | (p[k] & 0x3F);
-    }
-    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return 0;
-    return length;
-}
-
 #ifndef _WIN32
 std::string Bytes(const QByteArray& bytes)
 {
@@ -107,7 +72,7 @@ QString DisplayFileName(const std::string& name)
     out.reserve(static_cast<qsizetype>(name.size()));
     const auto* p = reinterpret_cast<const unsigned char*>(name.data());
     for (std::size_t i = 0; i < name.size();) {
-        const std::size_t length = Utf8Length(p + i, name.size() - i);
+        const std::size_t length = vireclat::longueurUtf8(name, i);
         if (length == 0 || p[i] < 0x20 || p[i] == 0x7F) {
             out += QLatin1String("\\x");
             out += QLatin1Char(hex[p[i] >> 4]);

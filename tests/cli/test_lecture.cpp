@@ -17,6 +17,7 @@ using clitest::Options;
 using namespace std::string_literals;
 using testsupport::DossierTemp;
 using testsupport::ecrireOctets;
+using testsupport::enUtf16;
 using testsupport::lireOctets;
 
 namespace {
@@ -38,19 +39,6 @@ std::vector<Arguments> commandesQuiLisent(const std::string& in, const std::stri
         {"merge", in, autre, "-o", sortie},
         {"merge", autre, in, "-o", sortie},
     };
-}
-
-// ASCII text as UTF-16, little- or big-endian, with or without the byte order mark.
-std::string enUtf16(const std::string& texte, bool petitBoutiste, bool bom)
-{
-    std::string out;
-    if (bom)
-        out = petitBoutiste ? "\xFF\xFE" : "\xFE\xFF";
-    for (const char c : texte) {
-        out += petitBoutiste ? c : '\0';
-        out += petitBoutiste ? '\0' : c;
-    }
-    return out;
 }
 
 std::string ctrlZ(const std::string& suite)

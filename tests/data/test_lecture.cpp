@@ -17,48 +17,30 @@ using namespace vireclat;
 using namespace std::string_literals;
 using testsupport::DossierTemp;
 using testsupport::ecrireOctets;
+using testsupport::enUtf16;
 using testsupport::lireOctets;
-
-namespace {
-
-enum class Ordre { petitBoutiste, grandBoutiste };
-
-// `texte` (ASCII) as UTF-16, with or without its byte order mark.
-std::string enUtf16(std::string_view texte, Ordre ordre, bool bom)
-{
-    std::string out;
-    if (bom)
-        out = ordre == Ordre::petitBoutiste ? "\xFF\xFE" : "\xFE\xFF";
-    for (const char c : texte) {
-        out += ordre == Ordre::petitBoutiste ? c : '\0';
-        out += ordre == Ordre::petitBoutiste ? '\0' : c;
-    }
-    return out;
-}
-
-} // namespace
 
 TEST(Utf16Files, ToldByItsByteOrderMarkOrByANulInEveryOtherOfItsFirstBytes)
 {
     const std::string ligne = "ADMIRAL 1650.0 3851.4 2.0\r\n";
-    std::string casseAvant64 = enUtf16(ligne + ligne, Ordre::petitBoutiste, false);
+    std::string casseAvant64 = enUtf16(ligne + ligne, true, false);
     casseAvant64[41] = '\x20'; // a character beyond Latin-1 in the first 64 bytes
-    std::string casseApres64 = enUtf16(ligne + ligne + ligne, Ordre::petitBoutiste, false);
+    std::string casseApres64 = enUtf16(ligne + ligne + ligne, true, false);
     casseApres64[65] = '\x20';
     const struct {
         const char* nom;
         std::string octets;
         bool utf16;
     } cas[] = {
-        {"little-endian with its mark", enUtf16(ligne, Ordre::petitBoutiste, true), true},
-        {"big-endian with its mark", enUtf16(ligne, Ordre::grandBoutiste, true), true},
+        {"little-endian with its mark", enUtf16(ligne, true, true), true},
+        {"big-endian with its mark", enUtf16(ligne, false, true), true},
         {"the marks alone", "\xFF\xFE", true},
-        {"little-endian without a mark", enUtf16(ligne, Ordre::petitBoutiste, false), true},
-        {"big-endian without a mark", enUtf16(ligne, Ordre::grandBoutiste, false), true},
-        {"two characters without a mark", enUtf16("A\n", Ordre::petitBoutiste, false), true},
+        {"little-endian without a mark", enUtf16(ligne, true, false), true},
+        {"big-endian without a mark", enUtf16(ligne, false, false), true},
+        {"two characters without a mark", enUtf16("A\n", true, false), true},
         {"pattern broken past the first 64 bytes", casseApres64, true},
         {"pattern broken within the first 64 bytes", casseAvant64, false},
-        {"one character without a mark", enUtf16("A", Ordre::petitBoutiste, false), false},
+        {"one character without a mark", enUtf16("A", true, false), false},
         {"8-bit text", ligne, false},
         {"8-bit text with NULs", "ADMIRAL\0 1.0\0\0 2.0\r\n"s, false},
         {"UTF-8 with its mark", "\xEF\xBB\xBF" + ligne, false},
@@ -78,12 +60,11 @@ TEST(Utf16Files, RefusedByTheOpenWhichLeavesTheModelAsItWas)
     ASSERT_TRUE(ouvrirFichier(m, d / "mod.cfg", Sources::fichiersOrdinaires));
 
     const std::string stock = testsupport::texteStock();
-    for (const Ordre ordre : {Ordre::petitBoutiste, Ordre::grandBoutiste})
+    for (const bool petitBoutiste : {true, false})
         for (const bool bom : {true, false}) {
-            SCOPED_TRACE(std::string(ordre == Ordre::petitBoutiste ? "LE" : "BE") + (bom ? " with" : " without") +
-                         " mark");
+            SCOPED_TRACE(std::string(petitBoutiste ? "LE" : "BE") + (bom ? " with" : " without") + " mark");
             const std::string chemin = d / "utf16.cfg";
-            const std::string octets = enUtf16(stock, ordre, bom);
+            const std::string octets = enUtf16(stock, petitBoutiste, bom);
             ecrireOctets(chemin, octets);
             for (const Sources sources : {Sources::fichiersOrdinaires, Sources::fluxAussi}) {
                 const auto r = ouvrirFichier(m, chemin, sources);

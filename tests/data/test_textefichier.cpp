@@ -155,6 +155,15 @@ std::function<void(const DossierTemp&)> preparerFichier(const std::string& nom, 
     };
 }
 
+// ro/h.cfg holding `contenu`, writable by all, in a folder nobody may write.
+void fichierDansDossierFerme(const DossierTemp& d, const std::string& contenu)
+{
+    fs::create_directory(d / "ro");
+    ecrireOctets(d / "ro/h.cfg", contenu);
+    ::chmod((d / "ro/h.cfg").c_str(), 0666);
+    ::chmod((d / "ro").c_str(), 0555);
+}
+
 std::vector<CasEcriture> casEcriture()
 {
     return {
@@ -257,12 +266,7 @@ std::vector<CasEcriture> casEcriture()
          ErreurFichier::lectureSeule,
          [](const DossierTemp& d) { EXPECT_EQ(lireOctets(d / "h.cfg"), "ancien"); }},
         {"writable file in a folder the user may not write: saved in place",
-         [](const DossierTemp& d) {
-             fs::create_directory(d / "ro");
-             ecrireOctets(d / "ro/h.cfg", "ancien");
-             ::chmod((d / "ro/h.cfg").c_str(), 0666);
-             ::chmod((d / "ro").c_str(), 0555);
-         },
+         [](const DossierTemp& d) { fichierDansDossierFerme(d, "ancien"); },
          "ro/h.cfg",
          nouveau,
          OptionsFils{.sansPrivileges = true},
@@ -272,12 +276,7 @@ std::vector<CasEcriture> casEcriture()
              EXPECT_EQ(etat(d / "ro/h.cfg").st_mode & 07777, 0666u);
          }},
         {"same, shorter content: nothing of the old end remains",
-         [](const DossierTemp& d) {
-             fs::create_directory(d / "ro");
-             ecrireOctets(d / "ro/h.cfg", ancienLong);
-             ::chmod((d / "ro/h.cfg").c_str(), 0666);
-             ::chmod((d / "ro").c_str(), 0555);
-         },
+         [](const DossierTemp& d) { fichierDansDossierFerme(d, ancienLong); },
          "ro/h.cfg",
          nouveau,
          OptionsFils{.sansPrivileges = true},
@@ -288,10 +287,7 @@ std::vector<CasEcriture> casEcriture()
          }},
         {"same, with no folder for a copy of the old bytes: refused",
          [](const DossierTemp& d) {
-             fs::create_directory(d / "ro");
-             ecrireOctets(d / "ro/h.cfg", "ancien");
-             ::chmod((d / "ro/h.cfg").c_str(), 0666);
-             ::chmod((d / "ro").c_str(), 0555);
+             fichierDansDossierFerme(d, "ancien");
              // Put back by the test's Environnement.
              ::setenv("XDG_STATE_HOME", (d / "ro/etat").c_str(), 1);
          },
@@ -301,14 +297,8 @@ std::vector<CasEcriture> casEcriture()
              EXPECT_EQ(testsupport::nomsDans(d / "ro"), std::vector<std::string>{"h.cfg"});
          }},
         {"same, on a full disk: the old content stays",
-         [](const DossierTemp& d) {
-             fs::create_directory(d / "ro");
-             ecrireOctets(d / "ro/h.cfg", "ancien");
-             ::chmod((d / "ro/h.cfg").c_str(), 0666);
-             ::chmod((d / "ro").c_str(), 0555);
-         },
-         "ro/h.cfg", grand, OptionsFils{.sansPrivileges = true, .limiteFichier = 4096},
-         std::make_error_code(std::errc::file_too_large),
+         [](const DossierTemp& d) { fichierDansDossierFerme(d, "ancien"); }, "ro/h.cfg", grand,
+         OptionsFils{.sansPrivileges = true, .limiteFichier = 4096}, std::make_error_code(std::errc::file_too_large),
          [](const DossierTemp& d) { EXPECT_EQ(lireOctets(d / "ro/h.cfg"), "ancien"); }},
         {"new file under umask 077",
          [](const DossierTemp&) {},

@@ -208,6 +208,18 @@ std::uint32_t rotr(std::uint32_t x, int n)
 
 } // namespace
 
+std::string enUtf16(std::string_view texte, bool petitBoutiste, bool bom)
+{
+    std::string out;
+    if (bom)
+        out = petitBoutiste ? "\xFF\xFE" : "\xFE\xFF";
+    for (const char c : texte) {
+        out += petitBoutiste ? c : '\0';
+        out += petitBoutiste ? '\0' : c;
+    }
+    return out;
+}
+
 std::string sha256Hex(std::string_view octets)
 {
     std::array<std::uint32_t, 8> h = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,

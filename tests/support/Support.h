@@ -37,6 +37,9 @@ std::vector<std::string> nomsDans(const std::filesystem::path& dossier);
 
 std::string sha256Hex(std::string_view octets);
 
+// ASCII text as UTF-16, little- or big-endian, with or without the byte order mark.
+std::string enUtf16(std::string_view texte, bool petitBoutiste, bool bom);
+
 // A test name from a sentence: its words capitalised and joined, letters and digits only, for the rows of a
 // table of cases run one test each.
 std::string nomDeTest(std::string_view phrase);

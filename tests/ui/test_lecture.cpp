@@ -16,6 +16,7 @@ using namespace testui;
 using namespace std::string_literals;
 using testsupport::DossierTemp;
 using testsupport::ecrireOctets;
+using testsupport::enUtf16;
 using testsupport::lireOctets;
 
 namespace {
@@ -25,19 +26,6 @@ void taper(TGTAEdit* e, const char* texte)
     e->setFocus();
     e->selectAll();
     QTest::keyClicks(e, texte);
-}
-
-// ASCII text as UTF-16, little- or big-endian, with or without the byte order mark.
-std::string enUtf16(const std::string& texte, bool petitBoutiste, bool bom)
-{
-    std::string out;
-    if (bom)
-        out = petitBoutiste ? "\xFF\xFE" : "\xFE\xFF";
-    for (const char c : texte) {
-        out += petitBoutiste ? c : '\0';
-        out += petitBoutiste ? '\0' : c;
-    }
-    return out;
 }
 
 struct OpenMessages : ::testing::Test {
