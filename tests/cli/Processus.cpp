@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
@@ -33,6 +34,12 @@ Resultat lancer(const std::vector<std::string>& arguments, const Options& option
     for (auto& a : ligne)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    // LeakSanitizer cannot work under a tracer and ends the tool with an error: a traced tool runs without it.
+    std::string asan;
+    if (!options.lanceur.empty()) {
+        const char* avant = std::getenv("ASAN_OPTIONS");
+        asan = std::string(avant ? avant : "") + (avant && *avant ? ":" : "") + "detect_leaks=0";
+    }
     int out[2];
     int err[2];
     int in[2];
@@ -66,6 +73,8 @@ Resultat lancer(const std::vector<std::string>& arguments, const Options& option
         if (options.sansPrivileges &&
             (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0 || ::geteuid() == 0))
             ::_exit(kSansPrivilegesImpossible);
+        if (!asan.empty())
+            ::setenv("ASAN_OPTIONS", asan.c_str(), 1);
         ::execvp(argv[0], argv.data());
         ::_exit(127);
     }

@@ -354,6 +354,80 @@ TEST(CliFiles, ASaveSyncsTheNewFileBeforeItsRenameAndTheFolderAfter)
     }
 }
 
+// A file with hard links is rewritten in place. Its old bytes must be complete on disk under the copy's name before
+// the file's first write, and that copy must stay until the file is synced: a kill or a power cut in between
+// leaves the old bytes somewhere. Seen in the tool's system calls.
+TEST(CliFiles, ASaveInPlaceKeepsASyncedCopyOfTheOldBytesUntilTheFileIsSynced)
+{
+    const std::string strace = dansLePath("strace");
+    if (strace.empty())
+        GTEST_SKIP() << "strace is not installed: the order of the save's system calls cannot be seen";
+    DossierTemp d;
+    DossierTemp traces;
+    const std::string dossier = fs::canonical(d.chemin()).string();
+    const std::string cible = dossier + "/handling.cfg";
+    const std::string copie = dossier + "/.handling.cfg.vireclat-sauvegarde";
+    ecrireOctets(cible, testsupport::texteStock());
+    fs::create_hard_link(cible, dossier + "/lien.cfg");
+    const std::string journal = traces / "strace.log";
+    const auto r = lancer({"set", cible, "ADMIRAL", "fMass=1500.0", "-o", cible},
+                          Options{.lanceur = {strace, "-f", "-qq", "-y", "-o", journal, "-e",
+                                              "trace=fsync,fdatasync,rename,renameat,renameat2,unlink,unlinkat,"
+                                              "pwrite64,write,ftruncate",
+                                              "--"}});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    ASSERT_NE(lireOctets(dossier + "/lien.cfg").find("ADMIRAL 1500.0 "), std::string::npos);
+    EXPECT_EQ(testsupport::nomsDans(dossier), (std::vector<std::string>{"handling.cfg", "lien.cfg"}));
+    const std::string texte = lireOctets(journal);
+    const auto appels = appelsDe(texte);
+
+    // The first successful call from `debut` on that `estCe`, or appels.size().
+    const auto premier = [&](std::size_t debut, const std::function<bool(const Appel&)>& estCe) {
+        for (std::size_t i = debut; i < appels.size(); ++i)
+            if (appels[i].resultat >= 0 && estCe(appels[i]))
+                return i;
+        return appels.size();
+    };
+    const auto sur = [](const std::string& chemin) { return "<" + chemin + ">"; };
+    const auto synchro = [&](const std::string& chemin) {
+        return [&, chemin](const Appel& a) {
+            return (a.nom == "fsync" || a.nom == "fdatasync") && a.arguments.find(sur(chemin)) != std::string::npos;
+        };
+    };
+    const std::size_t renommage = premier(0, [&](const Appel& a) {
+        return a.nom.starts_with("rename") && a.arguments.find("\"" + copie + "\"") != std::string::npos;
+    });
+    ASSERT_LT(renommage, appels.size()) << "no copy renamed into " << copie << ":\n" << texte;
+    const std::size_t ecriture = premier(0, [&](const Appel& a) {
+        return (a.nom == "pwrite64" || a.nom == "write") && a.arguments.find(sur(cible)) != std::string::npos;
+    });
+    ASSERT_LT(ecriture, appels.size()) << "the file is not written in place:\n" << texte;
+    std::size_t derniereEcriture = ecriture;
+    for (std::size_t i = ecriture; i < appels.size(); ++i)
+        if ((appels[i].nom == "pwrite64" || appels[i].nom == "ftruncate") &&
+            appels[i].arguments.find(sur(cible)) != std::string::npos)
+            derniereEcriture = i;
+    const std::size_t synchroCible = premier(derniereEcriture, synchro(cible));
+    const std::size_t retrait = premier(0, [&](const Appel& a) {
+        return a.nom.starts_with("unlink") && a.arguments.find("\"" + copie + "\"") != std::string::npos;
+    });
+
+    // The temporary file holding the copy is synced before its rename, the folder after it, both before the file
+    // is touched; the copy goes once the file is synced, and the folder is synced again.
+    EXPECT_LT(premier(0,
+                      [&](const Appel& a) {
+                          return (a.nom == "fsync" || a.nom == "fdatasync") &&
+                                 a.arguments.find(dossier + "/.handling.cfg.vireclat-") != std::string::npos;
+                      }),
+              renommage)
+        << texte;
+    EXPECT_LT(premier(renommage, synchro(dossier)), ecriture) << texte;
+    EXPECT_LT(renommage, ecriture) << texte;
+    EXPECT_LT(synchroCible, retrait) << texte;
+    EXPECT_LT(retrait, appels.size()) << "the copy is not removed:\n" << texte;
+    EXPECT_LT(premier(retrait, synchro(dossier)), appels.size()) << texte;
+}
+
 // A copy of the old bytes left by a save in place that was killed: every command that opens the file names it in a
 // warning and still does its work; the next save in place replaces it and removes it once done.
 TEST(CliFiles, ACopyLeftByAKilledSaveInPlaceIsNamedByEveryOpen)
