@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-translations-l10n libgl-dev
   xvfb xdotool x11-utils
   dpkg-dev librsvg2-bin desktop-file-utils appstream shared-mime-info
-  clang-format clang libclang-rt-14-dev ccache strace
+  clang-format clang libclang-rt-14-dev ccache strace acl attr
 )
 
 if [ $# -gt 0 ]; then
