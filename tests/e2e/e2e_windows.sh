@@ -173,7 +173,8 @@ GAME_WIN='C:\Jeux Été\GTA San Andreas'
 GAME="$WINEPREFIX/drive_c/Jeux Été/GTA San Andreas"
 KEY='HKLM\SOFTWARE\Rockstar Games\GTA San Andreas\Installation'
 step "clé du jeu dans le registre (vue 32 bits)"
-wine_run reg add "$KEY" /v ExePath /t REG_SZ /d "$GAME_WIN\\gta_sa.exe" /reg:32 /f >/dev/null ||
+# The installer writes the program's name between double quotes, which the proposal drops with the name.
+wine_run reg add "$KEY" /v ExePath /t REG_SZ /d "\"$GAME_WIN\\gta_sa.exe\"" /reg:32 /f >/dev/null ||
     fail "reg add ExePath /reg:32 a échoué"
 # The server writes the registry to disk when it quits: the key must be in the 32-bit view (Wow6432Node), its
 # value with the accents as UTF-16 code units.
@@ -181,7 +182,7 @@ timeout "$WAIT" "$WINESERVER" -w
 awk '/^\[/ { cle = $0 } /^"ExePath"=/ { print cle " " $0 }' "$WINEPREFIX/system.reg" >"$WORK/reg.txt"
 grep -qF '[Software\\Wow6432Node\\Rockstar Games\\GTA San Andreas\\Installation] ' "$WORK/reg.txt" ||
     fail "la clé n'est pas dans la vue 32 bits (Wow6432Node) de system.reg : $(cat "$WORK/reg.txt")"
-grep -qF '"ExePath"="C:\\Jeux \xc9t\xe9\\GTA San Andreas\\gta_sa.exe"' "$WORK/reg.txt" ||
+grep -qF '"ExePath"="\"C:\\Jeux \xc9t\xe9\\GTA San Andreas\\gta_sa.exe\""' "$WORK/reg.txt" ||
     fail "ExePath dans system.reg : $(cat "$WORK/reg.txt")"
 # One server for the rest of the run: left alone it quits a few seconds after its last client, and a program
 # starting in that moment fails.
@@ -251,8 +252,8 @@ find_dialog() {
 wait_for "la boîte d'ouverture de fichier après Ctrl+O" find_dialog
 DIALOG_TITLE=$(xdotool getwindowname "$DIALOG")
 # The system's dialog (Wine's comdlg32), not Qt's: its fields are Windows controls that X does not see. It
-# proposes the name handling.cfg in the game's data folder. Wine 8 leaves the folder view of that dialog empty,
-# so the folder is shown by what Enter opens: only the game's data folder has a handling.cfg.
+# proposes the name handling.cfg in the game's data folder; the folder shows in what Enter opens: only the game's
+# data folder has a handling.cfg (without the proposal the dialog opens on the program's own folder).
 dialog_proposes_game_file() {
     list_wine_windows >"$WORK/dialog.txt"
     grep -q '^  enfant classe="ExplorerBrowserControl"' "$WORK/dialog.txt" &&
