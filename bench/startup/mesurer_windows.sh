@@ -7,6 +7,8 @@
 #   ATTENDRE_FENETRE   the Linux watcher (default build/bin/attendre_fenetre: cmake --build build
 #                      --target attendre_fenetre)
 set -euo pipefail
+# shellcheck source=../../tests/support/wine.sh
+source "$(dirname "$0")/../../tests/support/wine.sh"
 bin=${1:?Windows build directory}/bin
 runs=${2:-30}
 attendre=${3:-$(dirname "$0")/../../build/bin/attendre_fenetre}
@@ -57,6 +59,7 @@ export WINEPREFIX=$travail/prefixe WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,msht
 # Wine's own managed windows (the default): an unmanaged one is override-redirect, which the watcher skips.
 echo "creating a Wine prefix in $WINEPREFIX..." >&2
 "$wine" wineboot -i >/dev/null 2>&1
+wine_tahoma "$wine" || exit 1
 "$wineserver" -w
 # One server and the prefix's services for every run, started before the first one is timed.
 "$wineserver" -p

@@ -13,6 +13,8 @@ set -u
 
 # shellcheck source=../support/xvfb.sh
 source "$(dirname "$0")/../support/xvfb.sh"
+# shellcheck source=../support/wine.sh
+source "$(dirname "$0")/../support/wine.sh"
 
 APP=${1:?usage: $0 VIRECLAT_EXE VIRECLAT_CLI_EXE LISTER_FENETRES_EXE OUT_DIR VERSION}
 CLI=${2:?}
@@ -167,15 +169,8 @@ wine_run wineboot -i >/dev/null || fail "wineboot -i a échoué (code $?)"
 # Without a window manager, a managed window's closing waits about 2 s: Wine's unmanaged windows close at once.
 wine_run reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null ||
     fail "reg add Managed=N a échoué"
-# Windows has Tahoma, the face its dialog font "MS Shell Dlg" stands for; a new Wine prefix has none (Wine's copy
-# from fonts-wine is not installed into it), and Qt then falls back to a math face in which edit boxes draw no text.
 step "police Tahoma de Wine dans le préfixe"
-for face in tahoma:Tahoma tahomabd:"Tahoma Bold"; do
-    cp "/usr/share/wine/fonts/${face%%:*}.ttf" "$WINEPREFIX/drive_c/windows/Fonts/" ||
-        fail "${face%%:*}.ttf introuvable dans /usr/share/wine/fonts (paquet fonts-wine)"
-    wine_run reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts' /v "${face#*:} (TrueType)" \
-        /t REG_SZ /d "${face%%:*}.ttf" /f >/dev/null || fail "reg add ${face#*:} a échoué"
-done
+wine_tahoma wine_run 2>>"$WORK/wine.log" || fail "Tahoma : $(tail -n 1 "$WORK/wine.log")"
 
 # The game as its installer leaves it: the 32-bit view of HKLM, which a 64-bit Windows keeps under Wow6432Node.
 GAME_WIN='C:\Jeux Été\GTA San Andreas'
