@@ -99,14 +99,17 @@ ResultatEnregistrement octetsAEnregistrer(Modele& modele, std::string& octets);
 // behind a program that never lets go.
 inline constexpr std::chrono::milliseconds attenteEnregistrement{5000};
 
-// Saves the model into `chemin` safely: through symbolic links, keeping hard links, mode and owner; refusing
-// read-only files; a failed save leaves the old content and reports why. An existing file is locked for the
-// write, so that the command line tool rewriting it finishes first; a lock still held after `attente` fails
-// with device_or_resource_busy.
+// Saves the model into `chemin` safely: through symbolic links, keeping hard links, mode, owner and group, and on
+// POSIX the extended attributes and ACLs; refusing read-only files; a failed save leaves the old content and
+// reports why. An existing file is locked for the write, so that the command line tool rewriting it finishes
+// first; a lock still held after `attente` fails with device_or_resource_busy.
 //
-// A save writes <dossier>/.<nom>.vireclat-<pid>-XXXXXX (<nom>.vireclat-<pid>-XXXXXX on Windows) and renames it
-// over the file; it removes the ones a killed save of the same file left (their process is gone). On POSIX, a
-// file with hard links, or a writable one in a folder the user may not write, is rewritten in place instead: a
+// A save writes <dossier>/.<nom>.vireclat-<pid>-XXXXXX (<nom>.vireclat-<pid>-XXXXXX on Windows), gives it (on
+// POSIX) the file's owner, group and mode, then its extended attributes, those the user may not set left out, and
+// renames it over the file; it removes the ones a killed save of the same file left (their process is gone). On
+// POSIX, a file with hard links, a writable one in a folder the user may not write, one whose owner or group the
+// user cannot give to a new file (someone else's file the user may write through its group or an ACL), or one
+// whose ACL the new file cannot take, is rewritten in place instead, which keeps all of that with the file: a
 // complete, synced copy of its old bytes, .<nom>.vireclat-sauvegarde beside it (in that folder case,
 // <nom>-<hash of its full name>.vireclat-sauvegarde in $XDG_STATE_HOME/vireclat or ~/.local/state/vireclat, the
 // save failing with copieImpossible when neither can be made), lasts as long as the file is being rewritten. A

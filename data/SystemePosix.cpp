@@ -11,12 +11,16 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
+#ifdef __linux__
+#include <sys/xattr.h>
+#endif
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -250,27 +254,112 @@ void synchroniserDossier(const std::string& dossier)
     }
 }
 
+#ifdef __linux__
+// POSIX ACLs are these attributes. A file that loses or gains one changes who may read it.
+bool estUneAcl(const char* nom)
+{
+    return std::string_view(nom) == "system.posix_acl_access" || std::string_view(nom) == "system.posix_acl_default";
+}
+
+// What the process may not set: another namespace's attribute, a label the policy refuses.
+bool refuse(int e)
+{
+    return e == EPERM || e == EACCES || e == ENOTSUP || e == EINVAL;
+}
+
+// A name list or a value of `cible`, grown until it fits. A plain file lists nothing: one call.
+template <typename Appel>
+ssize_t lireAttribut(std::vector<char>& tampon, Appel appel)
+{
+    for (;;) {
+        ssize_t n = appel(tampon.data(), tampon.size());
+        if (n >= 0 || errno != ERANGE)
+            return n;
+        n = appel(nullptr, 0);
+        if (n < 0)
+            return n;
+        tampon.resize(static_cast<std::size_t>(n) + 256);
+    }
+}
+#endif
+
+// Gives the temporary file `fd` the extended attributes of `cible`, ACLs included, after its owner and mode: setting
+// an ACL sets the mode's group bits to its mask, a chmod after it would rewrite that mask. An attribute the process
+// may not set is left out, except an ACL: without it the file would open to or close on other users, so
+// `aclRefusee` tells the caller to write in place instead, which keeps the file's own.
+std::error_code copierAttributs(const std::string& cible, int fd, bool& aclRefusee)
+{
+#ifdef __linux__
+    std::vector<char> noms(1024);
+    const ssize_t taille = lireAttribut(noms, [&](char* t, std::size_t n) { return ::listxattr(cible.c_str(), t, n); });
+    if (taille < 0)
+        return errno == ENOTSUP ? std::error_code{} : erreurSysteme();
+    bool aclAcces = false;
+    std::vector<char> valeur(256);
+    for (const char* nom = noms.data(); nom < noms.data() + taille; nom += std::strlen(nom) + 1) {
+        aclAcces = aclAcces || std::string_view(nom) == "system.posix_acl_access";
+        const ssize_t n =
+            lireAttribut(valeur, [&](char* t, std::size_t m) { return ::getxattr(cible.c_str(), nom, t, m); });
+        if (n < 0) {
+            // Gone since the list, or not readable by this process.
+            if (errno == ENODATA || refuse(errno))
+                continue;
+            return erreurSysteme();
+        }
+        if (::fsetxattr(fd, nom, valeur.data(), static_cast<std::size_t>(n), 0) == 0)
+            continue;
+        if (!refuse(errno))
+            return erreurSysteme();
+        if (estUneAcl(nom)) {
+            aclRefusee = true;
+            return {};
+        }
+    }
+    // One that a folder's default ACL gave the new file would open it to other users.
+    if (!aclAcces && ::fremovexattr(fd, "system.posix_acl_access") != 0 && errno != ENODATA && errno != ENOTSUP) {
+        aclRefusee = true;
+        return {};
+    }
+#else
+    (void)cible;
+    (void)fd;
+    (void)aclRefusee;
+#endif
+    return {};
+}
+
 // Writes a temporary file beside the target and renames it over the target: the file is replaced whole or not
-// at all. `dossierRefuse` tells a folder the user may not write.
+// at all. `enPlace` tells that the target must be rewritten in place instead, nothing being changed: the user may
+// not write the folder, or the new file could not get the target's owner, group or ACL (a user writing someone
+// else's file through its group or an ACL would otherwise take it over).
 std::error_code remplacer(const std::string& cible, const struct stat* ancien, std::string_view octets,
-                          const Controle& controle, bool& dossierRefuse)
+                          const Controle& controle, bool& enPlace)
 {
     const std::string dossier = dossierDe(cible);
     const std::string racineCible = racine(nomDe(cible), true);
     std::string temporaire;
     Descripteur fd(creerTemporaire(dossier, racineCible, ancien == nullptr, temporaire));
     if (fd.get() < 0) {
-        dossierRefuse = errno == EACCES || errno == EPERM;
+        enPlace = errno == EACCES || errno == EPERM;
         return erreurSysteme();
     }
-    std::error_code e = ecrireTout(fd.get(), octets, 0);
-    if (!e && ancien) {
-        // Only root may give the file away; a user may still keep the group. Chown first: it clears set-id bits.
-        if (::fchown(fd.get(), ancien->st_uid, ancien->st_gid) != 0)
-            (void)!::fchown(fd.get(), static_cast<uid_t>(-1), ancien->st_gid);
+    std::error_code e;
+    // Before the write, so that a file the user cannot give back costs nothing. Only root may give a file away,
+    // and a user may only give it a group of theirs.
+    if (ancien && ::fchown(fd.get(), ancien->st_uid, ancien->st_gid) != 0) {
+        enPlace = errno == EPERM || errno == EINVAL;
+        e = erreurSysteme();
     }
+    if (!e)
+        e = ecrireTout(fd.get(), octets, 0);
+    // After the write, which clears set-id bits and file capabilities.
     if (!e && ancien && ::fchmod(fd.get(), ancien->st_mode & 07777) != 0)
         e = erreurSysteme();
+    if (!e && ancien) {
+        e = copierAttributs(cible, fd.get(), enPlace);
+        if (enPlace && !e)
+            e = std::make_error_code(std::errc::operation_not_permitted);
+    }
     if (!e && ::fsync(fd.get()) != 0)
         e = erreurSysteme();
     if (fd.fermer() != 0 && !e)
@@ -556,8 +645,8 @@ std::error_code ecrireSur(const std::string& chemin, std::string_view octets, co
                 if (::stat(dossierDe(cible).c_str(), &dossier) != 0 || !S_ISDIR(dossier.st_mode))
                     return ErreurFichier::dossierDuLienAbsent;
             }
-            bool dossierRefuse = false;
-            return remplacer(cible, nullptr, octets, controle, dossierRefuse);
+            bool enPlace = false;
+            return remplacer(cible, nullptr, octets, controle, enPlace);
         }
         if (!S_ISLNK(st.st_mode))
             break;
@@ -577,9 +666,9 @@ std::error_code ecrireSur(const std::string& chemin, std::string_view octets, co
         return e;
     if (st.st_nlink > 1)
         return ecrireEnPlace(cible, octets, controle);
-    bool dossierRefuse = false;
-    const std::error_code e = remplacer(cible, &st, octets, controle, dossierRefuse);
-    return dossierRefuse ? ecrireEnPlace(cible, octets, controle) : e;
+    bool enPlace = false;
+    const std::error_code e = remplacer(cible, &st, octets, controle, enPlace);
+    return enPlace ? ecrireEnPlace(cible, octets, controle) : e;
 }
 
 std::string copieLaissee(const std::string& chemin)

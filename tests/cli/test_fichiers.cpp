@@ -72,9 +72,32 @@ std::function<void(const DossierTemp&)> ancien(const std::string& nom, mode_t mo
 
 const std::string nomLong(255, 'n');
 
+// h.cfg with these owner, mode and attributes, which the save must keep.
+CasCible avecMetadonnees(const char* nom, const testsupport::Metadonnees& m, Options options = {})
+{
+    return {nom,
+            [m](const DossierTemp& d) { testsupport::poserMetadonnees(d / "h.cfg", "ancien", m); },
+            "h.cfg",
+            options,
+            nullptr,
+            [m](const DossierTemp& d) {
+                EXPECT_EQ(lireOctets(d / "h.cfg"), sauvegardeStock());
+                testsupport::verifierMetadonnees(d / "h.cfg", m);
+            }};
+}
+
 std::vector<CasCible> casCibles()
 {
+    const std::pair<std::string, std::string> aclNobody = {"system.posix_acl_access",
+                                                           testsupport::acl(0664, 65534, 6, 4)};
     return {
+        avecMetadonnees("extended attributes and ACL",
+                        {.mode = 0664, .attributs = {aclNobody, {"user.vireclat", "1"}, {"trusted.vireclat", "2"}}}),
+        avecMetadonnees("root's file writable through an ACL, unprivileged user",
+                        {.mode = 0664, .attributs = {aclNobody, {"user.vireclat", "1"}}},
+                        Options{.sansPrivileges = true}),
+        avecMetadonnees("root's file writable by its group, unprivileged user", {.gid = 65534, .mode = 0660},
+                        Options{.sansPrivileges = true}),
         {"symbolic link",
          [](const DossierTemp& d) {
              fs::create_directories(d / "jeu/data");
@@ -181,6 +204,8 @@ TEST_P(CliTarget, NormalizeSavesItSafely)
     ecrireOctets(d / "in.cfg", testsupport::texteStock());
     ::chmod((d / "in.cfg").c_str(), 0644);
     c.preparer(d);
+    if (IsSkipped() || HasFatalFailure())
+        return;
     // The user's own state folder, where a save in place keeps its copy when the file's folder is closed.
     DossierTemp etat;
     ::chmod(etat.chemin().c_str(), 0777);

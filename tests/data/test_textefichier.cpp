@@ -6,11 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <sstream>
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <sys/xattr.h>
+#endif
 #include <unistd.h>
 
 using namespace vireclat;
@@ -164,9 +169,57 @@ void fichierDansDossierFerme(const DossierTemp& d, const std::string& contenu)
     ::chmod((d / "ro").c_str(), 0555);
 }
 
+// h.cfg holding "ancien" with these owner, mode and attributes, and what a save must leave of them.
+CasEcriture avecMetadonnees(const char* nom, const testsupport::Metadonnees& m, OptionsFils options = {})
+{
+    return {nom,
+            [m](const DossierTemp& d) { testsupport::poserMetadonnees(d / "h.cfg", "ancien", m); },
+            "h.cfg",
+            nouveau,
+            options,
+            {},
+            [m](const DossierTemp& d) {
+                EXPECT_EQ(lireOctets(d / "h.cfg"), nouveau);
+                testsupport::verifierMetadonnees(d / "h.cfg", m);
+                EXPECT_EQ(testsupport::nomsDans(d.chemin()), std::vector<std::string>{"h.cfg"});
+            }};
+}
+
 std::vector<CasEcriture> casEcriture()
 {
+    using testsupport::acl;
+    const std::pair<std::string, std::string> aclNobody = {"system.posix_acl_access", acl(0664, 65534, 6, 4)};
     return {
+        avecMetadonnees("user attribute kept", {.uid = 65534, .gid = 65534, .attributs = {{"user.vireclat", "1"}}}),
+        avecMetadonnees("access ACL kept", {.mode = 0664, .attributs = {aclNobody, {"user.vireclat", "1"}}}),
+        avecMetadonnees("trusted attribute kept, saved as root", {.attributs = {{"trusted.vireclat", "2"}}}),
+        avecMetadonnees("own file of an unprivileged user: its attribute and ACL kept",
+                        {.uid = 65534,
+                         .gid = 65534,
+                         .mode = 0664,
+                         .attributs = {{"system.posix_acl_access", acl(0664, 0, 6, 4)}, {"user.vireclat", "1"}}},
+                        OptionsFils{.sansPrivileges = true}),
+        avecMetadonnees("root's file writable by its group, saved by another user: owner kept",
+                        {.gid = 65534, .mode = 0660, .attributs = {{"user.vireclat", "1"}}},
+                        OptionsFils{.sansPrivileges = true}),
+        avecMetadonnees("root's file writable through an ACL, saved by another user: owner and ACL kept",
+                        {.mode = 0664, .attributs = {aclNobody}}, OptionsFils{.sansPrivileges = true}),
+        {"a folder's default ACL does not reach a file that had none",
+         [](const DossierTemp& d) {
+             ecrireOctets(d / "h.cfg", "ancien");
+             ::chmod((d / "h.cfg").c_str(), 0640);
+             const std::string defaut = acl(0750, 65534, 7, 5);
+             if (::setxattr(d.chemin().c_str(), "system.posix_acl_default", defaut.data(), defaut.size(), 0) != 0)
+                 GTEST_SKIP() << "the file system refuses ACLs: " << std::strerror(errno);
+         },
+         "h.cfg",
+         nouveau,
+         {},
+         {},
+         [](const DossierTemp& d) {
+             EXPECT_EQ(lireOctets(d / "h.cfg"), nouveau);
+             testsupport::verifierMetadonnees(d / "h.cfg", {.mode = 0640});
+         }},
         {"symbolic link: the file it points to is replaced, the link stays",
          [](const DossierTemp& d) {
              fs::create_directories(d / "jeu/data");
@@ -393,6 +446,8 @@ TEST_P(SafeWritingTarget, KeepsTheUsersData)
     testsupport::Environnement env;
     env.poser("XDG_STATE_HOME", etat.chemin().string());
     c.preparer(d);
+    if (IsSkipped() || HasFatalFailure())
+        return;
     const std::string cible = d / c.cible;
     const int code = dansUnFils([&] { return versCodeSortie(ecrireFichierSur(cible, c.octets)); }, c.options);
     ::chmod((d / "ro").c_str(), 0755);

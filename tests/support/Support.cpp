@@ -16,10 +16,15 @@
 #include <windows.h>
 #else
 #include <csignal>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 #include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #endif
 
@@ -150,6 +155,77 @@ std::string programmePourTous(const std::string& chemin)
     fs::permissions(copie, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                fs::perms::others_read | fs::perms::others_exec);
     return copies.emplace(chemin, copie.string()).first->second;
+}
+
+std::optional<std::string> attribut(const std::string& chemin, const std::string& nom)
+{
+    std::string valeur(4096, '\0');
+    const ssize_t n = ::lgetxattr(chemin.c_str(), nom.c_str(), valeur.data(), valeur.size());
+    if (n < 0)
+        return std::nullopt;
+    valeur.resize(static_cast<std::size_t>(n));
+    return valeur;
+}
+
+std::string acl(unsigned mode, unsigned utilisateur, unsigned droits, unsigned groupe)
+{
+    // Little-endian: a version, then (tag, permissions, id) entries sorted by tag.
+    std::string octets;
+    const auto ajouter = [&](std::uint32_t valeur, int taille) {
+        for (int i = 0; i < taille; ++i)
+            octets += static_cast<char>((valeur >> (8 * i)) & 0xff);
+    };
+    constexpr std::uint32_t sansId = 0xffffffff;
+    ajouter(2, 4);
+    const std::uint32_t entrees[][3] = {
+        {0x01, (mode >> 6) & 7, sansId}, {0x02, droits, utilisateur}, {0x04, groupe, sansId},
+        {0x10, (mode >> 3) & 7, sansId}, {0x20, mode & 7, sansId},
+    };
+    for (const auto& [etiquette, permissions, id] : entrees) {
+        ajouter(etiquette, 2);
+        ajouter(permissions, 2);
+        ajouter(id, 4);
+    }
+    return octets;
+}
+
+void poserMetadonnees(const std::string& chemin, std::string_view octets, const Metadonnees& m)
+{
+    ecrireOctets(chemin, octets);
+    ASSERT_EQ(::chown(chemin.c_str(), m.uid, m.gid), 0) << std::strerror(errno);
+    // Before the ACL, which sets the group bits to its mask.
+    ASSERT_EQ(::chmod(chemin.c_str(), m.mode), 0) << std::strerror(errno);
+    for (const auto& [nom, valeur] : m.attributs)
+        if (::setxattr(chemin.c_str(), nom.c_str(), valeur.data(), valeur.size(), 0) != 0) {
+            if (errno == ENOTSUP || errno == EPERM)
+                GTEST_SKIP() << "the system refuses the attribute " << nom << " on " << chemin << ": "
+                             << std::strerror(errno);
+            FAIL() << nom << ": " << std::strerror(errno);
+        }
+}
+
+void verifierMetadonnees(const std::string& chemin, const Metadonnees& m)
+{
+    struct stat st {};
+    ASSERT_EQ(::lstat(chemin.c_str(), &st), 0) << chemin;
+    EXPECT_EQ(st.st_uid, m.uid);
+    EXPECT_EQ(st.st_gid, m.gid);
+    EXPECT_EQ(st.st_mode & 07777, m.mode);
+    std::string noms(4096, '\0');
+    const ssize_t n = ::llistxattr(chemin.c_str(), noms.data(), noms.size());
+    ASSERT_GE(n, 0) << std::strerror(errno);
+    std::vector<std::string> trouves;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(n); i += std::strlen(noms.c_str() + i) + 1)
+        if (!std::string_view(noms.c_str() + i).starts_with("security."))
+            trouves.emplace_back(noms.c_str() + i);
+    std::vector<std::string> attendus;
+    for (const auto& [nom, valeur] : m.attributs) {
+        attendus.push_back(nom);
+        EXPECT_EQ(attribut(chemin, nom), valeur) << nom;
+    }
+    std::sort(trouves.begin(), trouves.end());
+    std::sort(attendus.begin(), attendus.end());
+    EXPECT_EQ(trouves, attendus);
 }
 
 #endif

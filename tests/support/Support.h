@@ -71,6 +71,28 @@ std::optional<std::string> sansAutreUtilisateur(const std::filesystem::path& dos
 // home), so they cannot run anything from there.
 std::string programmePourTous(const std::string& chemin);
 
+// What a save must keep of a file besides its bytes: owner, group, mode (its group bits being the ACL's mask when
+// there is one) and extended attributes, POSIX ACLs among them (system.posix_acl_access).
+struct Metadonnees {
+    unsigned uid = 0;
+    unsigned gid = 0;
+    unsigned mode = 0644;
+    std::vector<std::pair<std::string, std::string>> attributs = {};
+};
+
+// Writes `octets` into `chemin` and gives it `m`, through the system calls; skips the running test (GTEST_SKIP,
+// see IsSkipped) when the file system or the system refuses an attribute.
+void poserMetadonnees(const std::string& chemin, std::string_view octets, const Metadonnees& m);
+// Expects `chemin` to have exactly `m`: the same attributes and no others (security.*, which the system may set by
+// itself, aside).
+void verifierMetadonnees(const std::string& chemin, const Metadonnees& m);
+// The value of an extended attribute, nothing when `chemin` has none by that name.
+std::optional<std::string> attribut(const std::string& chemin, const std::string& nom);
+
+// An access or default ACL as the system.posix_acl_* attributes hold it: the mode's classes, with `utilisateur`
+// given `droits` (rwx as 0 to 7), the mask being the mode's group bits and the owning group getting `groupe`.
+std::string acl(unsigned mode, unsigned utilisateur, unsigned droits, unsigned groupe);
+
 // Sets environment variables for one test and puts the previous values back.
 class Environnement {
 public:
