@@ -138,44 +138,12 @@ ResultatEnregistrement octetsAEnregistrer(Modele& modele, std::string& octets)
 
 namespace {
 
-// Writes under the file's lock: two saves in place at once would mix their bytes. Only a holder that does not let
-// go stops the save: a new file, a link to nowhere or a file system without locks is saved as before, and the save
-// reports anything else wrong with the target itself.
-std::error_code ecrireSousVerrou(const std::string& chemin, std::string_view octets, std::chrono::milliseconds attente)
+// The check before a write over a file that was read: the file must still be the one `lue` describes. As late as
+// can be, once the new bytes are on disk: the file is read again rather than only looked at, as a program may put
+// the old time back or write within one step of the clock.
+systeme::Controle controleLue(const std::string& chemin, const Empreinte& lue)
 {
-    if (chemin.empty())
-        return std::make_error_code(std::errc::no_such_file_or_directory);
-    Verrou verrou;
-    if (const auto e = verrouiller(chemin, verrou, attente); e == std::errc::device_or_resource_busy)
-        return e;
-    return systeme::ecrireSur(chemin, octets);
-}
-
-} // namespace
-
-ResultatEnregistrement enregistrerFichier(Modele& modele, const std::string& chemin, std::chrono::milliseconds attente)
-{
-    std::string octets;
-    ResultatEnregistrement r = octetsAEnregistrer(modele, octets);
-    if (r.erreur)
-        return r;
-    if ((r.erreur = ecrireSousVerrou(chemin, octets, attente)))
-        r.chemin = chemin;
-    return r;
-}
-
-std::error_code ecrireFichierSur(const std::string& chemin, std::string_view octets)
-{
-    return ecrireSousVerrou(chemin, octets, std::chrono::milliseconds::max());
-}
-
-std::error_code ecrireFichierSur(const std::string& chemin, std::string_view octets, const Empreinte& lue)
-{
-    if (chemin.empty())
-        return std::make_error_code(std::errc::no_such_file_or_directory);
-    // As late as can be, once the new bytes are on disk: the file is read again rather than only looked at, as a
-    // program may put the old time back or write within one step of the clock.
-    return systeme::ecrireSur(chemin, octets, [&]() -> std::error_code {
+    return [&chemin, &lue]() -> std::error_code {
         std::string actuels;
         Empreinte maintenant;
         const auto e = lireOctetsEtEmpreinte(chemin, true, actuels, &maintenant);
@@ -188,7 +156,97 @@ std::error_code ecrireFichierSur(const std::string& chemin, std::string_view oct
         if (!lue.connue || maintenant != lue)
             return ErreurFichier::modifieAilleurs;
         return {};
-    });
+    };
+}
+
+// Writes under the file's lock: two saves in place at once would mix their bytes. Only a holder that does not let
+// go stops the save: a new file, a link to nowhere or a file system without locks is saved as before, and the save
+// reports anything else wrong with the target itself. What the save left is noted while the lock is still held, its
+// hash from the bytes written: a program that changes the file right after is then seen as a change.
+std::error_code ecrireSousVerrou(const std::string& chemin, std::string_view octets, std::chrono::milliseconds attente,
+                                 const Empreinte* lue = nullptr, Empreinte* ecrite = nullptr)
+{
+    if (chemin.empty())
+        return std::make_error_code(std::errc::no_such_file_or_directory);
+    Verrou verrou;
+    if (const auto e = verrouiller(chemin, verrou, attente); e == std::errc::device_or_resource_busy)
+        return e;
+    const auto e = systeme::ecrireSur(chemin, octets, lue ? controleLue(chemin, *lue) : nullptr);
+    // `ecrite` may be `lue` itself: set once the write is over.
+    if (!e && ecrite) {
+        Empreinte laissee;
+        if (!systeme::etat(chemin, laissee))
+            laissee.hachage = systeme::fnv1a64(octets);
+        else
+            laissee = {};
+        *ecrite = laissee;
+    }
+    return e;
+}
+
+} // namespace
+
+ResultatEnregistrement enregistrerFichier(Modele& modele, const std::string& chemin, std::chrono::milliseconds attente)
+{
+    return enregistrerFichier(modele, chemin, nullptr, nullptr, attente);
+}
+
+ResultatEnregistrement enregistrerFichier(Modele& modele, const std::string& chemin, const Empreinte* lue,
+                                          Empreinte* ecrite, std::chrono::milliseconds attente)
+{
+    std::string octets;
+    ResultatEnregistrement r = octetsAEnregistrer(modele, octets);
+    if (r.erreur) {
+        if (ecrite)
+            *ecrite = {};
+        return r;
+    }
+    if ((r.erreur = ecrireSousVerrou(chemin, octets, attente, lue, ecrite))) {
+        r.chemin = chemin;
+        if (ecrite)
+            *ecrite = {};
+    }
+    return r;
+}
+
+std::error_code ecrireFichierSur(const std::string& chemin, std::string_view octets)
+{
+    return ecrireSousVerrou(chemin, octets, std::chrono::milliseconds::max());
+}
+
+std::error_code ecrireFichierSur(const std::string& chemin, std::string_view octets, const Empreinte& lue)
+{
+    if (chemin.empty())
+        return std::make_error_code(std::errc::no_such_file_or_directory);
+    return systeme::ecrireSur(chemin, octets, controleLue(chemin, lue));
+}
+
+EtatSurDisque etatSurDisque(const std::string& chemin, const Empreinte& vu, Empreinte* maintenant)
+{
+    if (maintenant)
+        *maintenant = {};
+    if (!vu.connue)
+        return EtatSurDisque::inchange;
+    Empreinte actuelle;
+    std::error_code e = systeme::etat(chemin, actuelle);
+    const bool memesMetadonnees = !e && actuelle.peripherique == vu.peripherique && actuelle.inoeud == vu.inoeud &&
+                                  actuelle.taille == vu.taille && actuelle.secondes == vu.secondes &&
+                                  actuelle.nanosecondes == vu.nanosecondes;
+    // Read when the bytes decide, or when the caller wants the hash of what is there now.
+    if (!e && (memesMetadonnees || maintenant)) {
+        std::string octets;
+        e = lireOctetsEtEmpreinte(chemin, true, octets, &actuelle);
+    }
+    if (maintenant && !e)
+        *maintenant = actuelle;
+    using E = std::errc;
+    if (e == E::no_such_file_or_directory || e == E::not_a_directory)
+        return EtatSurDisque::disparu;
+    if (e == E::is_a_directory || e == ErreurFichier::pasUnFichier || e == ErreurFichier::tropGrand)
+        return EtatSurDisque::modifie;
+    if (e)
+        return EtatSurDisque::inchange;
+    return actuelle == vu ? EtatSurDisque::inchange : EtatSurDisque::modifie;
 }
 
 bool memeFichier(const std::string& a, const std::string& b)

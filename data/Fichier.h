@@ -127,6 +127,27 @@ std::error_code ecrireFichierSur(const std::string& chemin, std::string_view oct
 // only changes left are those of programs that do not take it.
 std::error_code ecrireFichierSur(const std::string& chemin, std::string_view octets, const Empreinte& lue);
 
+// How the file at a path compares with what a read or a save saw of it (see etatSurDisque).
+enum class EtatSurDisque {
+    inchange, // the same file with the same bytes, or nothing tells otherwise
+    modifie, // other bytes, another time, or another file now bears the name (replaced, renamed over)
+    disparu, // no file by that name any more: deleted, or renamed away
+};
+
+// Compares the file at `chemin` with `vu`: identity, size and time first, without reading; when those all match
+// the bytes are read and hashed, since a change within one tick of the clock keeps the time. `maintenant`, when
+// given, gets what the file is now, hash included (empty when it is gone). A file that can no longer be read for
+// another reason (access refused...) counts as unchanged: nothing says another program changed it, and the save
+// that follows tells why it fails. Nothing to compare (`vu` not known) is unchanged too.
+EtatSurDisque etatSurDisque(const std::string& chemin, const Empreinte& vu, Empreinte* maintenant = nullptr);
+
+// enregistrerFichier for a file the caller read and keeps open: with `lue`, a file that is no longer what `lue`
+// describes is refused with modifieAilleurs and nothing is written (checked under the lock, once the new bytes are
+// on disk, as ecrireFichierSur does). `ecrite`, when given, gets what the save left on disk, to compare with later;
+// it is not known when the save failed.
+ResultatEnregistrement enregistrerFichier(Modele& modele, const std::string& chemin, const Empreinte* lue,
+                                          Empreinte* ecrite, std::chrono::milliseconds attente = attenteEnregistrement);
+
 // Whether both names lead to the same existing regular file (links followed), however they are spelled.
 bool memeFichier(const std::string& a, const std::string& b);
 

@@ -26,6 +26,9 @@ std::error_code lireOctets(const std::string& chemin, bool fichiersOrdinaires, s
 // The identity of the regular file `chemin` leads to (links followed): device and inode, volume and file index.
 std::error_code identite(const std::string& chemin, std::uint64_t& peripherique, std::uint64_t& inoeud);
 
+// Identity, size and time of the regular file `chemin` leads to, without reading it (the hash is left as it is).
+std::error_code etat(const std::string& chemin, Empreinte& empreinte);
+
 // Checked just before the old content is replaced, once the new one is safely on disk: an error stops the save
 // with nothing changed.
 using Controle = std::function<std::error_code()>;

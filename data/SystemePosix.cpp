@@ -601,6 +601,15 @@ std::error_code identite(const std::string& chemin, std::uint64_t& peripherique,
     return {};
 }
 
+std::error_code etat(const std::string& chemin, Empreinte& empreinte)
+{
+    struct stat st {};
+    if (auto e = statOrdinaire(chemin, st))
+        return e;
+    noterEmpreinte(st, &empreinte);
+    return {};
+}
+
 std::error_code lireOctets(const std::string& chemin, bool fichiersOrdinaires, std::size_t limite, std::string& octets,
                            Empreinte* empreinte)
 {

@@ -281,6 +281,17 @@ std::error_code identite(const std::string& chemin, std::uint64_t& peripherique,
     return {};
 }
 
+std::error_code etat(const std::string& chemin, Empreinte& empreinte)
+{
+    if (chemin.empty())
+        return std::make_error_code(std::errc::no_such_file_or_directory);
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (auto e = informations(large(chemin), info))
+        return e;
+    noterEmpreinte(info, &empreinte);
+    return {};
+}
+
 std::error_code lireOctets(const std::string& chemin, bool fichiersOrdinaires, std::size_t limite, std::string& octets,
                            Empreinte* empreinte)
 {
