@@ -1,6 +1,7 @@
 // Any bytes through the linter: every line the reader skips is reported at its number, in line order.
 #include "Exiger.h"
 #include "Modele.h"
+#include "Structure.h"
 #include "TexteFichier.h"
 #include "Verification.h"
 
@@ -38,8 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         lignes.insert(a.ligne);
     }
 
-    vireclat::Modele m;
-    m.chargerStock();
+    // The reader's own view, in a model that lives for the whole run (see RemiseAuStock).
+    static vireclat::Modele& m = modeleStock();
+    const RemiseAuStock remise{m, texte};
     for (const auto& l : m.ouvrir(std::string_view(texte))) {
         const bool compte = std::any_of(trouvees.begin(), trouvees.end(),
                                         [&](const vireclat::Anomalie& a) { return a.resume && a.ligne >= l.numero; });
