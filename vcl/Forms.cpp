@@ -120,6 +120,13 @@ void TForm::showEvent(QShowEvent* e)
         Dispatch([&] { OnShow(this); });
 }
 
+void TForm::changeEvent(QEvent* e)
+{
+    QDialog::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && OnActivate)
+        Dispatch([&] { OnActivate(this); });
+}
+
 void TForm::keyPressEvent(QKeyEvent* e)
 {
     // A form is not a dialog box: Esc does not close it.

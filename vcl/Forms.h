@@ -41,11 +41,16 @@ public:
     void SetModalResult(int mr);
 
     TNotifyEvent OnShow;
+    // Runs each time the form becomes the active window: the user comes back to it from another program, or a
+    // dialog or message box over it closes. Called from Qt's event delivery: a handler that shows a modal
+    // window should post it to the event loop first.
+    TNotifyEvent OnActivate;
 
 protected:
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:

@@ -8,6 +8,7 @@
 #include "Palette.h"
 #include "StdCtrls.h"
 
+#include <QApplication>
 #include <QTest>
 #include <QTimer>
 
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 using namespace vcl;
@@ -85,6 +87,36 @@ TEST(TForm, ShowModalEndsWithTheResultOfTheButtonClicked)
     }
     QTimer::singleShot(0, &dialog, [&dialog] { dialog.Close(); });
     EXPECT_EQ(dialog.ShowModal(), mrCancel);
+}
+
+TEST(TForm, OnActivateRunsEachTimeTheFormBecomesActive)
+{
+    TForm form;
+    TForm other;
+    int activations = 0;
+    form.OnActivate = [&](TObject* sender) {
+        EXPECT_EQ(sender, &form);
+        ++activations;
+    };
+    form.show();
+    other.show();
+    // Going to another window runs nothing; coming back does, each time.
+    for (int round = 1; round <= 2; ++round) {
+        QApplication::setActiveWindow(&other);
+        const int before = activations;
+        QApplication::setActiveWindow(&form);
+        EXPECT_EQ(activations, before + 1);
+        QApplication::setActiveWindow(&other);
+        EXPECT_EQ(activations, before + 1);
+    }
+
+    // An exception in the handler is reported, never thrown into Qt.
+    std::vector<std::string> reported;
+    Application->SetExceptionHook([&](const std::string& m) { reported.push_back(m); });
+    form.OnActivate = [](TObject*) { throw std::runtime_error("activation"); };
+    QApplication::setActiveWindow(&form);
+    Application->SetExceptionHook(nullptr);
+    EXPECT_EQ(reported, std::vector<std::string>{"activation"});
 }
 
 TEST(TMenuItem, ShortCutsAsTheFormStoresThem)
