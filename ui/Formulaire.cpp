@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -161,6 +162,10 @@ void TForm1::construireFormulaire()
     SetCaption(Titre);
     SetColor(clBtnFace);
     OnShow = [this](TObject* s) { FormShow(s); };
+    // Asked from the event loop: activation comes while a dialog closes, and the question is modal.
+    OnActivate = [this](TObject*) {
+        QTimer::singleShot(0, this, [this] { vcl::Dispatch([this] { verifierSurDisque(); }); });
+    };
 
     // The form stands in a scroll area that shows it whole unless the screen is too small for it.
     auto* cadre = new QVBoxLayout(ClientArea());

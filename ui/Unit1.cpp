@@ -5,6 +5,7 @@
 #include "Unit3.h"
 #include "Version.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -397,7 +398,8 @@ void TForm1::ouvrirChemin(const std::string& chemin)
 bool TForm1::charger(const std::string& nom)
 {
     // The whole file is read before anything changes: a file that cannot be read leaves the window as it was.
-    const auto r = vireclat::ouvrirFichier(*this, nom, vireclat::Sources::fichiersOrdinaires);
+    vireclat::Empreinte lue;
+    const auto r = vireclat::ouvrirFichier(*this, nom, vireclat::Sources::fichiersOrdinaires, &lue);
     if (!r) {
         signaler(QStringLiteral("Impossible d'ouvrir le fichier « %1 » : %2.")
                      .arg(nomAffiche(nom), u8(vireclat::raisonEnFrancais(r.erreur).c_str())),
@@ -406,6 +408,8 @@ bool TForm1::charger(const std::string& nom)
     }
     fichierOuvert_ = nom;
     modifie_ = false;
+    lue_ = lue;
+    signalee_.reset();
 
     SetCaption(Titre + QStringLiteral(" - Ouverture de : ") + nomAffiche(sansDossier(nom)));
     ListBox1->Items()->Clear();
@@ -473,7 +477,34 @@ bool TForm1::enregistrer(int sous)
         return false;
     const std::string cible = demander ? SaveDialog1->FileName() : fichierOuvert_;
 
-    const auto r = vireclat::enregistrerFichier(*this, cible);
+    // Over the open file (under any name), a change another program made since it was read must not be lost
+    // unasked. The data layer checks it again under the file's lock, once the new bytes are on disk: a change
+    // that comes in between is refused there and asked about here.
+    const bool surOuvert =
+        !fichierOuvert_.empty() && (cible == fichierOuvert_ || vireclat::memeFichier(cible, fichierOuvert_));
+    bool verifier = surOuvert && lue_.connue;
+    bool refuse = false;
+    vireclat::Empreinte ecrite;
+    vireclat::ResultatEnregistrement r;
+    for (;;) {
+        if (verifier) {
+            vireclat::Empreinte maintenant;
+            auto etat = vireclat::etatSurDisque(cible, lue_, &maintenant);
+            if (etat == vireclat::EtatSurDisque::inchange && refuse)
+                etat = vireclat::EtatSurDisque::modifie;
+            if (etat != vireclat::EtatSurDisque::inchange) {
+                // Told here, this version is not told again when the window comes back to the front.
+                signalee_ = maintenant;
+                if (!ecraserChangementAilleurs(etat))
+                    return false;
+                verifier = false;
+            }
+        }
+        r = vireclat::enregistrerFichier(*this, cible, verifier ? &lue_ : nullptr, &ecrite);
+        if (r.erreur != vireclat::ErreurFichier::modifieAilleurs || !verifier)
+            break;
+        refuse = true;
+    }
     if (r.erreur == vireclat::ErreurFichier::valeurInvalide) {
         // A value that is empty or holds whitespace would shift every later column of its line when read back;
         // a line longer than a reader takes would lose its end.
@@ -506,7 +537,77 @@ bool TForm1::enregistrer(int sous)
         return false;
     }
     modifie_ = false;
+    if (surOuvert) {
+        lue_ = ecrite;
+        signalee_.reset();
+    }
     return true;
+}
+
+bool TForm1::ecraserChangementAilleurs(vireclat::EtatSurDisque etat)
+{
+    const QString nom = nomAffiche(sansDossier(fichierOuvert_));
+    if (etat == vireclat::EtatSurDisque::disparu)
+        return vcl::MessageDlg(this, vcl::mtWarning, QStringLiteral("Vireclat"),
+                               QStringLiteral("Le fichier « %1 » n'existe plus : il a été supprimé ou renommé par un "
+                                              "autre programme depuis son ouverture.\nL'enregistrer de nouveau ?")
+                                   .arg(nom),
+                               {QStringLiteral("Enregistrer"), QStringLiteral("Annuler")},
+                               QStringLiteral("MessageDisparu")) == 0;
+    return vcl::MessageDlg(this, vcl::mtWarning, QStringLiteral("Vireclat"),
+                           QStringLiteral("Le fichier « %1 » a été modifié par un autre programme depuis son "
+                                          "ouverture.\nÉcraser ses modifications ?")
+                               .arg(nom),
+                           {QStringLiteral("Écraser"), QStringLiteral("Annuler")},
+                           QStringLiteral("MessageModifieAilleurs")) == 0;
+}
+
+void TForm1::verifierSurDisque()
+{
+    // Between commands only: while a dialog or a question is up, a command is running.
+    if (fichierOuvert_.empty() || QApplication::activeModalWidget() || !isActiveWindow())
+        return;
+    vireclat::Empreinte maintenant;
+    const auto etat = vireclat::etatSurDisque(fichierOuvert_, lue_, &maintenant);
+    // "Ignorer" holds for this version of the file; a later change is told again.
+    if (etat == vireclat::EtatSurDisque::inchange || signalee_ == maintenant)
+        return;
+    signalee_ = maintenant;
+    const QString nom = nomAffiche(sansDossier(fichierOuvert_));
+    if (etat == vireclat::EtatSurDisque::disparu) {
+        signaler(QStringLiteral("Le fichier « %1 » n'existe plus : il a été supprimé ou renommé par un autre "
+                                "programme depuis son ouverture.")
+                     .arg(nom),
+                 false);
+        return;
+    }
+    QString texte = QStringLiteral("Le fichier « %1 » a été modifié par un autre programme. Le recharger ?").arg(nom);
+    if (modifie_)
+        texte += QStringLiteral("\nVos modifications non enregistrées seront perdues si vous le rechargez.");
+    if (vcl::MessageDlg(this, vcl::mtConfirmation, QStringLiteral("Vireclat"), texte,
+                        {QStringLiteral("Recharger"), QStringLiteral("Ignorer")},
+                        QStringLiteral("MessageRecharger")) == 0)
+        recharger();
+}
+
+void TForm1::recharger()
+{
+    const std::string chemin = fichierOuvert_;
+    const int index = ListBox1->ItemIndex();
+    const std::string id = index >= 0 ? ListBox1->Items()->Strings(index) : std::string();
+    const int categorieMontree = categorie;
+    if (!charger(chemin) || id.empty())
+        return;
+    // The open shows the first car; the vehicle shown before is shown again.
+    TTreeNode* noeud = TreeView1->Items()->Item(categorieMontree);
+    TreeView1->SetSelected(noeud);
+    TreeView1Change(nullptr, noeud);
+    for (int i = 0; i < ListBox1->Items()->Count(); ++i)
+        if (ListBox1->Items()->Strings(i) == id) {
+            ListBox1->SetItemIndex(i);
+            ListBox1Click(nullptr);
+            break;
+        }
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -4,12 +4,14 @@
 // hosts every command.
 
 #include "Disposition.h"
+#include "Fichier.h"
 #include "GTACheckBox.h"
 #include "GTAEdit.h"
 #include "Modele.h"
 #include "Vcl.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -138,6 +140,12 @@ private:
     bool enregistrer(int sous);
     bool confirmerAbandon();
     void suivreModifications();
+    // Whether to write over the open file that another program changed (`etat`) since it was read or saved.
+    bool ecraserChangementAilleurs(vireclat::EtatSurDisque etat);
+    // Back in the window: offers to reload the open file when another program changed it.
+    void verifierSurDisque();
+    // Opens the open file again, showing the same vehicle.
+    void recharger();
 
     // Edit boxes by field index of their record (null where the field has another control).
     std::vector<TGTAEdit*> editsCaisse, editsMoto, editsAvion, editsBateau;
@@ -151,6 +159,10 @@ private:
     // The file opened last successfully: the one the caption names and "Enregistrer" writes.
     std::string fichierOuvert_;
     bool modifie_ = false;
+    // What the last open or save of that file saw of it: another program's change since then is caught.
+    vireclat::Empreinte lue_;
+    // The version of that file the window last told of when it became active, so as not to tell it twice.
+    std::optional<vireclat::Empreinte> signalee_;
 };
 
 extern TForm1* Form1;

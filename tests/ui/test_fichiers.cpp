@@ -512,22 +512,26 @@ TEST_F(Files, AValueTooLongForItsLineIsRefusedAndNothingIsWritten)
 
 TEST_F(Files, FailedSavesLeaveTheOldFileAndSaySo)
 {
-    // "Enregistrer" goes to the file opened last, whatever happened to its folder since.
+    // "Enregistrer" goes to the file opened last, whatever happened to its folder since: once the user said to
+    // write it anyway (the file is gone, or something else bears its name).
     struct Cas {
         const char* nom;
         std::function<void(const fs::path& dossier)> apres;
+        const char* bouton;
     } cas[] = {
-        {"missing folder", [](const fs::path& dossier) { fs::remove_all(dossier); }},
+        {"missing folder", [](const fs::path& dossier) { fs::remove_all(dossier); }, "Enregistrer"},
         {"folder replaced by a file",
          [](const fs::path& dossier) {
              fs::remove_all(dossier);
              ecrireOctets(dossier.string(), "x");
-         }},
+         },
+         "Enregistrer"},
         {"file replaced by a folder",
          [](const fs::path& dossier) {
              fs::remove(dossier / "handling.cfg");
              fs::create_directory(dossier / "handling.cfg");
-         }},
+         },
+         "Écraser"},
     };
     int n = 0;
     for (const auto& c : cas) {
@@ -538,11 +542,12 @@ TEST_F(Files, FailedSavesLeaveTheOldFileAndSaySo)
         Repondeur r;
         w.ouvrirFichier(chemin, r);
         c.apres(dossier);
-        r.ok();
+        r.bouton(QString::fromUtf8(c.bouton)).ok();
         ctrlS(w);
-        ASSERT_EQ(r.messages.size(), 1u) << c.nom;
-        EXPECT_TRUE(r.messages[0].startsWith("Impossible d'enregistrer")) << r.messages[0].toStdString();
-        EXPECT_TRUE(r.messages[0].contains(affiche(chemin))) << c.nom;
+        ASSERT_EQ(r.messages.size(), 2u) << c.nom;
+        EXPECT_TRUE(r.messages[0].startsWith("Le fichier « handling.cfg » ")) << r.messages[0].toStdString();
+        EXPECT_TRUE(r.messages[1].startsWith("Impossible d'enregistrer")) << r.messages[1].toStdString();
+        EXPECT_TRUE(r.messages[1].contains(affiche(chemin))) << c.nom;
         EXPECT_EQ(w.f->EditID->Text(), "ADMIRAL");
     }
     EXPECT_EQ(lireOctets((d.chemin() / "2").string()), "x");
@@ -826,21 +831,22 @@ TEST_F(UnsavedChanges, SavingFromTheQuestionGoesOnOnlyWhenTheSaveWorked)
 {
     taper(w.controle<TGTAEdit>("EditfMass"), "2.5");
 
-    // The folder is gone: the save fails, its error is shown and the window stays.
+    // A folder took the file's name: once told to write over it, the save fails, its error is shown and the window
+    // stays.
     const std::string cache = d / "cache";
     fs::rename(chemin, cache);
     fs::create_directory(chemin);
-    r.bouton("Enregistrer").ok();
+    r.bouton("Enregistrer").bouton("Écraser").ok();
     w.raccourci(Qt::Key_F);
     EXPECT_TRUE(ouverte());
-    ASSERT_EQ(r.messages.size(), 2u);
-    EXPECT_TRUE(r.messages[1].startsWith("Impossible d'enregistrer")) << r.messages[1].toStdString();
+    ASSERT_EQ(r.messages.size(), 3u);
+    EXPECT_TRUE(r.messages[2].startsWith("Impossible d'enregistrer")) << r.messages[2].toStdString();
     EXPECT_TRUE(w.f->modifie());
 
     // Opening another file after a failed save does not go on either.
     const std::string modB = d / "modb.cfg";
     ecrireOctets(modB, "ADMIRAL 8.0\r\n");
-    r.bouton("Enregistrer").ok();
+    r.bouton("Enregistrer").bouton("Écraser").ok();
     w.raccourci(Qt::Key_O);
     EXPECT_EQ(w.caisse("ADMIRAL").fMass.valeur, "2.5");
     EXPECT_EQ(r.proposes.size(), 1u);

@@ -1,0 +1,281 @@
+// Another program changes, replaces, renames or deletes the open file: the window asks before writing over it,
+// and offers to reload it when it becomes active again. Every question goes through the real message box.
+
+#include "Fenetre.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+using namespace testui;
+using testsupport::DossierTemp;
+using testsupport::ecrireOctets;
+using testsupport::lireOctets;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const QString kModifie =
+    QStringLiteral("Le fichier « h.cfg » a été modifié par un autre programme depuis son ouverture.");
+const QString kDisparu = QStringLiteral("Le fichier « h.cfg » n'existe plus : il a été supprimé ou renommé par un "
+                                        "autre programme depuis son ouverture.");
+const QString kRecharger = QStringLiteral("Le fichier « h.cfg » a été modifié par un autre programme. Le recharger ?");
+const QString kPerdues = QStringLiteral("Vos modifications non enregistrées seront perdues si vous le rechargez.");
+
+// What another program does to the open file.
+using Changement = std::function<void(const std::string& chemin)>;
+
+// A mod installer rewriting the file, as `vireclat-cli set h.cfg ADMIRAL fMass=9999.0 -o h.cfg` does.
+void installeur(const std::string& f)
+{
+    ecrireOctets(f, "ADMIRAL 9999.0\r\n");
+}
+
+// The same size, the time put back: only the bytes tell.
+void memeTailleMemeHeure(const std::string& f)
+{
+    const auto heure = fs::last_write_time(f);
+    ecrireOctets(f, "ADMIRAL 7.0\r\n");
+    fs::last_write_time(f, heure);
+}
+
+// Another file with the same bytes and time renamed over it, as a program saving safely does: only the identity
+// tells.
+void renommeDessus(const std::string& f)
+{
+    const auto heure = fs::last_write_time(f);
+    ecrireOctets(f + ".tmp", lireOctets(f));
+    fs::last_write_time(f + ".tmp", heure);
+    fs::rename(f + ".tmp", f);
+}
+
+void taper(TGTAEdit* e, const char* texte)
+{
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, texte);
+}
+
+// Lets the event loop run what is posted to it, such as the check the window makes when it becomes active.
+void attendre()
+{
+    QTest::qWait(150);
+}
+
+// The user goes to another program's window, then back to the editor.
+void revenir(Fenetre& w)
+{
+    QWidget autre;
+    autre.show();
+    QApplication::setActiveWindow(&autre);
+    attendre();
+    QApplication::setActiveWindow(w.f.get());
+    attendre();
+}
+
+// A window with h.cfg open, ADMIRAL's mass typed in but not saved.
+struct Ouvert {
+    DossierTemp d;
+    std::string f = d / "h.cfg";
+    Fenetre w;
+    Repondeur r{Repondeur::Reels};
+    explicit Ouvert(bool editer = true)
+    {
+        ecrireOctets(f, "ADMIRAL 1.0\r\n");
+        w.f->ouvrirChemin(f);
+        EXPECT_EQ(w.f->Caption(), "Vireclat V1.0b - Ouverture de : h.cfg");
+        if (editer)
+            taper(w.controle<TGTAEdit>("EditfMass"), "2.5");
+    }
+    // Whether the window's save is in the file: ADMIRAL's line with the mass typed in.
+    bool sauve(const std::string& chemin) const { return lireOctets(chemin).find("ADMIRAL 2.5 ") != std::string::npos; }
+    void ctrlS()
+    {
+        w.raccourci(Qt::Key_S);
+        attendre();
+    }
+};
+
+QStringList tries(QStringList l)
+{
+    l.sort();
+    return l;
+}
+
+TEST(ChangedOnDisk, SaveAsksBeforeWritingOverAnotherProgramsChange)
+{
+    struct Cas {
+        const char* nom;
+        Changement changer;
+        QString question;
+        const char* bouton;
+        bool ecrit; // whether the window's save lands in the file
+        const char* reste; // otherwise what the file holds; nullptr: no file by that name
+    };
+    const char* const installe = "ADMIRAL 9999.0\r\n";
+    const Cas cas[] = {
+        {"changed, overwritten", installeur, kModifie, "Écraser", true, nullptr},
+        {"changed, cancelled", installeur, kModifie, "Annuler", false, installe},
+        {"same size and time, other bytes", memeTailleMemeHeure, kModifie, "Annuler", false, "ADMIRAL 7.0\r\n"},
+        {"replaced by a rename over it", renommeDessus, kModifie, "Annuler", false, "ADMIRAL 1.0\r\n"},
+        {"deleted, written again", [](const std::string& f) { fs::remove(f); }, kDisparu, "Enregistrer", true, nullptr},
+        {"deleted, cancelled", [](const std::string& f) { fs::remove(f); }, kDisparu, "Annuler", false, nullptr},
+        {"renamed away, cancelled", [](const std::string& f) { fs::rename(f, f + ".ancien"); }, kDisparu, "Annuler",
+         false, nullptr},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Ouvert o;
+        c.changer(o.f);
+        o.r.bouton(QString::fromUtf8(c.bouton));
+        o.ctrlS();
+        ASSERT_EQ(o.r.messages.size(), 1u);
+        EXPECT_TRUE(o.r.messages[0].startsWith(c.question)) << o.r.messages[0].toStdString();
+        ASSERT_EQ(o.r.boutons.size(), 1u);
+        EXPECT_EQ(tries(o.r.boutons[0]), tries({c.question == kModifie ? "Écraser" : "Enregistrer", "Annuler"}));
+        if (c.ecrit) {
+            EXPECT_TRUE(o.sauve(o.f));
+        } else if (c.reste) {
+            EXPECT_EQ(lireOctets(o.f), c.reste);
+        } else {
+            EXPECT_FALSE(fs::exists(o.f));
+        }
+        EXPECT_EQ(o.w.f->modifie(), !c.ecrit);
+        EXPECT_EQ(o.r.sansReponse, 0);
+
+        // Once written over, the file is the window's own again: the next save asks nothing.
+        if (c.ecrit) {
+            taper(o.w.controle<TGTAEdit>("EditfMass"), "3.5");
+            o.ctrlS();
+            EXPECT_EQ(o.r.messages.size(), 1u);
+            EXPECT_NE(lireOctets(o.f).find("ADMIRAL 3.5 "), std::string::npos);
+        }
+    }
+}
+
+TEST(ChangedOnDisk, NothingIsAskedWhenOnlyTheWindowWroteTheFile)
+{
+    Ouvert o;
+    o.ctrlS();
+    EXPECT_TRUE(o.sauve(o.f));
+    taper(o.w.controle<TGTAEdit>("EditfMass"), "3.5");
+    o.ctrlS();
+    o.ctrlS();
+    revenir(o.w);
+    EXPECT_NE(lireOctets(o.f).find("ADMIRAL 3.5 "), std::string::npos);
+    EXPECT_TRUE(o.r.messages.empty()) << o.r.messages[0].toStdString();
+    EXPECT_FALSE(o.w.f->modifie());
+    EXPECT_EQ(o.r.sansReponse, 0);
+}
+
+TEST(ChangedOnDisk, SaveAsAsksOnlyOverTheOpenFile)
+{
+    // The change is told once, on the way back to the window; the dialog closing does not tell it again.
+    Ouvert o;
+    installeur(o.f);
+    o.r.bouton("Ignorer");
+    revenir(o.w);
+    ASSERT_EQ(o.r.messages.size(), 1u);
+    const std::string autre = o.d / "autre.cfg";
+    o.r.fichier(autre);
+    o.w.f->Enregistrersous1->trigger();
+    attendre();
+    EXPECT_EQ(o.r.messages.size(), 1u);
+    EXPECT_TRUE(o.sauve(autre));
+    EXPECT_EQ(lireOctets(o.f), "ADMIRAL 9999.0\r\n");
+
+    // The open file's own name: the dialog's question about replacing it, then the window's.
+    o.r.fichier(o.f)
+        .puis([](QWidget* boite) {
+            auto* b = qobject_cast<QMessageBox*>(boite);
+            ASSERT_NE(b, nullptr) << "expected the dialog's question about replacing the file";
+            QTest::mouseClick(b->button(QMessageBox::Yes), Qt::LeftButton);
+        })
+        .bouton("Annuler");
+    o.w.f->Enregistrersous1->trigger();
+    attendre();
+    ASSERT_EQ(o.r.messages.size(), 3u);
+    EXPECT_TRUE(o.r.messages[2].startsWith(kModifie)) << o.r.messages[2].toStdString();
+    EXPECT_EQ(lireOctets(o.f), "ADMIRAL 9999.0\r\n");
+    EXPECT_EQ(o.r.sansReponse, 0);
+}
+
+TEST(ChangedOnDisk, BackInTheWindowAReloadIsOffered)
+{
+    struct Cas {
+        const char* nom;
+        bool editer;
+        const char* bouton;
+    };
+    const Cas cas[] = {
+        {"nothing unsaved, reloaded", false, "Recharger"},
+        {"unsaved edits, reloaded", true, "Recharger"},
+        {"unsaved edits, ignored", true, "Ignorer"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Ouvert o(c.editer);
+        o.w.choisir("BANSHEE");
+        installeur(o.f);
+        o.r.bouton(QString::fromUtf8(c.bouton));
+        revenir(o.w);
+        ASSERT_EQ(o.r.messages.size(), 1u);
+        EXPECT_EQ(o.r.messages[0], c.editer ? kRecharger + "\n" + kPerdues : kRecharger);
+        EXPECT_EQ(tries(o.r.boutons.at(0)), tries({"Ignorer", "Recharger"}));
+        const bool recharge = std::string(c.bouton) == "Recharger";
+        // A reload reads the other program's values and drops the edits; the vehicle shown stays.
+        EXPECT_EQ(o.w.caisse("ADMIRAL").fMass.valeur, recharge ? "9999.0" : c.editer ? "2.5" : "1.0");
+        EXPECT_EQ(o.w.f->EditID->Text(), "BANSHEE");
+        EXPECT_EQ(o.w.f->modifie(), !recharge);
+        EXPECT_EQ(lireOctets(o.f), "ADMIRAL 9999.0\r\n");
+
+        // The same version is not asked about twice.
+        revenir(o.w);
+        EXPECT_EQ(o.r.messages.size(), 1u);
+        if (recharge) {
+            // Reloaded, the file is what was read: saving asks nothing.
+            o.ctrlS();
+            EXPECT_EQ(o.r.messages.size(), 1u);
+            EXPECT_NE(lireOctets(o.f).find("ADMIRAL 9999.0 "), std::string::npos);
+        } else {
+            // Ignored, saving over it still asks.
+            o.r.bouton("Annuler");
+            o.ctrlS();
+            ASSERT_EQ(o.r.messages.size(), 2u);
+            EXPECT_TRUE(o.r.messages[1].startsWith(kModifie)) << o.r.messages[1].toStdString();
+            EXPECT_EQ(lireOctets(o.f), "ADMIRAL 9999.0\r\n");
+            // A later change is a new one.
+            memeTailleMemeHeure(o.f);
+            o.r.bouton("Ignorer");
+            revenir(o.w);
+            ASSERT_EQ(o.r.messages.size(), 3u);
+            EXPECT_EQ(o.r.messages[2], kRecharger + "\n" + kPerdues);
+        }
+        EXPECT_EQ(o.r.sansReponse, 0);
+    }
+}
+
+TEST(ChangedOnDisk, BackInTheWindowAVanishedFileIsToldOnce)
+{
+    Ouvert o;
+    fs::rename(o.f, o.f + ".ancien");
+    o.r.ok();
+    revenir(o.w);
+    ASSERT_EQ(o.r.messages.size(), 1u);
+    EXPECT_EQ(o.r.messages[0], kDisparu);
+    revenir(o.w);
+    EXPECT_EQ(o.r.messages.size(), 1u);
+    EXPECT_EQ(o.w.f->Caption(), "Vireclat V1.0b - Ouverture de : h.cfg");
+    EXPECT_EQ(o.w.caisse("ADMIRAL").fMass.valeur, "2.5");
+    EXPECT_TRUE(o.w.f->modifie());
+    EXPECT_FALSE(fs::exists(o.f));
+    EXPECT_EQ(o.r.sansReponse, 0);
+}
+
+} // namespace
