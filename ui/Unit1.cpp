@@ -417,14 +417,23 @@ bool TForm1::charger(const std::string& nom)
     TreeView1->SetSelected(voitures);
     TreeView1Change(nullptr, voitures);
 
-    // What the reader skipped or dropped is lost on save: one message tells both, as check words them.
-    const auto& ignorees = r.ignorees;
+    // What concerns the whole file comes first (a killed save: the file may be incomplete, the copy of its old
+    // bytes is named), in the model's words. What the reader skipped or dropped is lost on save: the same message
+    // tells both, as check words them.
     QString texte;
+    for (const std::string& a : r.avertissements) {
+        if (!texte.isEmpty())
+            texte += QStringLiteral("\n\n");
+        texte += QStringLiteral("« %1 » : %2.").arg(nomAffiche(sansDossier(nom)), u8(a.c_str()));
+    }
+    const auto& ignorees = r.ignorees;
     if (!ignorees.empty()) {
-        texte = QStringLiteral("%1 ligne(s) de « %2 » ne correspondent à aucun véhicule connu. "
-                               "Elles ne seront pas dans le fichier enregistré :\n")
-                    .arg(ignorees.size())
-                    .arg(nomAffiche(sansDossier(nom)));
+        if (!texte.isEmpty())
+            texte += QStringLiteral("\n\n");
+        texte += QStringLiteral("%1 ligne(s) de « %2 » ne correspondent à aucun véhicule connu. "
+                                "Elles ne seront pas dans le fichier enregistré :\n")
+                     .arg(ignorees.size())
+                     .arg(nomAffiche(sansDossier(nom)));
         for (std::size_t i = 0; i < ignorees.size() && i < kLignesCitees; ++i)
             texte += QStringLiteral("\nligne %1 (%2) : %3")
                          .arg(ignorees[i].numero)

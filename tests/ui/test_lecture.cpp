@@ -153,3 +153,30 @@ TEST_F(OpenMessages, OneMessageListsTheSkippedLinesAndWhatTheReaderDropped)
         EXPECT_EQ(w.f->lignesAnim.size(), c.anim);
     }
 }
+
+// A save in place that was killed left a copy of the file's old bytes: the open names it first in its message.
+TEST_F(OpenMessages, ACopyLeftByAKilledSaveInPlaceIsNamedFirst)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows never saves in place";
+#else
+    const std::string h = d / "h.cfg";
+    ecrireOctets(h, "ADMIRAL 6.0\r\nNOSUCHCAR 1.0\r\n");
+    std::filesystem::create_hard_link(h, d / "lien.cfg");
+    const std::string copie = d / ".h.cfg.vireclat-sauvegarde";
+    ecrireOctets(copie, "ADMIRAL 5.0\r\n");
+    EXPECT_EQ(ouvrir(h),
+              std::vector<QString>{
+                  QStringLiteral("« h.cfg » : un enregistrement de ce fichier a été interrompu : il est peut-être "
+                                 "incomplet, et son ancien contenu est gardé dans « %1 » (à remettre à sa place si "
+                                 "besoin, sinon à supprimer).\n\n1 ligne(s) de « h.cfg » ne correspondent à aucun "
+                                 "véhicule connu. Elles ne seront pas dans le fichier enregistré :\n\nligne 2 "
+                                 "(voiture) : NOSUCHCAR 1.0")
+                      .arg(QString::fromStdString(copie))});
+    EXPECT_EQ(w.caisse("ADMIRAL").fMass.valeur, "6.0");
+    // Once the copy is put back or removed, nothing more is said of it.
+    std::filesystem::remove(copie);
+    ecrireOctets(h, "ADMIRAL 6.0\r\n");
+    EXPECT_TRUE(ouvrir(h).empty());
+#endif
+}
