@@ -14,6 +14,7 @@
 using namespace vireclat;
 using testsupport::DossierTemp;
 using testsupport::ecrireOctets;
+using testsupport::heureRemise;
 using testsupport::lireOctets;
 
 namespace fs = std::filesystem;
@@ -33,13 +34,6 @@ Empreinte empreinteDe(const std::string& chemin)
 // Changes that keep the time as it was (or set it back) are caught by the size, the identity or the bytes.
 TEST(StateOnDisk, EveryKindOfChangeIsToldFromWhatWasRead)
 {
-    const auto heureRemise = [](const std::function<void(const std::string&)>& changer) {
-        return [changer](const std::string& f) {
-            const auto heure = fs::last_write_time(f);
-            changer(f);
-            fs::last_write_time(f, heure);
-        };
-    };
     struct Cas {
         const char* nom;
         std::function<void(const std::string&)> changer;

@@ -15,6 +15,7 @@
 using namespace vireclat;
 using testsupport::DossierTemp;
 using testsupport::ecrireOctets;
+using testsupport::heureRemise;
 using testsupport::lireOctets;
 
 namespace fs = std::filesystem;
@@ -33,13 +34,6 @@ std::error_code lire(const std::string& chemin, Sources sources, std::string& co
 // bytes stay when the save is refused.
 TEST(ChangeCheck, ASaveOverAFileChangedSinceItWasReadIsRefused)
 {
-    const auto heureRemise = [](const std::function<void(const std::string&)>& changer) {
-        return [changer](const std::string& f) {
-            const auto heure = fs::last_write_time(f);
-            changer(f);
-            fs::last_write_time(f, heure);
-        };
-    };
     struct Cas {
         const char* nom;
         std::function<void(const std::string&)> changer;

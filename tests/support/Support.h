@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -135,6 +136,17 @@ inline constexpr wchar_t kCleSteam[] = L"HKCU\\Software\\Valve\\Steam";
 // Removes the game's key from both registry views and Steam's key.
 void effacerClesJeu();
 #endif
+
+// A change of a file that puts its modification time back afterwards: what only the size, the identity or the
+// bytes can tell.
+inline std::function<void(const std::string&)> heureRemise(std::function<void(const std::string&)> changer)
+{
+    return [changer = std::move(changer)](const std::string& f) {
+        const auto heure = std::filesystem::last_write_time(f);
+        changer(f);
+        std::filesystem::last_write_time(f, heure);
+    };
+}
 
 // An error code carried through a child's exit code, and back.
 int versCodeSortie(const std::error_code& e);
