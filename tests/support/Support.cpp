@@ -376,4 +376,35 @@ void effacerClesJeu()
 }
 #endif
 
+std::function<void(const std::string&)> heureRemise(std::function<void(const std::string&)> changer)
+{
+    return [changer = std::move(changer)](const std::string& f) {
+#ifdef _WIN32
+        // libstdc++ sets a file's time through _wutime on Windows, to the second only: the exact time goes back
+        // through a handle.
+        const std::wstring nom = std::filesystem::path(f).wstring();
+        const auto ouvrir = [&nom](DWORD acces) {
+            return CreateFileW(nom.c_str(), acces, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        };
+        FILETIME heure{};
+        HANDLE h = ouvrir(FILE_READ_ATTRIBUTES);
+        if (h == INVALID_HANDLE_VALUE || !GetFileTime(h, nullptr, nullptr, &heure))
+            throw std::runtime_error("GetFileTime " + f);
+        CloseHandle(h);
+        changer(f);
+        h = ouvrir(FILE_WRITE_ATTRIBUTES);
+        const bool remise = h != INVALID_HANDLE_VALUE && SetFileTime(h, nullptr, nullptr, &heure);
+        if (h != INVALID_HANDLE_VALUE)
+            CloseHandle(h);
+        if (!remise)
+            throw std::runtime_error("SetFileTime " + f);
+#else
+        const auto heure = std::filesystem::last_write_time(f);
+        changer(f);
+        std::filesystem::last_write_time(f, heure);
+#endif
+    };
+}
+
 } // namespace testsupport

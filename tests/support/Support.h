@@ -139,14 +139,7 @@ void effacerClesJeu();
 
 // A change of a file that puts its modification time back afterwards: what only the size, the identity or the
 // bytes can tell.
-inline std::function<void(const std::string&)> heureRemise(std::function<void(const std::string&)> changer)
-{
-    return [changer = std::move(changer)](const std::string& f) {
-        const auto heure = std::filesystem::last_write_time(f);
-        changer(f);
-        std::filesystem::last_write_time(f, heure);
-    };
-}
+std::function<void(const std::string&)> heureRemise(std::function<void(const std::string&)> changer);
 
 // An error code carried through a child's exit code, and back.
 int versCodeSortie(const std::error_code& e);
