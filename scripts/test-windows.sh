@@ -58,11 +58,26 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     fail "reg add (Wine's X11 settings)"
   "$wineserver" -w
 fi
+# Windows' dialog face: without a font the window's tests measure and draw nothing (tests/support/wine.sh).
+# shellcheck source=../tests/support/wine.sh
+source tests/support/wine.sh
+if [ ! -f "$WINEPREFIX/drive_c/windows/Fonts/tahoma.ttf" ]; then
+  wine_tahoma "$wine" || fail "Tahoma in $WINEPREFIX"
+  "$wineserver" -w
+fi
+
+# A private X display for the whole run: the tests draw offscreen, but vireclat.exe itself carries only the
+# windows platform, which under Wine needs X (without it, it waits forever).
+WORK=$dir WAIT=30
+# shellcheck source=../tests/support/xvfb.sh
+source tests/support/xvfb.sh
+start_private_xvfb "Windows lane" 1280x1024x24
+
 # One wineserver kept alive for the whole run: left alone it quits a few seconds after its last
 # client, and a test starting in that moment fails with "recvmsg: Connection reset by peer".
 "$wineserver" -k 2>/dev/null || true
 "$wineserver" -p
-trap '"$wineserver" -k 2>/dev/null || true' EXIT
+trap '"$wineserver" -k 2>/dev/null || true; stop_private_xvfb' EXIT
 # The prefix's background services start with the first program and stay while the server lives:
 # start them here on /dev/null, or they would hold the output pipe of the first test program open.
 "$wine" cmd /c exit 0 </dev/null >/dev/null 2>&1

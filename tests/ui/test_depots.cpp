@@ -68,10 +68,6 @@ struct Drops : ::testing::Test {
 
 TEST_F(Drops, AFileDroppedOnAnyControlOpensAndNoValueTakesItsUrl)
 {
-#ifdef _WIN32
-    // Not a pass: under Wine the simulated drop misses these controls (not understood yet).
-    GTEST_SKIP() << "drops onto edit boxes are not delivered under Wine's offscreen run; open question";
-#endif
     struct Cible {
         const char* nom;
         std::function<QWidget*(TForm1&)> controle; // shows the control's sheet first
@@ -145,10 +141,6 @@ TEST_F(Drops, WithUnsavedChangesAFileDroppedOnAnEditBoxAsksFirst)
 
 TEST_F(Drops, PlainTextDroppedOnAnEditBoxStillEditsIt)
 {
-#ifdef _WIN32
-    // Not a pass: under Wine the simulated drop misses these controls (not understood yet).
-    GTEST_SKIP() << "drops onto edit boxes are not delivered under Wine's offscreen run; open question";
-#endif
     ecrireOctets(d / "moda.cfg", "ADMIRAL 6.0\r\n");
     ASSERT_TRUE(deposer(masse(), *fichierGlisse(d / "moda.cfg"), masse()->rect().center()));
 

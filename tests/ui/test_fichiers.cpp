@@ -22,7 +22,10 @@
 #include <functional>
 #include <sstream>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -955,7 +958,7 @@ TEST(CommandLine, HelpAndVersionAreFrenchAndNeedNoDisplay)
 {
     struct Cas {
         QStringList arguments;
-        bool affichage; // run with the offscreen platform
+        bool affichage; // run with a platform: offscreen on Linux, Windows' own on Windows
         int statut;
         const char* sortie; // expected in standard output
         const char* erreur; // expected in standard error
@@ -969,19 +972,22 @@ TEST(CommandLine, HelpAndVersionAreFrenchAndNeedNoDisplay)
         {{"--inconnue"}, true, 2, "", "option inconnue « inconnue »"},
         {{"a.cfg", "b.cfg"}, true, 2, "", "un seul fichier à la fois"},
     };
-    for (const auto& c : cas) {
 #ifdef _WIN32
-        // vireclat.exe carries only the windows platform, which under Wine needs an X display: the errors Qt's
-        // own options must be parsed for are not checked here.
-        if (c.affichage)
-            continue;
+    // vireclat.exe carries only the windows platform, which under Wine waits forever without an X display.
+    if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        FAIL() << "under Wine, the rows that start the window need an X display in DISPLAY "
+                  "(scripts/test-windows.sh starts a private one)";
 #endif
+    for (const auto& c : cas) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+#ifndef _WIN32
+        for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY"})
             env.remove(QString::fromLatin1(v));
         if (c.affichage)
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+#endif
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(VIRECLAT_BIN_DIR "/vireclat"), c.arguments);
         ASSERT_TRUE(p.waitForFinished(60000)) << c.arguments.join(' ').toStdString();

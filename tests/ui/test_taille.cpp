@@ -29,10 +29,6 @@ bool dans(const QRect& ecran, const QRect& r)
 
 TEST(WindowSize, FitsTheScreenAtEachScaleFactor)
 {
-#ifdef _WIN32
-    // Not a pass: under Wine, Qt draws with a wider fallback font and the form measured 1456 px at scale 1.
-    GTEST_SKIP() << "Wine's fallback font makes the form wider than on Windows or Linux; not measured on Windows";
-#endif
     struct Cas {
         const char* echelle;
         int largeur, hauteur; // the screen, in device pixels
