@@ -4,6 +4,7 @@
 
 #include "Utf16.h"
 
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -62,16 +63,20 @@ void lireTout(HANDLE h, std::string& cible)
 struct Tube {
     HANDLE lecture = nullptr;
     HANDLE ecriture = nullptr;
-    Tube()
-    {
-        SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
-        if (!CreatePipe(&lecture, &ecriture, &sa, 0))
-            throw std::runtime_error("CreatePipe");
-    }
+    Tube() = default;
+    Tube(const Tube&) = delete;
+    Tube& operator=(const Tube&) = delete;
     ~Tube()
     {
         fermer(lecture);
         fermer(ecriture);
+    }
+    // Both ends inheritable; the caller takes the inheritance off the end the child must not have.
+    void ouvrir()
+    {
+        SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+        if (!CreatePipe(&lecture, &ecriture, &sa, 0))
+            throw std::runtime_error("CreatePipe");
     }
     static void fermer(HANDLE& h)
     {
@@ -86,32 +91,42 @@ struct Tube {
 // Privileges, umask and file-size limits are POSIX notions: the callers that need them are not built here.
 Resultat lancer(const std::vector<std::string>& arguments, const Options& options)
 {
-    Tube out, err, in;
-    SetHandleInformation(out.lecture, HANDLE_FLAG_INHERIT, 0);
-    SetHandleInformation(err.lecture, HANDLE_FLAG_INHERIT, 0);
-    SetHandleInformation(in.ecriture, HANDLE_FLAG_INHERIT, 0);
-
     const std::wstring exe = programme();
     std::wstring ligne = argumentCite(exe);
     for (const auto& a : arguments)
         ligne += L" " + argumentCite(large(a));
 
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdInput = in.lecture;
-    si.hStdOutput = out.ecriture;
-    si.hStdError = err.ecriture;
+    Tube out, err, in;
     PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(exe.c_str(), ligne.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si,
-                        &pi))
-        throw std::runtime_error("CreateProcessW");
-    Tube::fermer(out.ecriture);
-    Tube::fermer(err.ecriture);
-    Tube::fermer(in.lecture);
+    {
+        // A child inherits every inheritable handle of the process: two tests starting programs at once would
+        // hand each child the other's pipe ends, and a reader would then wait for the wrong program to end.
+        // Pipes are made and handed over one child at a time.
+        static std::mutex creation;
+        const std::lock_guard garde(creation);
+        for (Tube* t : {&out, &err, &in})
+            t->ouvrir();
+        SetHandleInformation(out.lecture, HANDLE_FLAG_INHERIT, 0);
+        SetHandleInformation(err.lecture, HANDLE_FLAG_INHERIT, 0);
+        SetHandleInformation(in.ecriture, HANDLE_FLAG_INHERIT, 0);
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        si.dwFlags = STARTF_USESTDHANDLES;
+        si.hStdInput = in.lecture;
+        si.hStdOutput = out.ecriture;
+        si.hStdError = err.ecriture;
+        if (!CreateProcessW(exe.c_str(), ligne.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si,
+                            &pi))
+            throw std::runtime_error("CreateProcessW");
+        Tube::fermer(out.ecriture);
+        Tube::fermer(err.ecriture);
+        Tube::fermer(in.lecture);
+    }
 
     Resultat r;
-    // Both pipes are drained at once so that a child filling one of them never blocks.
+    // Both pipes are drained at once so that a child filling one of them never blocks, while this thread bounds
+    // the child's time: a hung child is killed, which ends its pipes, and the test fails instead of hanging.
+    std::thread sortie([&] { lireTout(out.lecture, r.sortie); });
     std::thread erreurs([&] { lireTout(err.lecture, r.erreurs); });
     std::thread entree([&] {
         if (options.entree) {
@@ -121,17 +136,19 @@ Resultat lancer(const std::vector<std::string>& arguments, const Options& option
         }
         Tube::fermer(in.ecriture);
     });
-    lireTout(out.lecture, r.sortie);
+    const bool fini = WaitForSingleObject(pi.hProcess, options.secondes * 1000) == WAIT_OBJECT_0;
+    if (!fini)
+        TerminateProcess(pi.hProcess, 255);
+    sortie.join();
     erreurs.join();
     entree.join();
-
-    if (WaitForSingleObject(pi.hProcess, options.secondes * 1000) != WAIT_OBJECT_0)
-        TerminateProcess(pi.hProcess, 255);
     DWORD code = 255;
     GetExitCodeProcess(pi.hProcess, &code);
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
     r.code = static_cast<int>(code);
+    if (!fini)
+        r.erreurs += "\n[killed by the test after " + std::to_string(options.secondes) + " s]";
     return r;
 }
 

@@ -53,13 +53,7 @@ TEST(CliConcurrency, TwoSetsOnOneFileAtOnceKeepBothChanges)
     const std::string attendu = sauvegardeAvec(true, true);
     const std::vector<std::string> commandes[2] = {{"set", h, "ADMIRAL", "fMass=1700.5", "-o", h},
                                                    {"set", h, "BF400", "MaxLean=45.5", "-o", h}};
-#ifdef _WIN32
-    // Each round starts two programs under Wine, about a second a round on a loaded machine; one fresh-clone run
-    // hung in this test there, cause not found yet: fewer rounds until it is.
-    constexpr int kTours = 10;
-#else
     constexpr int kTours = 50;
-#endif
     int perdus = 0;
     for (int tour = 0; tour < kTours; ++tour) {
         ecrireOctets(h, stockJeu());
