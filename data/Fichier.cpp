@@ -100,6 +100,11 @@ std::error_code lireFichierOrdinaire(const std::string& chemin, std::size_t limi
     return systeme::lireOctets(chemin, true, limite, octets);
 }
 
+bool lisibleSansAttente(const std::string& chemin)
+{
+    return !systeme::ouvrable(chemin);
+}
+
 ResultatOuverture ouvrirFichier(Modele& modele, const std::string& chemin, Sources sources, Empreinte* empreinte)
 {
     ResultatOuverture r;

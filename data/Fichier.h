@@ -68,6 +68,10 @@ bool estUtf16(std::string_view octets);
 // Reads a regular file's raw bytes, at most `limite` of them (more fails with tropGrand); never blocks on a FIFO.
 std::error_code lireFichierOrdinaire(const std::string& chemin, std::size_t limite, std::string& octets);
 
+// Whether `chemin` leads to a regular file this user may open for reading, found without reading it and without
+// ever waiting: a FIFO or a device is refused from its type before anything opens it.
+bool lisibleSansAttente(const std::string& chemin);
+
 struct ResultatOuverture {
     std::error_code erreur;
     std::string chemin; // the offending path when `erreur` is set

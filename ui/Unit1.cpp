@@ -1,7 +1,7 @@
 #include "Unit1.h"
 
 #include "Fichier.h"
-#include "Registre.h"
+#include "Localiser.h"
 #include "Unit3.h"
 #include "Version.h"
 
@@ -20,15 +20,7 @@
 #include <QVBoxLayout>
 
 #include <charconv>
-#include <filesystem>
-#include <fstream>
 #include <optional>
-
-#ifndef _WIN32
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 using namespace vcl;
 using vireclat::Modele;
@@ -78,28 +70,6 @@ std::optional<long long> entier(const std::string& texte)
     if (debut == fin || r.ec != std::errc() || r.ptr != fin)
         return std::nullopt;
     return v;
-}
-
-// Whether the proposal names a regular file that can be read, found without ever waiting: a FIFO or a device
-// is refused from its type before anything opens it.
-bool lisibleSansAttente(const std::string& chemin)
-{
-#ifdef _WIN32
-    // The name is UTF-8: a narrow path would go through the ANSI code page and lose accents.
-    const std::filesystem::path p(std::u8string(chemin.begin(), chemin.end()));
-    std::error_code e;
-    return std::filesystem::is_regular_file(p, e) && std::ifstream(p, std::ios::binary).is_open();
-#else
-    struct stat st {};
-    if (::stat(chemin.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    const int fd = ::open(chemin.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ordinaire = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    ::close(fd);
-    return ordinaire;
-#endif
 }
 
 } // namespace
@@ -367,9 +337,9 @@ void TForm1::Ouvrir1Click(TObject*)
 {
     if (!confirmerAbandon())
         return;
-    // Propose the game's own file only when it is a regular file that can be read.
-    if (const auto propose = localisation::fichierJeuPropose(); propose && lisibleSansAttente(*propose))
-        OpenDialog1->SetFileName(*propose);
+    // Propose the game's own file only when it is a regular file that can be read: a FIFO would block the window.
+    if (const auto jeu = localisation::localiserJeu(); jeu && jeu->fichier && vireclat::lisibleSansAttente(jeu->chemin))
+        OpenDialog1->SetFileName(jeu->chemin);
 
     // A cancelled dialog reads nothing: unsaved edits must not be overwritten by the file's values.
     if (!OpenDialog1->Execute())

@@ -1,3 +1,4 @@
+#include "Localiser.h"
 #include "Registre.h"
 #include "Support.h"
 
