@@ -1,11 +1,11 @@
 #include "Commandes.h"
 
-#include "Fichier.h"
 #include "Fichiers.h"
-#include "Modele.h"
-#include "TexteFichier.h"
-#include "Unit2.h"
-#include "Verification.h"
+#include "data/Fichier.h"
+#include "data/Modele.h"
+#include "data/TexteFichier.h"
+#include "data/Unit2.h"
+#include "data/Verification.h"
 
 #include <algorithm>
 #include <iostream>

@@ -2,7 +2,7 @@
 
 // The tool's commands. Each returns the process exit code: 0 done, 1 check or merge found something, 2 failure.
 
-#include "Fichier.h"
+#include "data/Fichier.h"
 
 #include <iosfwd>
 #include <optional>

@@ -1,9 +1,9 @@
-#include "Edition.h"
+#include "data/Edition.h"
 #include "Commandes.h"
 #include "Fichiers.h"
 #include "Outils.h"
-#include "TexteFichier.h"
-#include "Verification.h"
+#include "data/TexteFichier.h"
+#include "data/Verification.h"
 
 #include <CLI/CLI.hpp>
 

@@ -1,9 +1,9 @@
-#include "Fusion.h"
+#include "data/Fusion.h"
 #include "Commandes.h"
 #include "Fichiers.h"
 #include "Outils.h"
-#include "TexteFichier.h"
-#include "Verification.h"
+#include "data/TexteFichier.h"
+#include "data/Verification.h"
 
 #include <sstream>
 

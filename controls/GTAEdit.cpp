@@ -1,6 +1,6 @@
 #include "GTAEdit.h"
 
-#include "Palette.h"
+#include "vcl/Palette.h"
 
 #include <QValidator>
 

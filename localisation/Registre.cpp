@@ -1,6 +1,6 @@
 #include "Registre.h"
 
-#include "Utf16.h"
+#include "data/Utf16.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "Steam.h"
 
-#include "Fichier.h"
+#include "data/Fichier.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,7 +10,7 @@
 #include <system_error>
 
 #ifdef _WIN32
-#include "Utf16.h"
+#include "data/Utf16.h"
 #include <windows.h>
 #endif
 

@@ -2,7 +2,7 @@
 
 #include "Unit1.h"
 
-#include "Plages.h"
+#include "data/Plages.h"
 
 #include <QFormLayout>
 #include <QGuiApplication>
@@ -368,7 +368,7 @@ void TForm1::remplirFeuille(TTabSheet* feuille, const std::vector<ui::LigneFeuil
             controle = EditID;
             break;
         case ui::Controle::Liste: {
-            const Enumere& e = enumere(champsCaisse[static_cast<std::size_t>(l.champ)].membre);
+            const Enumere& e = enumereDuChamp(champsCaisse[static_cast<std::size_t>(l.champ)].membre);
             auto* c = new TComboBox(parent);
             for (const auto& choix : e.choix)
                 c->Items()->Add(u8(choix.libelle));

@@ -1,9 +1,9 @@
 #include "Unit1.h"
 
-#include "Fichier.h"
-#include "Localiser.h"
 #include "Unit3.h"
 #include "Version.h"
+#include "data/Fichier.h"
+#include "localisation/Localiser.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -294,19 +294,19 @@ void TForm1::changerListe(const Enumere& e)
 
 void TForm1::ComboBoxnDriveTypeChange(TObject*)
 {
-    changerListe(enumere(&CAISSE::nDriveType));
+    changerListe(enumereDuChamp(&CAISSE::nDriveType));
 }
 void TForm1::ComboBoxnEngineTypeChange(TObject*)
 {
-    changerListe(enumere(&CAISSE::nEngineType));
+    changerListe(enumereDuChamp(&CAISSE::nEngineType));
 }
 void TForm1::ComboBoxFrontLightChange(TObject*)
 {
-    changerListe(enumere(&CAISSE::FrontLight));
+    changerListe(enumereDuChamp(&CAISSE::FrontLight));
 }
 void TForm1::ComboBoxRearLightChange(TObject*)
 {
-    changerListe(enumere(&CAISSE::RearLight));
+    changerListe(enumereDuChamp(&CAISSE::RearLight));
 }
 
 void TForm1::CheckBoxbABSClick(TObject*)
@@ -443,10 +443,10 @@ void TForm1::Enregistrersous1Click(TObject*)
 
 void TForm1::Enregistrer(int sous)
 {
-    enregistrer(sous);
+    enregistrerFichierOuvert(sous);
 }
 
-bool TForm1::enregistrer(int sous)
+bool TForm1::enregistrerFichierOuvert(int sous)
 {
     // "Enregistrer" writes the file the caption names; before any open there is none, so ask for one as
     // "Enregistrer sous ..." does.
@@ -622,7 +622,7 @@ bool TForm1::confirmerAbandon()
         {QStringLiteral("Enregistrer"), QStringLiteral("Ne pas enregistrer"), QStringLiteral("Annuler")},
         QStringLiteral("MessageModifications"));
     switch (choix) {
-    case 0: return enregistrer(0);
+    case 0: return enregistrerFichierOuvert(0);
     case 1: return true;
     default: return false;
     }

@@ -1,9 +1,9 @@
 // Values found and set by column name: lookup in every kind, all-or-nothing changes, the linter's kind rules.
 
-#include "Edition.h"
-#include "Modele.h"
 #include "Support.h"
-#include "Verification.h"
+#include "data/Edition.h"
+#include "data/Modele.h"
+#include "data/Verification.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "Fichier.h"
 #include "Support.h"
-#include "Systeme.h"
-#include "TexteFichier.h"
+#include "data/Fichier.h"
+#include "data/Systeme.h"
+#include "data/TexteFichier.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "Localiser.h"
-#include "Registre.h"
 #include "Support.h"
+#include "localisation/Localiser.h"
+#include "localisation/Registre.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "Localiser.h"
-#include "Registre.h"
-#include "Steam.h"
 #include "Support.h"
+#include "localisation/Localiser.h"
+#include "localisation/Registre.h"
+#include "localisation/Steam.h"
 
 #include <gtest/gtest.h>
 
