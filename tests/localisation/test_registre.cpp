@@ -148,7 +148,7 @@ TEST(WineRegistry, EveryPrefixOfTheFileGivesNothingOrTheWholeValue)
     EXPECT_EQ(lireExePathWineTexte(complet), exeAttendu);
 }
 
-TEST(WineRegistry, ResisteAuxOctetsQuelconques)
+TEST(WineRegistry, SurvivesArbitraryBytes)
 {
     const std::string base = entete + sectionNative + ligneExe + section32 + "\"ExePath\"=str(2):\"\\x00e9\\\\\"\n";
     std::mt19937 alea(12345);

@@ -100,7 +100,7 @@ TEST(Vdf, KeepsOnlyAFolderNameForInstalldir)
         EXPECT_EQ(dossierInstallation(texte), attendu) << texte;
 }
 
-TEST(Vdf, ProfondeurEtTailleBornees)
+TEST(Vdf, DepthAndSizeAreBounded)
 {
     const auto imbrique = [](std::size_t n) {
         std::string t;
