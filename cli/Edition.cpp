@@ -12,38 +12,21 @@
 
 namespace vireclat::cli {
 
-namespace {
-
-// Unknown names are refused before anything is printed, so a script never reads half an answer.
-bool connus(const std::vector<ChampNomme>& champs, const std::vector<std::string>& noms, const std::string& vehicule)
-{
-    bool ok = true;
-    for (const std::string& n : noms)
-        if (std::none_of(champs.begin(), champs.end(), [&n](const ChampNomme& c) { return c.nom == n; })) {
-            erreur("pas de colonne " + citer(n) + " pour " + citer(vehicule));
-            ok = false;
-        }
-    return ok;
-}
-
-} // namespace
-
 int lireValeurs(const std::string& entree, const std::string& vehicule, const std::vector<std::string>& noms)
 {
     Modele modele;
     if (!ouvrir(modele, entree))
         return kEchec;
-    const auto champs = champsDuVehicule(modele, vehicule);
-    if (champs.empty()) {
-        erreur("aucun véhicule " + citer(vehicule) + " dans les données");
-        return kEchec;
-    }
-    if (!connus(champs, noms, vehicule))
+    // Unknown names are refused before anything is printed, so a script never reads half an answer.
+    std::vector<ChampNomme> champs;
+    const auto refus = champsNommes(modele, vehicule, noms, champs);
+    for (const RefusAffectation& r : refus)
+        erreur(r.raison);
+    if (!refus.empty())
         return kEchec;
     std::ostringstream out;
     for (const ChampNomme& c : champs)
-        if (noms.empty() || std::find(noms.begin(), noms.end(), c.nom) != noms.end())
-            out << c.nom << '=' << echapper(c.prop->valeur) << '\n';
+        out << c.nom << '=' << echapper(c.prop->valeur) << '\n';
     return ecrireSortie("-", out.str()) ? kSucces : kEchec;
 }
 

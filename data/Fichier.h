@@ -183,6 +183,10 @@ std::error_code verrouiller(const std::string& chemin, Verrou& verrou,
 // Short French wording of any file error, ours or the system's. The one table of reasons of the program.
 std::string raisonEnFrancais(const std::error_code& erreur);
 
+// The French sentence, in UTF-8, that tells why a value forbids saving (see ResultatEnregistrement::invalides),
+// the same in the window and the command line tool. The file's texts in it are taken as Latin-1.
+std::string phraseRefusEnregistrement(const ValeurInvalide& v);
+
 } // namespace vireclat
 
 template <>

@@ -1,6 +1,7 @@
 // The main window's widgets: tab sheets built from the layout tables, the menu bar, and the window's size.
 
 #include "Unit1.h"
+#include "Utf8.h"
 
 #include "data/Plages.h"
 
@@ -32,10 +33,7 @@ std::vector<std::string_view> nomsDesColonnes(const std::array<vireclat::Modele:
     return noms;
 }
 
-QString u8(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using ui::u8;
 
 // A compact form: small margins and spacings, so the window fits a laptop screen.
 constexpr int kMarge = 4;

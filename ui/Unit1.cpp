@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "Unit3.h"
+#include "Utf8.h"
 #include "Version.h"
 #include "data/Fichier.h"
 #include "localisation/Localiser.h"
@@ -34,10 +35,7 @@ namespace {
 // How many skipped lines, and how many lines the reader cut, the open command quotes in its message.
 constexpr std::size_t kLignesCitees = 10;
 
-QString u8(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using ui::u8;
 
 // The file's name without its folder, on every OS.
 std::string sansDossier(const std::string& chemin)
@@ -487,20 +485,7 @@ bool TForm1::enregistrerFichierOuvert(int sous)
     if (r.erreur == vireclat::ErreurFichier::valeurInvalide) {
         // A value that is empty or holds whitespace would shift every later column of its line when read back;
         // a line longer than a reader takes would lose its end.
-        const auto& v = r.invalides.front();
-        if (v.defaut == vireclat::ValeurInvalide::Defaut::ligneTropLongue)
-            signaler(QStringLiteral("Enregistrement refusé : la ligne du véhicule %1 (%2) ferait %3 caractères, "
-                                    "plus que les %4 qu'une ligne peut compter (champ le plus long : %5). "
-                                    "Rien n'a été écrit.")
-                         .arg(FromLatin1(v.vehicule), genreFr(v.genre), QString::number(v.longueur),
-                              QString::number(vireclat::kLigneMax), QString::fromLatin1(v.champ.c_str())),
-                     true);
-        else
-            signaler(QStringLiteral("Enregistrement refusé : la valeur « %1 » du véhicule %2 (%3), champ %4, "
-                                    "est vide ou contient un espace. Rien n'a été écrit.")
-                         .arg(FromLatin1(v.texte), FromLatin1(v.vehicule), genreFr(v.genre),
-                              QString::fromLatin1(v.champ.c_str())),
-                     true);
+        signaler(QString::fromStdString(vireclat::phraseRefusEnregistrement(r.invalides.front())), true);
         return false;
     }
 

@@ -70,3 +70,25 @@ TEST(Opening, AFailedOpenLeavesTheModelAsItWas)
     EXPECT_EQ(m.lignesAnim, std::vector<std::string>{"^ a"});
     EXPECT_FALSE(m.modeCreation);
 }
+
+TEST(Saving, TheRefusalSentenceIsTheSameForBothFrontEnds)
+{
+    // The file's bytes are Latin-1; the sentence is UTF-8, as the window shows it and the tool prints it.
+    ValeurInvalide blanc;
+    blanc.vehicule = "CAF\xC9";
+    blanc.genre = Genre::Moto;
+    blanc.champ = "fMass";
+    blanc.texte = "16 5\xB0";
+    ValeurInvalide longue = blanc;
+    longue.defaut = ValeurInvalide::Defaut::ligneTropLongue;
+    longue.longueur = 12345;
+    const std::pair<ValeurInvalide, std::string> cas[] = {
+        {blanc, "Enregistrement refusé : la valeur « 16 5° » du véhicule CAFÉ (moto), champ fMass, est vide ou "
+                "contient un espace. Rien n'a été écrit."},
+        {longue, "Enregistrement refusé : la ligne du véhicule CAFÉ (moto) ferait 12345 caractères, plus que les " +
+                     std::to_string(kLigneMax) +
+                     " qu'une ligne peut compter (champ le plus long : fMass). Rien n'a été écrit."},
+    };
+    for (const auto& [v, phrase] : cas)
+        EXPECT_EQ(phraseRefusEnregistrement(v), phrase);
+}

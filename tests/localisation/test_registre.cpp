@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace fs = std::filesystem;
 using localisation::cheminHandlingPropose;
 using localisation::cheminLocalWine;
@@ -314,6 +318,26 @@ TEST(WineRegistry, GameFileProposedFromTheDefaultPrefix)
     // A prefix without system.reg is no registry at all: the default prefix is read instead.
     env.poser("WINEPREFIX", (d.chemin() / "vide").string());
     EXPECT_EQ(localisation::fichierJeuPropose(), attendu.string());
+}
+
+TEST(WineRegistry, AFifoNamedSystemRegIsPassedOverWithoutWaiting)
+{
+    // Nothing ever writes into the FIFO: opening it to read would wait for ever. The default prefix is read.
+    DossierTemp d;
+    Environnement env;
+    const fs::path attendu = installerJeu(d.chemin() / "maison" / ".wine", sectionNative);
+    const fs::path tube = d.chemin() / "pfx" / "system.reg";
+    fs::create_directories(tube.parent_path());
+    ASSERT_EQ(::mkfifo(tube.c_str(), 0644), 0);
+    env.poser("WINEPREFIX", (d.chemin() / "pfx").string());
+    env.poser("HOME", (d.chemin() / "maison").string());
+    const int code = testsupport::dansUnFils(
+        [&] {
+            const bool ok = !lireExePathWine(tube.string()) && localisation::fichierJeuPropose() == attendu.string();
+            return ok ? 0 : 1;
+        },
+        {.secondes = 30});
+    EXPECT_EQ(code, 0) << "1: wrong result; negative: the read blocked and the child was killed";
 }
 
 TEST(WineRegistry, NothingIsProposedWithoutTheKey)
