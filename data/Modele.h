@@ -229,10 +229,11 @@ public:
     // The car record that the writer uses for a special record: its link, or before any link its car line.
     CAISSE* caisseDe(const std::string& id, CAISSE* lien) const;
 
-private:
-    // The stock data set read in creating mode, shared read-only by every chargerStock of the process.
+    // The stock data set read in creating mode, built once and shared read-only by every chargerStock of the
+    // process and by the stock ranges (Plages.h).
     static const Modele& stockLu();
 
+private:
     std::vector<std::unique_ptr<CAISSE>> caisses_;
     std::vector<std::unique_ptr<MOTO>> motos_;
     std::vector<std::unique_ptr<AVION>> avions_;
