@@ -1,8 +1,8 @@
 // Speed of the model's file work: start-up loading, opening a file, writing it back, against a memchr scan.
-#include "Fichier.h"
-#include "Modele.h"
-#include "TexteFichier.h"
-#include "Unit2.h"
+#include "data/Fichier.h"
+#include "data/Modele.h"
+#include "data/TexteFichier.h"
+#include "data/Unit2.h"
 
 #include <benchmark/benchmark.h>
 

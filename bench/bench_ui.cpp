@@ -1,6 +1,6 @@
 // Speed of the main window: showing the selected vehicle, and building the window.
-#include "Unit1.h"
-#include "Unit2.h"
+#include "data/Unit2.h"
+#include "ui/Unit1.h"
 
 #include <QApplication>
 

@@ -1,11 +1,11 @@
 #include "Commandes.h"
 
-#include "Fichier.h"
 #include "Fichiers.h"
-#include "Modele.h"
-#include "TexteFichier.h"
-#include "Unit2.h"
-#include "Verification.h"
+#include "data/Fichier.h"
+#include "data/Modele.h"
+#include "data/TexteFichier.h"
+#include "data/Unit2.h"
+#include "data/Verification.h"
 
 #include <algorithm>
 #include <iostream>
@@ -115,14 +115,8 @@ int enregistrer(Modele& modele, const std::string& sortie, const Empreinte* lue)
     // The editor's save refuses texts that would change the line structure; so does the tool.
     std::string octets;
     const ResultatEnregistrement r = octetsAEnregistrer(modele, octets);
-    for (const ValeurInvalide& v : r.invalides) {
-        const std::string qui = v.vehicule + " (" + std::string(nomGenreFrancais(v.genre)) + ") ";
-        if (v.defaut == ValeurInvalide::Defaut::ligneTropLongue)
-            erreur(qui + ": ligne de " + std::to_string(v.longueur) + " caractères, plus que " +
-                   std::to_string(kLigneMax) + " (champ le plus long : " + v.champ + "), enregistrement refusé");
-        else
-            erreur(qui + v.champ + " " + citer(v.texte) + " : valeur vide ou avec des blancs, enregistrement refusé");
-    }
+    for (const ValeurInvalide& v : r.invalides)
+        erreur(phraseRefusEnregistrement(v));
     if (r.erreur)
         return kEchec;
     return ecrireSortie(sortie, octets, lue) ? kSucces : kEchec;
@@ -140,23 +134,14 @@ int afficherEcarts(const std::vector<Ecart>& liste, bool enJson)
 {
     std::ostringstream out;
     if (enJson) {
-        // An empty array rather than nothing, so that a tool can always parse the output.
-        out << '[';
-        for (std::size_t i = 0; i < liste.size(); ++i) {
-            const Ecart& e = liste[i];
-            out << (i ? ",\n " : "\n ") << "{\"id\": ";
-            json(out, e.vehicule);
-            out << ", \"kind\": ";
-            json(out, nomGenre(e.genre));
-            out << ", \"field\": ";
-            json(out, e.champ);
-            out << ", \"stock\": ";
-            json(out, e.origine);
-            out << ", \"current\": ";
-            json(out, e.valeur);
-            out << '}';
-        }
-        out << (liste.empty() ? "]\n" : "\n]\n");
+        std::vector<ObjetJson> objets;
+        for (const Ecart& e : liste)
+            objets.push_back({{"id", e.vehicule},
+                              {"kind", std::string(nomGenre(e.genre))},
+                              {"field", e.champ},
+                              {"stock", e.origine},
+                              {"current", e.valeur}});
+        tableauJson(out, objets);
     } else {
         // Texts from the file may hold any byte: none may reach a terminal raw.
         for (const Ecart& e : liste)
@@ -164,6 +149,23 @@ int afficherEcarts(const std::vector<Ecart>& liste, bool enJson)
                 << '\t' << echapper(e.valeur) << '\n';
     }
     return ecrireSortie("-", out.str()) ? kSucces : kEchec;
+}
+
+void tableauJson(std::ostream& out, const std::vector<ObjetJson>& objets)
+{
+    // An empty array rather than nothing, so that a tool can always parse the output.
+    out << '[';
+    for (std::size_t i = 0; i < objets.size(); ++i) {
+        out << (i ? ",\n " : "\n ") << '{';
+        for (std::size_t j = 0; j < objets[i].size(); ++j) {
+            out << (j ? ", " : "");
+            json(out, objets[i][j].first);
+            out << ": ";
+            json(out, objets[i][j].second);
+        }
+        out << '}';
+    }
+    out << (objets.empty() ? "]\n" : "\n]\n");
 }
 
 int verifier(const std::string& entree)

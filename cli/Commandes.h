@@ -2,12 +2,13 @@
 
 // The tool's commands. Each returns the process exit code: 0 done, 1 check or merge found something, 2 failure.
 
-#include "Fichier.h"
+#include "data/Fichier.h"
 
 #include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vireclat {
@@ -54,5 +55,9 @@ private:
 int afficherEcarts(const std::vector<Ecart>& liste, bool json);
 // A JSON string; bytes of 0x80 and above are taken as Latin-1.
 void json(std::ostream& out, std::string_view s);
+// One JSON object of text members, in order.
+using ObjetJson = std::vector<std::pair<std::string_view, std::string>>;
+// A JSON array of such objects, one a line, as diff and merge print them; "[]" when there is none.
+void tableauJson(std::ostream& out, const std::vector<ObjetJson>& objets);
 
 } // namespace vireclat::cli

@@ -2,7 +2,7 @@
 
 #ifdef _WIN32
 
-#include "Utf16.h"
+#include "data/Utf16.h"
 
 #include <fcntl.h>
 #include <io.h>

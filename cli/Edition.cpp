@@ -1,9 +1,9 @@
-#include "Edition.h"
+#include "data/Edition.h"
 #include "Commandes.h"
 #include "Fichiers.h"
 #include "Outils.h"
-#include "TexteFichier.h"
-#include "Verification.h"
+#include "data/TexteFichier.h"
+#include "data/Verification.h"
 
 #include <CLI/CLI.hpp>
 
@@ -12,38 +12,21 @@
 
 namespace vireclat::cli {
 
-namespace {
-
-// Unknown names are refused before anything is printed, so a script never reads half an answer.
-bool connus(const std::vector<ChampNomme>& champs, const std::vector<std::string>& noms, const std::string& vehicule)
-{
-    bool ok = true;
-    for (const std::string& n : noms)
-        if (std::none_of(champs.begin(), champs.end(), [&n](const ChampNomme& c) { return c.nom == n; })) {
-            erreur("pas de colonne " + citer(n) + " pour " + citer(vehicule));
-            ok = false;
-        }
-    return ok;
-}
-
-} // namespace
-
 int lireValeurs(const std::string& entree, const std::string& vehicule, const std::vector<std::string>& noms)
 {
     Modele modele;
     if (!ouvrir(modele, entree))
         return kEchec;
-    const auto champs = champsDuVehicule(modele, vehicule);
-    if (champs.empty()) {
-        erreur("aucun véhicule " + citer(vehicule) + " dans les données");
-        return kEchec;
-    }
-    if (!connus(champs, noms, vehicule))
+    // Unknown names are refused before anything is printed, so a script never reads half an answer.
+    std::vector<ChampNomme> champs;
+    const auto refus = champsNommes(modele, vehicule, noms, champs);
+    for (const RefusAffectation& r : refus)
+        erreur(r.raison);
+    if (!refus.empty())
         return kEchec;
     std::ostringstream out;
     for (const ChampNomme& c : champs)
-        if (noms.empty() || std::find(noms.begin(), noms.end(), c.nom) != noms.end())
-            out << c.nom << '=' << echapper(c.prop->valeur) << '\n';
+        out << c.nom << '=' << echapper(c.prop->valeur) << '\n';
     return ecrireSortie("-", out.str()) ? kSucces : kEchec;
 }
 
@@ -75,6 +58,36 @@ int changerValeurs(const std::string& entree, const std::string& vehicule, const
 
 void Outils::ajouter(CLI::App& app)
 {
+    stock_ = app.add_subcommand("stock", "Écrit les données d'origine intégrées (fins de ligne LF).");
+    stock_->add_option("-o,--output", sortie_, "Fichier à écrire, « - » pour la sortie standard (par défaut).");
+
+    normalize_ = app.add_subcommand(
+        "normalize", "Ouvre IN et l'enregistre dans OUT comme l'éditeur : CR LF, lignes groupées par genre et "
+                     "triées, un seul « ; », les lignes « ^ » gardées. OUT peut être IN.");
+    normalize_->add_option("IN", entree_, "Fichier handling.cfg à lire.")->required();
+    normalize_
+        ->add_option("-o,--output", sortie_,
+                     "Fichier à écrire (remplacé d'un coup, à travers les liens), « - » pour la sortie standard.")
+        ->required();
+
+    diff_ = app.add_subcommand(
+        "diff", "Liste les valeurs de IN qui diffèrent des données d'origine, dans l'ordre de l'enregistrement : "
+                "identifiant, genre, colonne, texte d'origine, texte actuel (séparés par des tabulations). Les "
+                "octets de contrôle et ceux de 0x80 et plus sont écrits \\xHH.");
+    diff_->add_option("IN", entree_, "Fichier handling.cfg à lire.")->required();
+    diff_->add_option("B", autre_,
+                      "Second fichier : liste alors les valeurs dont le texte diffère entre IN et B, texte de IN "
+                      "à la place du texte d'origine, texte de B à la place du texte actuel.");
+    diff_->add_flag("--json", json_,
+                    "Tableau JSON d'objets {id, kind, field, stock, current}. Les textes sont lus comme du Latin-1 : "
+                    "un octet de 0x80 et plus devient le caractère \\u0080 à \\u00ff de même valeur, un octet de "
+                    "contrôle \\u00XX ; la sortie est toujours du JSON valide.");
+
+    check_ = app.add_subcommand(
+        "check", "Signale chaque ligne de IN que l'éditeur ignorerait ou lirait de travers, avec son numéro et "
+                 "la raison. Sortie 1 s'il y en a, 0 sinon.");
+    check_->add_option("IN", entree_, "Fichier handling.cfg à vérifier.")->required();
+
     get_ = app.add_subcommand(
         "get",
         "Affiche les textes actuels des valeurs de VEHICULE dans IN, une ligne "
@@ -110,8 +123,14 @@ void Outils::ajouter(CLI::App& app)
     locate_ = ajouterLocate(app);
 }
 
-std::optional<int> Outils::executer() const
+int Outils::executer() const
 {
+    if (stock_ && *stock_)
+        return stock(sortie_);
+    if (normalize_ && *normalize_)
+        return normaliser(entree_, sortie_);
+    if (diff_ && *diff_)
+        return autre_.empty() ? differences(entree_, json_) : differencesEntre(entree_, autre_, json_);
     if (get_ && *get_)
         return lireValeurs(entree_, vehicule_, arguments_);
     if (set_ && *set_)
@@ -120,7 +139,7 @@ std::optional<int> Outils::executer() const
         return fusionner(entree_, autre_, sortie_, preference_, json_);
     if (locate_ && *locate_)
         return localiser();
-    return std::nullopt;
+    return verifier(entree_);
 }
 
 } // namespace vireclat::cli

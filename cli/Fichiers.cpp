@@ -1,6 +1,6 @@
 #include "Fichiers.h"
 
-#include "Fichier.h"
+#include "data/Fichier.h"
 
 #include <cerrno>
 #include <cstdio>

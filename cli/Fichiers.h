@@ -2,7 +2,7 @@
 
 // Input and output files of the command line tool. Both report a failure as one line on standard error.
 
-#include "Lignes.h"
+#include "data/Lignes.h"
 
 #include <optional>
 #include <string>

@@ -1,9 +1,9 @@
-#include "Fusion.h"
+#include "data/Fusion.h"
 #include "Commandes.h"
 #include "Fichiers.h"
 #include "Outils.h"
-#include "TexteFichier.h"
-#include "Verification.h"
+#include "data/TexteFichier.h"
+#include "data/Verification.h"
 
 #include <sstream>
 
@@ -46,30 +46,22 @@ std::string conflits(const ResultatFusion& r, bool enJson)
                 << nombreDeLignes(c.b) << '\n';
         return out.str();
     }
-    bool premier = true;
-    auto objet = [&](std::string_view id, std::string_view genre, std::string_view champ, std::string_view origine,
-                     std::string_view a, std::string_view b) {
-        out << (premier ? "\n " : ",\n ") << "{\"id\": ";
-        premier = false;
-        json(out, id);
-        out << ", \"kind\": ";
-        json(out, genre);
-        out << ", \"field\": ";
-        json(out, champ);
-        out << ", \"stock\": ";
-        json(out, origine);
-        out << ", \"a\": ";
-        json(out, a);
-        out << ", \"b\": ";
-        json(out, b);
-        out << '}';
-    };
-    out << '[';
+    std::vector<ObjetJson> objets;
     for (const Conflit& c : r.conflits)
-        objet(c.vehicule, nomGenre(c.genre), c.champ, c.origine, c.a, c.b);
+        objets.push_back({{"id", c.vehicule},
+                          {"kind", std::string(nomGenre(c.genre))},
+                          {"field", c.champ},
+                          {"stock", c.origine},
+                          {"a", c.a},
+                          {"b", c.b}});
     for (const ConflitAnim& c : r.anim)
-        objet("^", "anim", "^", joindre(c.origine), joindre(c.a), joindre(c.b));
-    out << (premier ? "]\n" : "\n]\n");
+        objets.push_back({{"id", "^"},
+                          {"kind", "anim"},
+                          {"field", "^"},
+                          {"stock", joindre(c.origine)},
+                          {"a", joindre(c.a)},
+                          {"b", joindre(c.b)}});
+    tableauJson(out, objets);
     return out.str();
 }
 

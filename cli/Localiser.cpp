@@ -1,8 +1,8 @@
-#include "Localiser.h"
+#include "localisation/Localiser.h"
 #include "Commandes.h"
 #include "Fichiers.h"
 #include "Outils.h"
-#include "TexteFichier.h"
+#include "data/TexteFichier.h"
 
 #include <CLI/CLI.hpp>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-// The modders' commands: get and set values by column name, merge two mods.
+// The tool's commands on its command line: stock, normalize, diff, check, and the modders' get, set, merge and
+// locate. The one place where commands are registered and run.
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,14 +23,18 @@ int fusionner(const std::string& a, const std::string& b, const std::string& sor
 int localiser();
 CLI::App* ajouterLocate(CLI::App& app);
 
-// Adds get, set, merge and locate to the tool and runs the one the command line chose.
+// Adds every command to the tool and runs the one the command line chose.
 class Outils {
 public:
     void ajouter(CLI::App& app);
-    // The exit code of the chosen command, or nothing when none of these was chosen.
-    std::optional<int> executer() const;
+    // The exit code of the chosen command.
+    int executer() const;
 
 private:
+    CLI::App* stock_ = nullptr;
+    CLI::App* normalize_ = nullptr;
+    CLI::App* diff_ = nullptr;
+    CLI::App* check_ = nullptr;
     CLI::App* get_ = nullptr;
     CLI::App* set_ = nullptr;
     CLI::App* merge_ = nullptr;
@@ -39,7 +43,7 @@ private:
     std::string autre_;
     std::string vehicule_;
     std::vector<std::string> arguments_;
-    std::string sortie_;
+    std::string sortie_ = "-"; // stock's default: standard output
     std::string preference_;
     bool forcer_ = false;
     bool json_ = false;

@@ -80,41 +80,6 @@ int main(int argc, char** argv)
                "n'est écrit). IN peut être « - » (l'entrée standard), un tube ou une FIFO ; au-delà de 256 Mio, la "
                "lecture s'arrête en échec.");
 
-    std::string entree;
-    std::string autre;
-    std::string sortie = "-";
-    bool json = false;
-
-    auto* stock = app.add_subcommand("stock", "Écrit les données d'origine intégrées (fins de ligne LF).");
-    stock->add_option("-o,--output", sortie, "Fichier à écrire, « - » pour la sortie standard (par défaut).");
-
-    auto* normalize = app.add_subcommand(
-        "normalize", "Ouvre IN et l'enregistre dans OUT comme l'éditeur : CR LF, lignes groupées par genre et "
-                     "triées, un seul « ; », les lignes « ^ » gardées. OUT peut être IN.");
-    normalize->add_option("IN", entree, "Fichier handling.cfg à lire.")->required();
-    normalize
-        ->add_option("-o,--output", sortie,
-                     "Fichier à écrire (remplacé d'un coup, à travers les liens), « - » pour la sortie standard.")
-        ->required();
-
-    auto* diff = app.add_subcommand(
-        "diff", "Liste les valeurs de IN qui diffèrent des données d'origine, dans l'ordre de l'enregistrement : "
-                "identifiant, genre, colonne, texte d'origine, texte actuel (séparés par des tabulations). Les "
-                "octets de contrôle et ceux de 0x80 et plus sont écrits \\xHH.");
-    diff->add_option("IN", entree, "Fichier handling.cfg à lire.")->required();
-    diff->add_option("B", autre,
-                     "Second fichier : liste alors les valeurs dont le texte diffère entre IN et B, texte de IN "
-                     "à la place du texte d'origine, texte de B à la place du texte actuel.");
-    diff->add_flag("--json", json,
-                   "Tableau JSON d'objets {id, kind, field, stock, current}. Les textes sont lus comme du Latin-1 : "
-                   "un octet de 0x80 et plus devient le caractère \\u0080 à \\u00ff de même valeur, un octet de "
-                   "contrôle \\u00XX ; la sortie est toujours du JSON valide.");
-
-    auto* check = app.add_subcommand(
-        "check", "Signale chaque ligne de IN que l'éditeur ignorerait ou lirait de travers, avec son numéro et "
-                 "la raison. Sortie 1 s'il y en a, 0 sinon.");
-    check->add_option("IN", entree, "Fichier handling.cfg à vérifier.")->required();
-
     cli::Outils outils;
     outils.ajouter(app);
     for (CLI::App* commande : app.get_subcommands([](CLI::App*) { return true; }))
@@ -128,15 +93,7 @@ int main(int argc, char** argv)
     }
 
     try {
-        if (*stock)
-            return cli::stock(sortie);
-        if (*normalize)
-            return cli::normaliser(entree, sortie);
-        if (*diff)
-            return autre.empty() ? cli::differences(entree, json) : cli::differencesEntre(entree, autre, json);
-        if (const auto code = outils.executer())
-            return *code;
-        return cli::verifier(entree);
+        return outils.executer();
     } catch (const std::exception& e) {
         cli::erreur(std::string("erreur inattendue : ") + e.what());
         return cli::kEchec;

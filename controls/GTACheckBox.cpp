@@ -1,6 +1,6 @@
 #include "GTACheckBox.h"
 
-#include "Palette.h"
+#include "vcl/Palette.h"
 
 #include <cctype>
 

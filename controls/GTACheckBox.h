@@ -1,7 +1,7 @@
 #pragma once
 // Check box bound to one bit of a hexadecimal flags text.
 
-#include "StdCtrls.h"
+#include "vcl/StdCtrls.h"
 
 #include <cstdint>
 #include <string>

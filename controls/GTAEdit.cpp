@@ -1,6 +1,6 @@
 #include "GTAEdit.h"
 
-#include "Palette.h"
+#include "vcl/Palette.h"
 
 #include <QValidator>
 
@@ -13,42 +13,42 @@ namespace {
 // into two columns of the file, and a record stores one byte per character.
 // Texts set by the program are not filtered, and an edit is refused only
 // when it brings in more such characters than the text already holds.
-bool Refused(QChar c)
+bool refuse(QChar c)
 {
     return c.unicode() > 0xFF || c.unicode() < 0x20 || c.unicode() == 0x7F || c.isSpace();
 }
 
-qsizetype RefusedCount(const QString& s)
+qsizetype nombreDeRefuses(const QString& s)
 {
-    return std::count_if(s.begin(), s.end(), Refused);
+    return std::count_if(s.begin(), s.end(), refuse);
 }
 
-class StorableText : public QValidator {
+class TexteEnregistrable : public QValidator {
 public:
-    explicit StorableText(vcl::TEdit* edit) : QValidator(edit), edit_(edit) {}
+    explicit TexteEnregistrable(vcl::TEdit* boite) : QValidator(boite), boite_(boite) {}
     State validate(QString& input, int&) const override
     {
         // validate runs before the edit's text takes the new value. A text
         // from the program must count as valid: the edit only undoes a
         // refused keystroke when the text before it was valid.
-        if (edit_->SettingText())
+        if (boite_->SettingText())
             return Acceptable;
-        return RefusedCount(input) > baseline_ ? Invalid : Acceptable;
+        return nombreDeRefuses(input) > reference_ ? Invalid : Acceptable;
     }
-    void TextChanged(const QString& s) { baseline_ = RefusedCount(s); }
+    void texteChange(const QString& s) { reference_ = nombreDeRefuses(s); }
 
 private:
-    vcl::TEdit* edit_;
-    qsizetype baseline_ = 0;
+    vcl::TEdit* boite_;
+    qsizetype reference_ = 0;
 };
 
 } // namespace
 
 TGTAEdit::TGTAEdit(vcl::TComponent* Owner) : vcl::TEdit(qobject_cast<QWidget*>(Owner))
 {
-    auto* v = new StorableText(this);
+    auto* v = new TexteEnregistrable(this);
     setValidator(v);
-    connect(this, &QLineEdit::textChanged, v, &StorableText::TextChanged);
+    connect(this, &QLineEdit::textChanged, v, &TexteEnregistrable::texteChange);
 }
 
 void TGTAEdit::Colorer()

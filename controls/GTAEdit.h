@@ -1,7 +1,7 @@
 #pragma once
 // Edit box bound to the current text of one handling value.
 
-#include "StdCtrls.h"
+#include "vcl/StdCtrls.h"
 
 #include <string>
 

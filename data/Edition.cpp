@@ -17,6 +17,21 @@ void ajouter(std::vector<ChampNomme>& out, Genre g, R& r, const std::array<Model
         out.push_back({champs[i].nom, g, i, &(r.*champs[i].membre)});
 }
 
+RefusAffectation vehiculeInconnu(const std::string& vehicule)
+{
+    return {Refus::vehiculeInconnu, "", vehicule, "aucun véhicule " + citer(vehicule) + " dans les données"};
+}
+
+RefusAffectation champInconnu(const std::string& champ, const std::string& texte, const std::string& vehicule)
+{
+    return {Refus::champInconnu, champ, texte, "pas de colonne " + citer(champ) + " pour " + citer(vehicule)};
+}
+
+std::vector<ChampNomme>::const_iterator trouver(const std::vector<ChampNomme>& champs, std::string_view nom)
+{
+    return std::find_if(champs.begin(), champs.end(), [nom](const ChampNomme& c) { return c.nom == nom; });
+}
+
 } // namespace
 
 std::vector<ChampNomme> champsDuVehicule(Modele& m, const std::string& id)
@@ -47,22 +62,39 @@ std::vector<ChampNomme> champsDuVehicule(Modele& m, const std::string& id)
     return out;
 }
 
+std::vector<RefusAffectation> champsNommes(Modele& m, const std::string& vehicule, const std::vector<std::string>& noms,
+                                           std::vector<ChampNomme>& trouves)
+{
+    trouves = champsDuVehicule(m, vehicule);
+    if (trouves.empty())
+        return {vehiculeInconnu(vehicule)};
+    std::vector<RefusAffectation> refus;
+    for (const std::string& n : noms)
+        if (trouver(trouves, n) == trouves.end())
+            refus.push_back(champInconnu(n, "", vehicule));
+    if (!refus.empty())
+        trouves.clear();
+    else if (!noms.empty())
+        std::erase_if(
+            trouves, [&noms](const ChampNomme& c) { return std::find(noms.begin(), noms.end(), c.nom) == noms.end(); });
+    return refus;
+}
+
 std::vector<RefusAffectation> affecter(Modele& m, const std::string& vehicule,
                                        const std::vector<Affectation>& changements, bool forcer)
 {
     const auto champs = champsDuVehicule(m, vehicule);
     if (champs.empty())
-        return {{Refus::vehiculeInconnu, "", vehicule, "aucun véhicule " + citer(vehicule) + " dans les données"}};
+        return {vehiculeInconnu(vehicule)};
 
     std::vector<RefusAffectation> refus;
     std::vector<std::pair<Modele::PROP*, const std::string*>> aFaire;
     std::set<std::string_view> vus;
     for (const Affectation& a : changements) {
-        const auto c =
-            std::find_if(champs.begin(), champs.end(), [&a](const ChampNomme& x) { return x.nom == a.champ; });
+        const auto c = trouver(champs, a.champ);
         auto refuser = [&](Refus r, std::string raison) { refus.push_back({r, a.champ, a.texte, std::move(raison)}); };
         if (c == champs.end()) {
-            refuser(Refus::champInconnu, "pas de colonne " + citer(a.champ) + " pour " + citer(vehicule));
+            refus.push_back(champInconnu(a.champ, a.texte, vehicule));
             continue;
         }
         const std::string nom(c->nom);

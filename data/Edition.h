@@ -40,6 +40,12 @@ struct RefusAffectation {
     std::string raison;
 };
 
+// The values of `vehicule` that `noms` name, in the writer's order (all of them when `noms` is empty), into
+// `trouves`; or, with `trouves` empty, why not: the same lookup and the same refusals (vehiculeInconnu,
+// champInconnu) as affecter.
+std::vector<RefusAffectation> champsNommes(Modele& modele, const std::string& vehicule,
+                                           const std::vector<std::string>& noms, std::vector<ChampNomme>& trouves);
+
 // Sets several values of one vehicle, all or nothing: every change is checked first and the model is changed
 // only when none is refused. A text that does not fit its column's kind is refused unless `forcer`; an empty
 // text or one holding whitespace always is, since it would break its line.

@@ -100,6 +100,11 @@ std::error_code lireFichierOrdinaire(const std::string& chemin, std::size_t limi
     return systeme::lireOctets(chemin, true, limite, octets);
 }
 
+bool lisibleSansAttente(const std::string& chemin)
+{
+    return !systeme::ouvrable(chemin);
+}
+
 ResultatOuverture ouvrirFichier(Modele& modele, const std::string& chemin, Sources sources, Empreinte* empreinte)
 {
     ResultatOuverture r;
@@ -265,6 +270,40 @@ Verrou& Verrou::operator=(Verrou&& autre) noexcept
         poignee_ = std::exchange(autre.poignee_, kAucune);
     }
     return *this;
+}
+
+namespace {
+
+// The file's bytes are Latin-1: each maps to the code point of the same value.
+std::string utf8DepuisLatin1(std::string_view texte)
+{
+    std::string utf8;
+    utf8.reserve(texte.size());
+    for (const char c : texte) {
+        const auto o = static_cast<unsigned char>(c);
+        if (o < 0x80) {
+            utf8 += c;
+        } else {
+            utf8 += static_cast<char>(0xC0 | (o >> 6));
+            utf8 += static_cast<char>(0x80 | (o & 0x3F));
+        }
+    }
+    return utf8;
+}
+
+} // namespace
+
+std::string phraseRefusEnregistrement(const ValeurInvalide& v)
+{
+    const std::string vehicule = utf8DepuisLatin1(v.vehicule);
+    const std::string genre(nomGenreFrancais(v.genre));
+    const std::string champ = utf8DepuisLatin1(v.champ);
+    if (v.defaut == ValeurInvalide::Defaut::ligneTropLongue)
+        return "Enregistrement refusé : la ligne du véhicule " + vehicule + " (" + genre + ") ferait " +
+               std::to_string(v.longueur) + " caractères, plus que les " + std::to_string(kLigneMax) +
+               " qu'une ligne peut compter (champ le plus long : " + champ + "). Rien n'a été écrit.";
+    return "Enregistrement refusé : la valeur « " + utf8DepuisLatin1(v.texte) + " » du véhicule " + vehicule + " (" +
+           genre + "), champ " + champ + ", est vide ou contient un espace. Rien n'a été écrit.";
 }
 
 std::string raisonEnFrancais(const std::error_code& erreur)

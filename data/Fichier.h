@@ -68,6 +68,10 @@ bool estUtf16(std::string_view octets);
 // Reads a regular file's raw bytes, at most `limite` of them (more fails with tropGrand); never blocks on a FIFO.
 std::error_code lireFichierOrdinaire(const std::string& chemin, std::size_t limite, std::string& octets);
 
+// Whether `chemin` leads to a regular file this user may open for reading, found without reading it and without
+// ever waiting: a FIFO or a device is refused from its type before anything opens it.
+bool lisibleSansAttente(const std::string& chemin);
+
 struct ResultatOuverture {
     std::error_code erreur;
     std::string chemin; // the offending path when `erreur` is set
@@ -178,6 +182,10 @@ std::error_code verrouiller(const std::string& chemin, Verrou& verrou,
 
 // Short French wording of any file error, ours or the system's. The one table of reasons of the program.
 std::string raisonEnFrancais(const std::error_code& erreur);
+
+// The French sentence, in UTF-8, that tells why a value forbids saving (see ResultatEnregistrement::invalides),
+// the same in the window and the command line tool. The file's texts in it are taken as Latin-1.
+std::string phraseRefusEnregistrement(const ValeurInvalide& v);
 
 } // namespace vireclat
 

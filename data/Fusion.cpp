@@ -1,7 +1,5 @@
 #include "Fusion.h"
 
-#include "Edition.h"
-
 #include <stdexcept>
 
 namespace vireclat {
@@ -85,11 +83,10 @@ ResultatFusion fusionner(Modele& a, const Modele& b, Preference preference)
 
     if (preference == Preference::aucune && (!resultat.conflits.empty() || conflitAnim))
         return resultat;
-    // The walk gave read-only places; the same value is found again, writable, by vehicle and column.
+    // The walk's places in `a` are read-only only because the walk is: they are `a`'s own values, written here
+    // without looking each one up again.
     for (const auto& [r, texte] : changements)
-        for (const ChampNomme& c : champsDuVehicule(a, r.vehicule))
-            if (c.genre == r.genre && c.colonne == r.colonne)
-                c.prop->valeur = texte;
+        const_cast<Modele::PROP*>(r.prop)->valeur = texte;
     a.lignesAnim = anim;
     resultat.applique = true;
     return resultat;

@@ -108,24 +108,24 @@ public:
     static const std::array<Champ<BATEAU>, 14> champsBateau;
 
     // Maps refer to records without owning them; the records are owned by Modele.
-    using MapCaisse = std::map<std::string, CAISSE*, OrdreOctets>;
-    using MapMoto = std::map<std::string, MOTO*, OrdreOctets>;
-    using MapAvion = std::map<std::string, AVION*, OrdreOctets>;
-    using MapBateau = std::map<std::string, BATEAU*, OrdreOctets>;
+    using TableCaisses = std::map<std::string, CAISSE*, OrdreOctets>;
+    using TableMotos = std::map<std::string, MOTO*, OrdreOctets>;
+    using TableAvions = std::map<std::string, AVION*, OrdreOctets>;
+    using TableBateaux = std::map<std::string, BATEAU*, OrdreOctets>;
 
     Modele();
     virtual ~Modele();
     Modele(const Modele&) = delete;
     Modele& operator=(const Modele&) = delete;
 
-    MapCaisse mapCaisse;
-    MapCaisse::iterator itCaisse;
-    MapMoto mapMoto;
-    MapMoto::iterator itMoto;
-    MapAvion mapAvion;
-    MapAvion::iterator itAvion;
-    MapBateau mapBateau;
-    MapBateau::iterator itBateau;
+    TableCaisses mapCaisse;
+    TableCaisses::iterator itCaisse;
+    TableMotos mapMoto;
+    TableMotos::iterator itMoto;
+    TableAvions mapAvion;
+    TableAvions::iterator itAvion;
+    TableBateaux mapBateau;
+    TableBateaux::iterator itBateau;
     std::vector<std::string> lignesAnim;
     // The stock data set's "^" lines, which a save writes while no user file has been read.
     std::vector<std::string> lignesAnimStock;
@@ -229,10 +229,11 @@ public:
     // The car record that the writer uses for a special record: its link, or before any link its car line.
     CAISSE* caisseDe(const std::string& id, CAISSE* lien) const;
 
-private:
-    // The stock data set read in creating mode, shared read-only by every chargerStock of the process.
+    // The stock data set read in creating mode, built once and shared read-only by every chargerStock of the
+    // process and by the stock ranges (Plages.h).
     static const Modele& stockLu();
 
+private:
     std::vector<std::unique_ptr<CAISSE>> caisses_;
     std::vector<std::unique_ptr<MOTO>> motos_;
     std::vector<std::unique_ptr<AVION>> avions_;

@@ -67,8 +67,8 @@ void ajouter(std::map<Cle, Colonne>& colonnes, Genre genre, const R& record,
 
 Table calculer()
 {
-    Modele m;
-    m.chargerStock();
+    // The process's one copy of the stock data, not a private model of its own.
+    const Modele& m = Modele::stockLu();
     std::map<Cle, Colonne> colonnes;
     for (const auto& [id, c] : m.mapCaisse)
         if (!m.estSpecial(id))

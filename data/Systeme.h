@@ -23,6 +23,10 @@ namespace vireclat::systeme {
 std::error_code lireOctets(const std::string& chemin, bool fichiersOrdinaires, std::size_t limite, std::string& octets,
                            Empreinte* empreinte = nullptr);
 
+// Opens the regular file `chemin` leads to for reading and closes it again: whether a read would be let in. A
+// FIFO or a device is refused from its type before anything opens it, so this never waits.
+std::error_code ouvrable(const std::string& chemin);
+
 // The identity of the regular file `chemin` leads to (links followed): device and inode, volume and file index.
 std::error_code identite(const std::string& chemin, std::uint64_t& peripherique, std::uint64_t& inoeud);
 

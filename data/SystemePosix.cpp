@@ -591,6 +591,22 @@ std::error_code prendre(int fd, bool sansLimite, std::chrono::steady_clock::time
 
 } // namespace
 
+std::error_code ouvrable(const std::string& chemin)
+{
+    struct stat st {};
+    if (auto e = statOrdinaire(chemin, st))
+        return e;
+    // Non-blocking, in case the name was swapped for a FIFO in between; checked again below.
+    Descripteur fd(::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (fd.get() < 0)
+        return erreurSysteme();
+    if (::fstat(fd.get(), &st) != 0)
+        return erreurSysteme();
+    if (!S_ISREG(st.st_mode))
+        return typeRefuse(st.st_mode);
+    return {};
+}
+
 std::error_code identite(const std::string& chemin, std::uint64_t& peripherique, std::uint64_t& inoeud)
 {
     struct stat st {};

@@ -269,6 +269,25 @@ void nettoyerRestes(const std::wstring& dossier, const std::wstring& racine)
 
 } // namespace
 
+std::error_code ouvrable(const std::string& chemin)
+{
+    if (chemin.empty())
+        return std::make_error_code(std::errc::no_such_file_or_directory);
+    const std::wstring nom = large(chemin);
+    const DWORD attributs = GetFileAttributesW(nom.c_str());
+    if (attributs == INVALID_FILE_ATTRIBUTES)
+        return erreurChemin(nom, GetLastError());
+    if (attributs & FILE_ATTRIBUTE_DIRECTORY)
+        return std::make_error_code(std::errc::is_a_directory);
+    Poignee f(CreateFileW(nom.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!f.valide())
+        return derniereErreur();
+    if (GetFileType(f.get()) != FILE_TYPE_DISK)
+        return ErreurFichier::pasUnFichier;
+    return {};
+}
+
 std::error_code identite(const std::string& chemin, std::uint64_t& peripherique, std::uint64_t& inoeud)
 {
     if (chemin.empty())

@@ -174,11 +174,11 @@ bool chercher(const Map& map, const std::string& id, Colonnes& c)
     auto it = map.find(id);
     if (it == map.end())
         return false;
-    if constexpr (std::is_same_v<Map, Modele::MapCaisse>)
+    if constexpr (std::is_same_v<Map, Modele::TableCaisses>)
         c = colonnes(*it->second, Modele::champsCaisse);
-    else if constexpr (std::is_same_v<Map, Modele::MapMoto>)
+    else if constexpr (std::is_same_v<Map, Modele::TableMotos>)
         c = colonnes(*it->second, Modele::champsMoto);
-    else if constexpr (std::is_same_v<Map, Modele::MapAvion>)
+    else if constexpr (std::is_same_v<Map, Modele::TableAvions>)
         c = colonnes(*it->second, Modele::champsAvion);
     else
         c = colonnes(*it->second, Modele::champsBateau);

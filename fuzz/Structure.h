@@ -4,8 +4,8 @@
 // names, and a model kept for the whole run.
 
 #include "Exiger.h"
-#include "Lignes.h"
-#include "Modele.h"
+#include "data/Lignes.h"
+#include "data/Modele.h"
 
 #include <string>
 #include <string_view>

@@ -1,10 +1,10 @@
 // Any bytes opened as a user's handling.cfg, then saved: the save refuses exactly the models whose written lines
 // would be too long, and what it writes reads back to itself, in a fresh editor as in the same one.
 #include "Exiger.h"
-#include "Fichier.h"
-#include "Modele.h"
 #include "Structure.h"
-#include "TexteFichier.h"
+#include "data/Fichier.h"
+#include "data/Modele.h"
+#include "data/TexteFichier.h"
 
 #include <cstddef>
 #include <cstdint>

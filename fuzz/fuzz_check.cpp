@@ -1,9 +1,9 @@
 // Any bytes through the linter: every line the reader skips is reported at its number, in line order.
 #include "Exiger.h"
-#include "Modele.h"
 #include "Structure.h"
-#include "TexteFichier.h"
-#include "Verification.h"
+#include "data/Modele.h"
+#include "data/TexteFichier.h"
+#include "data/Verification.h"
 
 #include <algorithm>
 #include <cstddef>

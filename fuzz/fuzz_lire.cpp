@@ -1,10 +1,10 @@
 // Any bytes opened as a user's handling.cfg: the model stays whole, every value the input set is one of its tokens,
 // and the same text opened again in the same editor gives the same model. The write-back is fuzz_aller_retour's.
 #include "Exiger.h"
-#include "Lignes.h"
-#include "Modele.h"
 #include "Structure.h"
-#include "TexteFichier.h"
+#include "data/Lignes.h"
+#include "data/Modele.h"
+#include "data/TexteFichier.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Any bytes as a Wine prefix's system.reg: the game's path found in it stays within its bounds and its prefix.
 #include "Exiger.h"
-#include "Registre.h"
+#include "localisation/Registre.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Any bytes as Steam's libraryfolders.vdf or the game's app manifest: the reading is stable, every library
 // comes from the input's own strings, and installdir stays a single folder name.
 #include "Exiger.h"
-#include "Steam.h"
+#include "localisation/Steam.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -18,4 +18,7 @@ struct Emplacement {
 // as it is. `endroitsVus` receives, in French, every place looked at.
 std::optional<Emplacement> localiserJeu(std::vector<std::string>* endroitsVus = nullptr);
 
+// The path of localiserJeu(): the registry's proposal, else the Steam copy.
+std::optional<std::string> fichierJeuPropose();
+
 } // namespace localisation

@@ -1,11 +1,12 @@
 #include "Registre.h"
+#include "SansCasse.h"
 
-#include "Utf16.h"
+#include "data/Fichier.h"
+#include "data/Utf16.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 #include <vector>
 
@@ -29,18 +30,6 @@ constexpr std::string_view suffixeHandling = "data\\handling.cfg";
 
 // Longest system.reg line kept; the rest is dropped. Any line holding a usable value is far shorter.
 constexpr std::size_t longueurLigneMax = 64 * 1024;
-
-char minuscule(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// Registry names compare without case (ASCII folding is enough for the names we look for).
-bool egauxSansCasse(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return minuscule(x) == minuscule(y); });
-}
 
 int valeurHexa(char c)
 {
@@ -217,24 +206,14 @@ private:
     std::string ligne_;
 };
 
-// False when the file does not open; otherwise the value found, if any.
+// False when the file cannot be read; otherwise the value found, if any. Only a regular file is read: a FIFO
+// planted under the name would block the open dialog.
 bool lireFichierReg(const std::string& chemin, std::optional<std::string>& resultat)
 {
-    std::ifstream f(chemin, std::ios::binary);
-    if (!f.is_open())
+    std::string contenu;
+    if (vireclat::lireFichierOrdinaire(chemin, vireclat::tailleMaximale, contenu))
         return false;
-    AnalyseurReg analyseur;
-    Decoupeur decoupeur(analyseur);
-    std::vector<char> tampon(longueurLigneMax);
-    while (f) {
-        f.read(tampon.data(), static_cast<std::streamsize>(tampon.size()));
-        const std::streamsize lus = f.gcount();
-        if (lus <= 0)
-            break;
-        decoupeur.ajouter(std::string_view(tampon.data(), static_cast<std::size_t>(lus)));
-    }
-    decoupeur.finir();
-    resultat = analyseur.resultat();
+    resultat = lireExePathWineTexte(contenu);
     return true;
 }
 
@@ -269,7 +248,18 @@ std::string variable(const char* nom)
     return v ? std::string(v) : std::string();
 }
 
-// The prefix Wine would use, else the default one: the first whose system.reg opens.
+// The prefixes looked in, in order: the one Wine would use, then the default one.
+std::vector<std::string> prefixesWine()
+{
+    std::vector<std::string> prefixes;
+    if (const std::string p = variable("WINEPREFIX"); !p.empty())
+        prefixes.push_back(p);
+    if (const std::string h = variable("HOME"); !h.empty())
+        prefixes.push_back(h + "/.wine");
+    return prefixes;
+}
+
+// The first of prefixesWine() whose system.reg can be read.
 struct LectureWine {
     std::string prefixe;
     std::optional<std::string> exePath;
@@ -277,12 +267,7 @@ struct LectureWine {
 
 std::optional<LectureWine> lirePrefixeWine()
 {
-    std::vector<std::string> prefixes;
-    if (const std::string p = variable("WINEPREFIX"); !p.empty())
-        prefixes.push_back(p);
-    if (const std::string h = variable("HOME"); !h.empty())
-        prefixes.push_back(h + "/.wine");
-    for (const std::string& p : prefixes) {
+    for (const std::string& p : prefixesWine()) {
         LectureWine l{p, std::nullopt};
         if (lireFichierReg(p + "/system.reg", l.exePath))
             return l;
@@ -436,12 +421,9 @@ std::optional<std::string> lireExePath()
 
 std::optional<std::string> propositionRegistre(std::string& comment, std::vector<std::string>* endroitsVus)
 {
-    if (endroitsVus) {
-        if (const std::string p = variable("WINEPREFIX"); !p.empty())
+    if (endroitsVus)
+        for (const std::string& p : prefixesWine())
             endroitsVus->push_back("préfixe Wine " + p);
-        if (const std::string h = variable("HOME"); !h.empty())
-            endroitsVus->push_back("préfixe Wine " + h + "/.wine");
-    }
     const auto l = lirePrefixeWine();
     if (!l || !l->exePath)
         return std::nullopt;

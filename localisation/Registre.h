@@ -40,7 +40,4 @@ std::optional<std::string> cheminLocalWine(const std::string& prefixe, const std
 // registry (view or Wine prefix). Whether it opens is the caller's test.
 std::optional<std::string> propositionRegistre(std::string& comment, std::vector<std::string>* endroitsVus = nullptr);
 
-// The path of localiserJeu() (Localiser.h): the registry's proposal, else the Steam copy.
-std::optional<std::string> fichierJeuPropose();
-
 } // namespace localisation

@@ -1,6 +1,7 @@
 #include "Steam.h"
+#include "SansCasse.h"
 
-#include "Fichier.h"
+#include "data/Fichier.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,7 +11,7 @@
 #include <system_error>
 
 #ifdef _WIN32
-#include "Utf16.h"
+#include "data/Utf16.h"
 #include <windows.h>
 #endif
 
@@ -19,14 +20,6 @@ namespace fs = std::filesystem;
 namespace localisation {
 
 namespace {
-
-bool egauxSansCasse(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               const auto m = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-               return m(x) == m(y);
-           });
-}
 
 // Paths travel as UTF-8 text; u8 conversions keep them intact on Windows too.
 fs::path versChemin(const std::string& utf8)
@@ -275,25 +268,27 @@ std::vector<std::string> racinesSteam()
 
 std::optional<TrouveSteam> chercherDansSteam(std::vector<std::string>* endroitsVus)
 {
-    // ~/.steam/steam is usually a link to one of the others: each real folder is searched once.
-    std::set<fs::path> vus;
-    const auto premiereFois = [&vus](const std::string& dossier) {
+    // ~/.steam/steam is usually a link to one of the others: each real folder is searched once, and each real
+    // Steam folder's library list read once.
+    const auto vue = [](std::set<fs::path>& vus, const std::string& dossier) {
         std::error_code ec;
         fs::path canonique = fs::weakly_canonical(versChemin(dossier), ec);
-        return vus.insert(ec ? versChemin(dossier) : canonique).second;
+        return !vus.insert(ec ? versChemin(dossier) : canonique).second;
     };
+    std::set<fs::path> racinesVues;
+    std::set<fs::path> vus;
     for (const std::string& racine : racinesSteam()) {
         if (endroitsVus)
             endroitsVus->push_back("Steam " + racine);
         std::error_code ec;
-        if (!fs::is_directory(versChemin(racine), ec))
+        if (!fs::is_directory(versChemin(racine), ec) || vue(racinesVues, racine))
             continue;
         std::vector<std::string> bibliotheques{racine};
         if (const auto liste = lireFichierBorne(versChemin(racine) / "steamapps" / "libraryfolders.vdf"))
             for (std::string& b : dossiersBibliotheques(*liste))
                 bibliotheques.push_back(std::move(b));
         for (const std::string& b : bibliotheques) {
-            if (!premiereFois(b))
+            if (vue(vus, b))
                 continue;
             if (endroitsVus && b != racine)
                 endroitsVus->push_back("bibliothèque Steam " + b);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: what CI runs (.ci/run calls this with no argument).
-#   scripts/test.sh              all lanes below, in this order
+#   scripts/test.sh              all lanes below, in this order, then a table of each one's time and the total
 #   scripts/test.sh --format     clang-format check of every C++ file
 #   scripts/test.sh --quick      normal build in build/ (warnings are errors), CTest
 #   scripts/test.sh --sanitize   AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/, CTest
@@ -20,18 +20,45 @@ if [ -z "$lane" ]; then
   trap 'rm -f "$qtlog"' EXIT
   bash scripts/qt-windows.sh >/dev/null 2>"$qtlog" &
   qtpid=$!
+  # One row per step for the summary table at the end: name, seconds, result.
+  rows=()
+  summary() {
+    echo "===== summary"
+    printf '%-28s %8s  %s\n' step seconds result
+    local row
+    for row in "${rows[@]}"; do
+      # shellcheck disable=SC2086
+      printf '%-28s %8s  %s\n' $row
+    done
+    printf '%-28s %8s\n' total "$((SECONDS - start))"
+  }
   for l in --format --quick --sanitize --windows --fuzz; do
     if [ "$l" = --windows ]; then
       echo "===== Qt for Windows (scripts/qt-windows.sh)"
+      t=$SECONDS
       qtstatus=0
       wait "$qtpid" || qtstatus=$?
       cat "$qtlog"
-      [ "$qtstatus" -eq 0 ] || { echo "Qt for Windows: FAILED (exit $qtstatus), see above" >&2; exit 1; }
+      if [ "$qtstatus" -ne 0 ]; then
+        rows+=("qt-windows(wait) $((SECONDS - t)) FAILED")
+        summary
+        echo "Qt for Windows: FAILED (exit $qtstatus), see above" >&2
+        exit 1
+      fi
+      rows+=("qt-windows(wait) $((SECONDS - t)) ok")
     fi
     echo "===== scripts/test.sh $l"
-    bash "$0" "$l"
-    echo "===== $l done ($((SECONDS - start)) s so far)"
+    t=$SECONDS
+    status=0
+    bash "$0" "$l" || status=$?
+    if [ "$status" -ne 0 ]; then
+      rows+=("$l $((SECONDS - t)) FAILED")
+      summary
+      exit "$status"
+    fi
+    rows+=("$l $((SECONDS - t)) ok")
   done
+  summary
   exit 0
 fi
 

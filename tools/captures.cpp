@@ -2,9 +2,9 @@
 // that a person can review the window (scripts/captures.sh runs it at several scale factors).
 //   vireclat-captures FOLDER
 
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
+#include "data/Unit2.h"
+#include "ui/Unit1.h"
+#include "ui/Unit3.h"
 
 #include <QApplication>
 #include <QDir>

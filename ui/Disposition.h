@@ -3,6 +3,7 @@
 // The form's layout as data: which control shows which field, under which label and group box.
 // The window builds its tab sheets from these tables instead of from 137 copies of the same code.
 
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,7 +18,7 @@ struct LigneFeuille {
     const char* libelle; // the label beside the control
     const char* nom; // the control's name (also its Qt object name); nullptr for a heading
     Controle type;
-    int champ; // index in the record's field table (a car's column 2 is index 0); -1 for EditID and headings
+    const char* champ; // the file's name of the column it shows ("fMass"); nullptr for EditID and headings
     bool italique; // labels that keep the file's English field name are set in italics
 };
 
@@ -26,6 +27,12 @@ extern const std::vector<LigneFeuille> lignesSuspensions;
 extern const std::vector<LigneFeuille> lignesMoto;
 extern const std::vector<LigneFeuille> lignesAvion;
 extern const std::vector<LigneFeuille> lignesBateau;
+
+// Where each row's column stands among `colonnes` (a record's column names in file order), -1 for a row without
+// one. Resolved once, when a sheet is built; an unknown name throws std::invalid_argument naming it: a renamed
+// or reordered column must never silently move a box.
+std::vector<int> indicesDesChamps(const std::vector<LigneFeuille>& lignes,
+                                  const std::vector<std::string_view>& colonnes);
 
 // Flag check boxes: caption of the box for hexadecimal digit d (1 = rightmost) and bit value b (1, 2, 4, 8)
 // is libelles[d - 1][index of b]; nullptr where the form has no box.

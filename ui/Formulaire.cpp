@@ -1,8 +1,9 @@
 // The main window's widgets: tab sheets built from the layout tables, the menu bar, and the window's size.
 
 #include "Unit1.h"
+#include "Utf8.h"
 
-#include "Plages.h"
+#include "data/Plages.h"
 
 #include <QFormLayout>
 #include <QGuiApplication>
@@ -22,10 +23,17 @@ using namespace vcl;
 
 namespace {
 
-QString u8(const char* s)
+// The file's column names of a record, in file order, for the layout tables to name their columns by.
+template <class R, std::size_t N>
+std::vector<std::string_view> nomsDesColonnes(const std::array<vireclat::Modele::Champ<R>, N>& champs)
 {
-    return QString::fromUtf8(s);
+    std::vector<std::string_view> noms;
+    for (const auto& c : champs)
+        noms.emplace_back(c.nom);
+    return noms;
 }
+
+using ui::u8;
 
 // A compact form: small margins and spacings, so the window fits a laptop screen.
 constexpr int kMarge = 4;
@@ -232,7 +240,7 @@ void TForm1::construireFormulaire()
     aidesMoto.assign(champsMoto.size(), {});
     aidesAvion.assign(champsAvion.size(), {});
     aidesBateau.assign(champsBateau.size(), {});
-    remplirFeuille(TabSheetGeneral, ui::lignesGeneral, editsCaisse, aidesCaisse);
+    remplirFeuille(TabSheetGeneral, ui::lignesGeneral, nomsDesColonnes(champsCaisse), editsCaisse, aidesCaisse);
     nommer(aidesCaisse, champsCaisse);
     PageControl1->SetActivePage(TabSheetGeneral);
 
@@ -253,12 +261,12 @@ void TForm1::remplirFeuillesCachees()
     if (feuillesCachees_)
         return;
     feuillesCachees_ = true;
-    remplirFeuille(TabSheetSuspensions, ui::lignesSuspensions, editsCaisse, aidesCaisse);
+    remplirFeuille(TabSheetSuspensions, ui::lignesSuspensions, nomsDesColonnes(champsCaisse), editsCaisse, aidesCaisse);
     remplirFlags(TabSheet3, "ModelFlag", ui::libellesModelFlags, ui::groupesModelFlags, grilleModelFlags);
     remplirFlags(TabSheet4, "HandlingFlag", ui::libellesHandlingFlags, ui::groupesHandlingFlags, grilleHandlingFlags);
-    remplirFeuille(TabSheetAvion, ui::lignesAvion, editsAvion, aidesAvion);
-    remplirFeuille(TabSheetBateau, ui::lignesBateau, editsBateau, aidesBateau);
-    remplirFeuille(TabSheetMoto, ui::lignesMoto, editsMoto, aidesMoto);
+    remplirFeuille(TabSheetAvion, ui::lignesAvion, nomsDesColonnes(champsAvion), editsAvion, aidesAvion);
+    remplirFeuille(TabSheetBateau, ui::lignesBateau, nomsDesColonnes(champsBateau), editsBateau, aidesBateau);
+    remplirFeuille(TabSheetMoto, ui::lignesMoto, nomsDesColonnes(champsMoto), editsMoto, aidesMoto);
     nommer(aidesCaisse, champsCaisse);
     nommer(aidesMoto, champsMoto);
     nommer(aidesAvion, champsAvion);
@@ -313,8 +321,10 @@ void TForm1::ajusterTaille()
 }
 
 void TForm1::remplirFeuille(TTabSheet* feuille, const std::vector<ui::LigneFeuille>& lignes,
-                            std::vector<TGTAEdit*>& edits, std::vector<Aide>& aides)
+                            const std::vector<std::string_view>& colonnes, std::vector<TGTAEdit*>& edits,
+                            std::vector<Aide>& aides)
 {
+    const std::vector<int> champs = ui::indicesDesChamps(lignes, colonnes);
     auto* pile = new QVBoxLayout(feuille);
     pile->setContentsMargins(kMarge, kMarge, kMarge, kMarge);
     pile->setSpacing(kEspace);
@@ -333,7 +343,9 @@ void TForm1::remplirFeuille(TTabSheet* feuille, const std::vector<ui::LigneFeuil
     const char* groupeCourant = nullptr;
     QFormLayout* formulaire = haut;
     QWidget* parent = feuille;
-    for (const auto& l : lignes) {
+    for (std::size_t i = 0; i < lignes.size(); ++i) {
+        const ui::LigneFeuille& l = lignes[i];
+        const int champ = champs[i];
         if (l.groupe && (!groupeCourant || std::string_view(l.groupe) != groupeCourant)) {
             auto* boite = new TGroupBox(feuille);
             boite->SetCaption(u8(l.groupe));
@@ -357,7 +369,7 @@ void TForm1::remplirFeuille(TTabSheet* feuille, const std::vector<ui::LigneFeuil
         case ui::Controle::Edit: {
             auto* e = new TGTAEdit(parent);
             e->setText(QStringLiteral("?"));
-            edits[static_cast<std::size_t>(l.champ)] = e;
+            edits[static_cast<std::size_t>(champ)] = e;
             controle = e;
             break;
         }
@@ -368,7 +380,7 @@ void TForm1::remplirFeuille(TTabSheet* feuille, const std::vector<ui::LigneFeuil
             controle = EditID;
             break;
         case ui::Controle::Liste: {
-            const Enumere& e = enumere(champsCaisse[static_cast<std::size_t>(l.champ)].membre);
+            const Enumere& e = enumereDuChamp(champsCaisse[static_cast<std::size_t>(champ)].membre);
             auto* c = new TComboBox(parent);
             for (const auto& choix : e.choix)
                 c->Items()->Add(u8(choix.libelle));
@@ -389,8 +401,8 @@ void TForm1::remplirFeuille(TTabSheet* feuille, const std::vector<ui::LigneFeuil
         controle->setObjectName(QString::fromLatin1(l.nom));
         libelle->setBuddy(controle);
         formulaire->addRow(libelle, controle);
-        if (l.champ >= 0)
-            aides[static_cast<std::size_t>(l.champ)] = {controle, libelle};
+        if (champ >= 0)
+            aides[static_cast<std::size_t>(champ)] = {controle, libelle};
     }
     // Group boxes keep their natural height; the columns' spare room goes below them.
     for (auto* c : colonne)

@@ -1,9 +1,10 @@
 #include "Unit1.h"
 
-#include "Fichier.h"
-#include "Registre.h"
 #include "Unit3.h"
+#include "Utf8.h"
 #include "Version.h"
+#include "data/Fichier.h"
+#include "localisation/Localiser.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -20,15 +21,7 @@
 #include <QVBoxLayout>
 
 #include <charconv>
-#include <filesystem>
-#include <fstream>
 #include <optional>
-
-#ifndef _WIN32
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 using namespace vcl;
 using vireclat::Modele;
@@ -42,10 +35,7 @@ namespace {
 // How many skipped lines, and how many lines the reader cut, the open command quotes in its message.
 constexpr std::size_t kLignesCitees = 10;
 
-QString u8(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+using ui::u8;
 
 // The file's name without its folder, on every OS.
 std::string sansDossier(const std::string& chemin)
@@ -78,28 +68,6 @@ std::optional<long long> entier(const std::string& texte)
     if (debut == fin || r.ec != std::errc() || r.ptr != fin)
         return std::nullopt;
     return v;
-}
-
-// Whether the proposal names a regular file that can be read, found without ever waiting: a FIFO or a device
-// is refused from its type before anything opens it.
-bool lisibleSansAttente(const std::string& chemin)
-{
-#ifdef _WIN32
-    // The name is UTF-8: a narrow path would go through the ANSI code page and lose accents.
-    const std::filesystem::path p(std::u8string(chemin.begin(), chemin.end()));
-    std::error_code e;
-    return std::filesystem::is_regular_file(p, e) && std::ifstream(p, std::ios::binary).is_open();
-#else
-    struct stat st {};
-    if (::stat(chemin.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    const int fd = ::open(chemin.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ordinaire = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    ::close(fd);
-    return ordinaire;
-#endif
 }
 
 } // namespace
@@ -324,19 +292,19 @@ void TForm1::changerListe(const Enumere& e)
 
 void TForm1::ComboBoxnDriveTypeChange(TObject*)
 {
-    changerListe(enumere(&CAISSE::nDriveType));
+    changerListe(enumereDuChamp(&CAISSE::nDriveType));
 }
 void TForm1::ComboBoxnEngineTypeChange(TObject*)
 {
-    changerListe(enumere(&CAISSE::nEngineType));
+    changerListe(enumereDuChamp(&CAISSE::nEngineType));
 }
 void TForm1::ComboBoxFrontLightChange(TObject*)
 {
-    changerListe(enumere(&CAISSE::FrontLight));
+    changerListe(enumereDuChamp(&CAISSE::FrontLight));
 }
 void TForm1::ComboBoxRearLightChange(TObject*)
 {
-    changerListe(enumere(&CAISSE::RearLight));
+    changerListe(enumereDuChamp(&CAISSE::RearLight));
 }
 
 void TForm1::CheckBoxbABSClick(TObject*)
@@ -367,9 +335,9 @@ void TForm1::Ouvrir1Click(TObject*)
 {
     if (!confirmerAbandon())
         return;
-    // Propose the game's own file only when it is a regular file that can be read.
-    if (const auto propose = localisation::fichierJeuPropose(); propose && lisibleSansAttente(*propose))
-        OpenDialog1->SetFileName(*propose);
+    // Propose the game's own file only when it is a regular file that can be read: a FIFO would block the window.
+    if (const auto jeu = localisation::localiserJeu(); jeu && jeu->fichier && vireclat::lisibleSansAttente(jeu->chemin))
+        OpenDialog1->SetFileName(jeu->chemin);
 
     // A cancelled dialog reads nothing: unsaved edits must not be overwritten by the file's values.
     if (!OpenDialog1->Execute())
@@ -473,10 +441,10 @@ void TForm1::Enregistrersous1Click(TObject*)
 
 void TForm1::Enregistrer(int sous)
 {
-    enregistrer(sous);
+    enregistrerFichierOuvert(sous);
 }
 
-bool TForm1::enregistrer(int sous)
+bool TForm1::enregistrerFichierOuvert(int sous)
 {
     // "Enregistrer" writes the file the caption names; before any open there is none, so ask for one as
     // "Enregistrer sous ..." does.
@@ -517,20 +485,7 @@ bool TForm1::enregistrer(int sous)
     if (r.erreur == vireclat::ErreurFichier::valeurInvalide) {
         // A value that is empty or holds whitespace would shift every later column of its line when read back;
         // a line longer than a reader takes would lose its end.
-        const auto& v = r.invalides.front();
-        if (v.defaut == vireclat::ValeurInvalide::Defaut::ligneTropLongue)
-            signaler(QStringLiteral("Enregistrement refusé : la ligne du véhicule %1 (%2) ferait %3 caractères, "
-                                    "plus que les %4 qu'une ligne peut compter (champ le plus long : %5). "
-                                    "Rien n'a été écrit.")
-                         .arg(FromLatin1(v.vehicule), genreFr(v.genre), QString::number(v.longueur),
-                              QString::number(vireclat::kLigneMax), QString::fromLatin1(v.champ.c_str())),
-                     true);
-        else
-            signaler(QStringLiteral("Enregistrement refusé : la valeur « %1 » du véhicule %2 (%3), champ %4, "
-                                    "est vide ou contient un espace. Rien n'a été écrit.")
-                         .arg(FromLatin1(v.texte), FromLatin1(v.vehicule), genreFr(v.genre),
-                              QString::fromLatin1(v.champ.c_str())),
-                     true);
+        signaler(QString::fromStdString(vireclat::phraseRefusEnregistrement(r.invalides.front())), true);
         return false;
     }
 
@@ -652,7 +607,7 @@ bool TForm1::confirmerAbandon()
         {QStringLiteral("Enregistrer"), QStringLiteral("Ne pas enregistrer"), QStringLiteral("Annuler")},
         QStringLiteral("MessageModifications"));
     switch (choix) {
-    case 0: return enregistrer(0);
+    case 0: return enregistrerFichierOuvert(0);
     case 1: return true;
     default: return false;
     }

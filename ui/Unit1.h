@@ -4,11 +4,11 @@
 // hosts every command.
 
 #include "Disposition.h"
-#include "Fichier.h"
-#include "GTACheckBox.h"
-#include "GTAEdit.h"
-#include "Modele.h"
-#include "Vcl.h"
+#include "controls/GTACheckBox.h"
+#include "controls/GTAEdit.h"
+#include "data/Fichier.h"
+#include "data/Modele.h"
+#include "vcl/Vcl.h"
 
 #include <array>
 #include <optional>
@@ -98,7 +98,7 @@ private:
     static const std::vector<Enumere> enumeres;
     // The row of a car field's list; null when the field has no list.
     static const Enumere* enumereDe(PROP CAISSE::*champ);
-    static const Enumere& enumere(PROP CAISSE::*champ) { return *enumereDe(champ); }
+    static const Enumere& enumereDuChamp(PROP CAISSE::*champ) { return *enumereDe(champ); }
 
     // A field's control and its label, which carry the field's help.
     struct Aide {
@@ -110,7 +110,8 @@ private:
     void construireFormulaire();
     vcl::TTabSheet* nouvelleFeuille(const char* nom, const char* titre);
     void remplirFeuille(vcl::TTabSheet* feuille, const std::vector<ui::LigneFeuille>& lignes,
-                        std::vector<TGTAEdit*>& edits, std::vector<Aide>& aides);
+                        const std::vector<std::string_view>& colonnes, std::vector<TGTAEdit*>& edits,
+                        std::vector<Aide>& aides);
     void remplirFlags(vcl::TTabSheet* feuille, const char* prefixe, const char* const libelles[8][4],
                       const std::vector<ui::GroupeFlags>& groupes, TGTACheckBox* grille[8][8]);
     void construireMenu();
@@ -137,7 +138,7 @@ private:
 
     void signaler(const QString& texte, bool erreur);
     bool charger(const std::string& chemin);
-    bool enregistrer(int sous);
+    bool enregistrerFichierOuvert(int sous);
     bool confirmerAbandon();
     void suivreModifications();
     // Whether to write over the open file that another program changed (`etat`) since it was read or saved.

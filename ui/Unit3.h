@@ -2,7 +2,7 @@
 
 // The about box: the program's picture with its version, credit line and contact laid over it.
 
-#include "Vcl.h"
+#include "vcl/Vcl.h"
 
 class TForm3 : public vcl::TForm {
     Q_OBJECT

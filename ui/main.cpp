@@ -4,8 +4,8 @@
 #include "Traduction.h"
 #include "Unit1.h"
 #include "Unit3.h"
-#include "Vcl.h"
 #include "Version.h"
+#include "vcl/Vcl.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

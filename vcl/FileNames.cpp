@@ -1,6 +1,6 @@
 #include "FileNames.h"
 
-#include "Utf16.h"
+#include "data/Utf16.h"
 
 #include <QFile>
 #include <QFileInfo>

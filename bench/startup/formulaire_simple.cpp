@@ -2,7 +2,7 @@
 // tree, the vehicle list, the seven tab sheets and, on the first one, the editor's own rows (group boxes, labels,
 // edit boxes, lists, the check box) from its layout table. No data, no translation, no platform layer: the
 // yardstick for vireclat.exe's start-up time under Wine (bench/startup/mesurer_windows.sh).
-#include "Disposition.h"
+#include "ui/Disposition.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 
 #include "Processus.h"
 
-#include "Utf16.h"
+#include "data/Utf16.h"
 
 #include <mutex>
 #include <stdexcept>

@@ -1,8 +1,8 @@
 // TGTACheckBox: one bit of a hexadecimal flags text, toggled by the user.
 
-#include "Application.h"
 #include "CaptureExceptions.h"
-#include "GTACheckBox.h"
+#include "controls/GTACheckBox.h"
+#include "vcl/Application.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
 // TGTAEdit: a box bound to a record's current text, driven from the keyboard.
 
-#include "Application.h"
 #include "CaptureExceptions.h"
-#include "GTAEdit.h"
-#include "Palette.h"
+#include "controls/GTAEdit.h"
+#include "vcl/Application.h"
+#include "vcl/Palette.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -2,9 +2,9 @@
 // or with a complete copy of its old bytes that the next open names; temporary files a killed save left are
 // removed by the next save of the same file, and only those.
 
-#include "Fichier.h"
 #include "Support.h"
-#include "Systeme.h"
+#include "data/Fichier.h"
+#include "data/Systeme.h"
 
 #include <gtest/gtest.h>
 

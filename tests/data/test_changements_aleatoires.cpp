@@ -4,8 +4,8 @@
 // and nothing else, neither temporary file nor copy of the old bytes. Plain files (saved by a rename) and files with
 // a second hard link (saved in place, through a copy of their old bytes) both.
 
-#include "Fichier.h"
 #include "Support.h"
+#include "data/Fichier.h"
 
 #include <gtest/gtest.h>
 

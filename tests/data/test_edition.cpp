@@ -1,14 +1,17 @@
 // Values found and set by column name: lookup in every kind, all-or-nothing changes, the linter's kind rules.
 
-#include "Edition.h"
-#include "Modele.h"
 #include "Support.h"
-#include "Verification.h"
+#include "data/Edition.h"
+#include "data/Modele.h"
+#include "data/Verification.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 using namespace vireclat;
 
@@ -71,6 +74,50 @@ TEST_F(Editing, ColumnNamesNameOneValueEach)
     for (const auto& c : champsDuVehicule(m, "BF400"))
         vus.insert(c.nom);
     EXPECT_EQ(vus.size(), 35u + 21 + 14 + 15);
+}
+
+TEST_F(Editing, NamedValuesAreFoundAndRefusedAsSetFindsThem)
+{
+    // get and set look values up the same way: what one refuses, the other refuses with the same words.
+    struct Cas {
+        const char* id;
+        std::vector<std::string> noms;
+        std::vector<std::string_view> trouves; // in the writer's order, whatever the request's
+        std::vector<Refus> refus;
+    };
+    const Cas cas[] = {
+        {"BF400", {"LeanFwdCOM", "fMass"}, {"fMass", "LeanFwdCOM"}, {}},
+        {"BF400", {"fMass", "fMass"}, {"fMass"}, {}},
+        {"ADMIRAL", {"fMass", "Thrust", "fMas"}, {}, {Refus::champInconnu, Refus::champInconnu}},
+        {"NOSUCHCAR", {"fMass"}, {}, {Refus::vehiculeInconnu}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.id);
+        std::vector<ChampNomme> trouves;
+        const auto refus = champsNommes(m, c.id, c.noms, trouves);
+        std::vector<std::string_view> noms;
+        for (const ChampNomme& t : trouves)
+            noms.push_back(t.nom);
+        EXPECT_EQ(noms, c.trouves);
+        std::vector<Refus> genres;
+        for (const RefusAffectation& r : refus)
+            genres.push_back(r.refus);
+        EXPECT_EQ(genres, c.refus);
+        // affecter refuses the same names with the same sentences.
+        std::vector<Affectation> changements;
+        for (const std::string& n : c.noms)
+            if (n != "fMass")
+                changements.push_back({n, "1.0"});
+        if (!refus.empty() && !changements.empty()) {
+            const auto parSet = affecter(m, c.id, changements, false);
+            ASSERT_EQ(parSet.size(), refus.size());
+            for (std::size_t i = 0; i < refus.size(); ++i)
+                EXPECT_EQ(parSet[i].raison, refus[i].raison);
+        }
+    }
+    std::vector<ChampNomme> tous;
+    EXPECT_TRUE(champsNommes(m, "SEAPLANE", {}, tous).empty());
+    EXPECT_EQ(tous.size(), champsDuVehicule(m, "SEAPLANE").size());
 }
 
 TEST_F(Editing, SpecialVehiclesCarValuesGoThroughTheirLink)

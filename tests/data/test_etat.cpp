@@ -1,8 +1,8 @@
 // How a file on disk compares with what a read or a save saw of it, as the window asks before writing over it
 // and when it becomes active again.
 
-#include "Fichier.h"
 #include "Support.h"
+#include "data/Fichier.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Two-file comparison and the three-way merge over the stock data, on mods built from the stock text.
 
-#include "Edition.h"
-#include "Fusion.h"
-#include "Modele.h"
 #include "Support.h"
+#include "data/Edition.h"
+#include "data/Fusion.h"
+#include "data/Modele.h"
 
 #include <gtest/gtest.h>
 

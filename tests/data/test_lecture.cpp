@@ -1,10 +1,10 @@
 // What the reader cannot take: UTF-16 text is refused whole, and what it drops of an 8-bit text (the end of a
 // line at a NUL or past 11,999 characters, whatever follows a Ctrl-Z) comes back with the open.
 
-#include "Fichier.h"
 #include "Support.h"
-#include "TexteFichier.h"
-#include "Verification.h"
+#include "data/Fichier.h"
+#include "data/TexteFichier.h"
+#include "data/Verification.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Memory a read or a lint takes beyond its input, counted by replacing the global allocator of this program.
-#include "Modele.h"
 #include "Support.h"
-#include "Verification.h"
+#include "data/Modele.h"
+#include "data/Verification.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "Fichier.h"
-#include "Modele.h"
 #include "Support.h"
-#include "TexteFichier.h"
-#include "Unit2.h"
+#include "data/Fichier.h"
+#include "data/Modele.h"
+#include "data/TexteFichier.h"
+#include "data/Unit2.h"
 
 #include <gtest/gtest.h>
 

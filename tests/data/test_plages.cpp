@@ -1,4 +1,4 @@
-#include "Plages.h"
+#include "data/Plages.h"
 
 #include <gtest/gtest.h>
 

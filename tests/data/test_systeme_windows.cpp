@@ -2,10 +2,10 @@
 // target and the reason given for each failure.
 #ifdef _WIN32
 
-#include "Fichier.h"
 #include "Support.h"
-#include "TexteFichier.h"
-#include "Utf16.h"
+#include "data/Fichier.h"
+#include "data/TexteFichier.h"
+#include "data/Utf16.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The file lock a read-modify-write holds, and the check that a file did not change since it was read.
 
-#include "Fichier.h"
 #include "Support.h"
+#include "data/Fichier.h"
 
 #include <gtest/gtest.h>
 

@@ -53,10 +53,7 @@ cleanup() {
         echo "e2e_edit_save: ÉCHEC : arrêt inattendu (code $status) à ${SECONDS} s, étape « $STEP »" >&2
     fi
     # Only the processes this script started.
-    if [[ -n $APP_PID ]]; then
-        kill "$APP_PID" 2>/dev/null
-        wait "$APP_PID" 2>/dev/null
-    fi
+    stop_app
     stop_private_xvfb
     [[ -n $WORK ]] && rm -rf "$WORK"
 }

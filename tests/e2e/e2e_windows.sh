@@ -83,10 +83,7 @@ cleanup() {
         echo "e2e_windows: ÉCHEC : arrêt inattendu (code $status) à ${SECONDS} s, étape « $STEP »" >&2
     fi
     # Only what this script started: the program, then the private prefix's server and its processes.
-    if [[ -n $APP_PID ]]; then
-        kill "$APP_PID" 2>/dev/null
-        wait "$APP_PID" 2>/dev/null
-    fi
+    stop_app
     if [[ -n $WORK && -d $WORK/prefix && -n $WINESERVER ]]; then
         WINEPREFIX=$WORK/prefix timeout 30 "$WINESERVER" -k 2>/dev/null
         WINEPREFIX=$WORK/prefix timeout 30 "$WINESERVER" -w 2>/dev/null

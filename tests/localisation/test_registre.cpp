@@ -1,5 +1,6 @@
-#include "Registre.h"
 #include "Support.h"
+#include "localisation/Localiser.h"
+#include "localisation/Registre.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,10 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace fs = std::filesystem;
 using localisation::cheminHandlingPropose;
@@ -147,7 +152,7 @@ TEST(WineRegistry, EveryPrefixOfTheFileGivesNothingOrTheWholeValue)
     EXPECT_EQ(lireExePathWineTexte(complet), exeAttendu);
 }
 
-TEST(WineRegistry, ResisteAuxOctetsQuelconques)
+TEST(WineRegistry, SurvivesArbitraryBytes)
 {
     const std::string base = entete + sectionNative + ligneExe + section32 + "\"ExePath\"=str(2):\"\\x00e9\\\\\"\n";
     std::mt19937 alea(12345);
@@ -313,6 +318,26 @@ TEST(WineRegistry, GameFileProposedFromTheDefaultPrefix)
     // A prefix without system.reg is no registry at all: the default prefix is read instead.
     env.poser("WINEPREFIX", (d.chemin() / "vide").string());
     EXPECT_EQ(localisation::fichierJeuPropose(), attendu.string());
+}
+
+TEST(WineRegistry, AFifoNamedSystemRegIsPassedOverWithoutWaiting)
+{
+    // Nothing ever writes into the FIFO: opening it to read would wait for ever. The default prefix is read.
+    DossierTemp d;
+    Environnement env;
+    const fs::path attendu = installerJeu(d.chemin() / "maison" / ".wine", sectionNative);
+    const fs::path tube = d.chemin() / "pfx" / "system.reg";
+    fs::create_directories(tube.parent_path());
+    ASSERT_EQ(::mkfifo(tube.c_str(), 0644), 0);
+    env.poser("WINEPREFIX", (d.chemin() / "pfx").string());
+    env.poser("HOME", (d.chemin() / "maison").string());
+    const int code = testsupport::dansUnFils(
+        [&] {
+            const bool ok = !lireExePathWine(tube.string()) && localisation::fichierJeuPropose() == attendu.string();
+            return ok ? 0 : 1;
+        },
+        {.secondes = 30});
+    EXPECT_EQ(code, 0) << "1: wrong result; negative: the read blocked and the child was killed";
 }
 
 TEST(WineRegistry, NothingIsProposedWithoutTheKey)

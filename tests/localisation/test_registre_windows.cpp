@@ -2,9 +2,9 @@
 // and Steam's own key leading to the game in a Steam library.
 #ifdef _WIN32
 
-#include "Localiser.h"
-#include "Registre.h"
 #include "Support.h"
+#include "localisation/Localiser.h"
+#include "localisation/Registre.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "Localiser.h"
-#include "Registre.h"
-#include "Steam.h"
 #include "Support.h"
+#include "localisation/Localiser.h"
+#include "localisation/Registre.h"
+#include "localisation/Steam.h"
 
 #include <gtest/gtest.h>
 
@@ -100,7 +100,7 @@ TEST(Vdf, KeepsOnlyAFolderNameForInstalldir)
         EXPECT_EQ(dossierInstallation(texte), attendu) << texte;
 }
 
-TEST(Vdf, ProfondeurEtTailleBornees)
+TEST(Vdf, DepthAndSizeAreBounded)
 {
     const auto imbrique = [](std::size_t n) {
         std::string t;

@@ -38,10 +38,7 @@ skip() {
 
 cleanup() {
     # Only the two processes this script started.
-    if [[ -n $APP_PID ]]; then
-        kill "$APP_PID" 2>/dev/null
-        wait "$APP_PID" 2>/dev/null
-    fi
+    stop_app
     stop_private_xvfb
     [[ -n $WORK ]] && rm -rf "$WORK"
 }

@@ -1,7 +1,7 @@
 #include "Support.h"
 
-#include "Fichier.h"
-#include "Unit2.h"
+#include "data/Fichier.h"
+#include "data/Unit2.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,7 @@
 # Sourced by the end-to-end and package tests: a private X server for one test script.
 # The caller defines WORK (its scratch folder), WAIT (seconds a wait may take) and fail (prints and exits);
-# start_private_xvfb sets XVFB_PID and exports DISPLAY, stop_private_xvfb ends that server only.
+# start_private_xvfb sets XVFB_PID and exports DISPLAY, stop_private_xvfb ends that server only; stop_app ends the
+# program the script started (APP_PID), for the clean-up before the server goes.
 
 XVFB_PID=
 
@@ -38,6 +39,13 @@ start_private_xvfb() {
         try_xvfb "$1" "$2" "$attempt" && return 0
     done
     fail "Xvfb ne démarre pas"
+}
+
+stop_app() {
+    if [[ -n ${APP_PID:-} ]]; then
+        kill "$APP_PID" 2>/dev/null
+        wait "$APP_PID" 2>/dev/null
+    fi
 }
 
 stop_private_xvfb() {

@@ -2,7 +2,7 @@
 
 // Collects the messages of exceptions the widget layer reports, instead of showing the error box.
 
-#include "Application.h"
+#include "vcl/Application.h"
 
 #include <string>
 #include <vector>

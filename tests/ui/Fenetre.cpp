@@ -1,6 +1,6 @@
 #include "Fenetre.h"
 
-#include "FileNames.h"
+#include "vcl/FileNames.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -3,8 +3,8 @@
 // Shared pieces of the window tests: a shown main window, and answers to the modal dialogs it opens.
 
 #include "Support.h"
-#include "Unit1.h"
-#include "Unit3.h"
+#include "ui/Unit1.h"
+#include "ui/Unit3.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
 #include "Fenetre.h"
-#include "Traduction.h"
+#include "ui/Traduction.h"
 
 #include <QScreen>
 #include <QTest>

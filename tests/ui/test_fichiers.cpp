@@ -1,6 +1,6 @@
 #include "Fenetre.h"
 #include "Fixtures.h"
-#include "TexteFichier.h"
+#include "data/TexteFichier.h"
 
 #include <QApplication>
 #include <QClipboard>

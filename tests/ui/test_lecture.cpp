@@ -4,7 +4,7 @@
 
 #include "Fenetre.h"
 
-#include "Fichier.h"
+#include "data/Fichier.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 // File dialogs, answered as a user would.
 
-#include "Dialogs.h"
+#include "vcl/Dialogs.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // TForm::SetAcceptFiles: files dragged over any control reach the form's handlers; other drags reach the control.
 
-#include "Forms.h"
-#include "StdCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/StdCtrls.h"
 
 #include "Drag.h"
 

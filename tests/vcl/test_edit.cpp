@@ -1,8 +1,8 @@
 // TEdit: texts as bytes, change and key hooks, as a user drives the box.
 
-#include "Application.h"
 #include "CaptureExceptions.h"
-#include "StdCtrls.h"
+#include "vcl/Application.h"
+#include "vcl/StdCtrls.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 // File names as bytes: what the window shows of a name, and the name that reaches the system from the command line,
 // a drop and the file dialogs when it is not UTF-8.
 
-#include "Dialogs.h"
-#include "FileNames.h"
+#include "vcl/Dialogs.h"
+#include "vcl/FileNames.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,9 +1,9 @@
 // Check box, drop-down list, list box and tree: which changes raise events.
 
-#include "Application.h"
 #include "CaptureExceptions.h"
-#include "ComCtrls.h"
-#include "StdCtrls.h"
+#include "vcl/Application.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/StdCtrls.h"
 
 #include <QImage>
 #include <QTest>

@@ -1,12 +1,12 @@
 // Page control, forms, buttons and menus.
 
-#include "Application.h"
-#include "ComCtrls.h"
-#include "Forms.h"
-#include "Keys.h"
-#include "Menus.h"
-#include "Palette.h"
-#include "StdCtrls.h"
+#include "vcl/Application.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/Keys.h"
+#include "vcl/Menus.h"
+#include "vcl/Palette.h"
+#include "vcl/StdCtrls.h"
 
 #include <QApplication>
 #include <QTest>

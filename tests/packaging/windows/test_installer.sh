@@ -62,10 +62,7 @@ cleanup() {
         echo "packaging_windows_installer: ÉCHEC : arrêt inattendu (code $status) à ${SECONDS} s, étape « $STEP »" >&2
     fi
     # Only what this script started: the program, every Wine process of the test's own prefix, its X server.
-    if [[ -n $APP_PID ]]; then
-        kill "$APP_PID" 2>/dev/null
-        wait "$APP_PID" 2>/dev/null
-    fi
+    stop_app
     [[ -n $WINESERVER && -n ${WINEPREFIX:-} && -d $WINEPREFIX ]] && "$WINESERVER" -k 2>/dev/null
     stop_private_xvfb
     [[ -n $WORK ]] && rm -rf "$WORK"

@@ -1,0 +1,94 @@
+#include "Support.h"
+#include "data/Fichier.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <sstream>
+
+using namespace vireclat;
+using testsupport::DossierTemp;
+using testsupport::ecrireOctets;
+using testsupport::lireOctets;
+
+TEST(SafeWriting, AnEmptyNameIsRefused)
+{
+    EXPECT_EQ(ecrireFichierSur("", "x"), std::errc::no_such_file_or_directory);
+}
+
+TEST(Reasons, OwnAndSystemErrorsHaveTheirFrenchReason)
+{
+    const std::pair<std::error_code, const char*> cas[] = {
+        {ErreurFichier::lectureSeule, "fichier en lecture seule"},
+        {ErreurFichier::pasUnFichier, "ce n'est pas un fichier ordinaire"},
+        {ErreurFichier::dossierDuLienAbsent, "le lien mène à un dossier qui n'existe pas"},
+        {std::make_error_code(std::errc::no_such_file_or_directory), "fichier ou dossier introuvable"},
+        {std::make_error_code(std::errc::permission_denied), "accès refusé"},
+        {std::make_error_code(std::errc::is_a_directory), "c'est un dossier, pas un fichier"},
+        {std::make_error_code(std::errc::no_space_on_device), "plus de place sur le disque"},
+        {std::make_error_code(std::errc::filename_too_long), "nom de fichier trop long"},
+        {std::make_error_code(std::errc::broken_pipe), "la sortie a été fermée"},
+        {std::error_code(EPIPE, std::system_category()), "la sortie a été fermée"},
+    };
+    for (const auto& [e, texte] : cas)
+        EXPECT_EQ(raisonEnFrancais(e), texte) << e.message();
+    // The category speaks French too, and nothing falls back to the system's English.
+    EXPECT_EQ(std::error_code(ErreurFichier::lectureSeule).message(), "fichier en lecture seule");
+#ifdef EHWPOISON
+    EXPECT_EQ(raisonEnFrancais(std::error_code(EHWPOISON, std::generic_category())), "erreur système 133");
+#endif
+}
+
+TEST(Saving, InvalidValuesAreRefusedAndNothingIsWritten)
+{
+    DossierTemp d;
+    ecrireOctets(d / "h.cfg", "ancien");
+    Modele m;
+    m.chargerStock();
+    std::istringstream stock(testsupport::texteStock());
+    m.ouvrir(stock);
+    m.mapCaisse.at("ADMIRAL")->fMass.valeur = "16 50";
+    const auto r = enregistrerFichier(m, d / "h.cfg");
+    EXPECT_EQ(r.erreur, ErreurFichier::valeurInvalide);
+    ASSERT_EQ(r.invalides.size(), 1u);
+    EXPECT_EQ(r.invalides[0].champ, "fMass");
+    EXPECT_EQ(lireOctets(d / "h.cfg"), "ancien");
+}
+
+TEST(Opening, AFailedOpenLeavesTheModelAsItWas)
+{
+    DossierTemp d;
+    ecrireOctets(d / "a.cfg", "ADMIRAL 1.5\r\n^ a\r\n");
+    Modele m;
+    m.chargerStock();
+    const auto ok = ouvrirFichier(m, d / "a.cfg", Sources::fichiersOrdinaires);
+    ASSERT_TRUE(ok) << raisonEnFrancais(ok.erreur);
+    const auto rate = ouvrirFichier(m, d / "absent.cfg", Sources::fichiersOrdinaires);
+    EXPECT_EQ(rate.erreur, std::errc::no_such_file_or_directory);
+    EXPECT_EQ(rate.chemin, d / "absent.cfg");
+    EXPECT_EQ(m.mapCaisse.at("ADMIRAL")->fMass.valeur, "1.5");
+    EXPECT_EQ(m.lignesAnim, std::vector<std::string>{"^ a"});
+    EXPECT_FALSE(m.modeCreation);
+}
+
+TEST(Saving, TheRefusalSentenceIsTheSameForBothFrontEnds)
+{
+    // The file's bytes are Latin-1; the sentence is UTF-8, as the window shows it and the tool prints it.
+    ValeurInvalide blanc;
+    blanc.vehicule = "CAF\xC9";
+    blanc.genre = Genre::Moto;
+    blanc.champ = "fMass";
+    blanc.texte = "16 5\xB0";
+    ValeurInvalide longue = blanc;
+    longue.defaut = ValeurInvalide::Defaut::ligneTropLongue;
+    longue.longueur = 12345;
+    const std::pair<ValeurInvalide, std::string> cas[] = {
+        {blanc, "Enregistrement refusé : la valeur « 16 5° » du véhicule CAFÉ (moto), champ fMass, est vide ou "
+                "contient un espace. Rien n'a été écrit."},
+        {longue, "Enregistrement refusé : la ligne du véhicule CAFÉ (moto) ferait 12345 caractères, plus que les " +
+                     std::to_string(kLigneMax) +
+                     " qu'une ligne peut compter (champ le plus long : fMass). Rien n'a été écrit."},
+    };
+    for (const auto& [v, phrase] : cas)
+        EXPECT_EQ(phraseRefusEnregistrement(v), phrase);
+}

@@ -1,0 +1,459 @@
+#include "Support.h"
+#include "data/Fichier.h"
+#include "data/Systeme.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sstream>
+#include <sys/stat.h>
+#ifndef _WIN32
+#include <sys/xattr.h>
+#endif
+#include <unistd.h>
+
+using namespace vireclat;
+#ifndef _WIN32
+using testsupport::dansUnFils;
+using testsupport::depuisCodeSortie;
+using testsupport::OptionsFils;
+using testsupport::versCodeSortie;
+#endif
+using testsupport::DossierTemp;
+using testsupport::ecrireOctets;
+using testsupport::lireOctets;
+namespace fs = std::filesystem;
+
+// Forks with limits, other users, FIFOs, links and modes: POSIX only. Windows has its own cases beside.
+#ifndef _WIN32
+namespace {
+
+struct stat etat(const std::string& chemin)
+{
+    struct stat st {};
+    EXPECT_EQ(::lstat(chemin.c_str(), &st), 0) << chemin;
+    return st;
+}
+
+// What a child can report back about a read: the error, or the size read.
+int lireDansUnFils(const std::string& chemin, Sources sources, std::size_t* taille = nullptr)
+{
+    return dansUnFils(
+        [&] {
+            std::string contenu;
+            const auto e = lireTexte(chemin, sources, contenu);
+            if (taille && !e)
+                return contenu.size() == *taille ? 0 : 1;
+            return versCodeSortie(e);
+        },
+        OptionsFils{.secondes = 30});
+}
+
+} // namespace
+
+TEST(Reading, ReadsRegularFilesAndRefusesWhatIsNotOneWithoutBlocking)
+{
+    DossierTemp d;
+    ecrireOctets(d / "h.cfg", "x\r\ny");
+    ASSERT_EQ(::mkfifo((d / "fifo").c_str(), 0600), 0);
+    // A sparse file past the size limit costs no disk space.
+    ecrireOctets(d / "gros.cfg", "");
+    fs::resize_file(d / "gros.cfg", tailleMaximale + 1);
+
+    struct Cas {
+        std::string chemin;
+        Sources sources;
+        std::error_code attendu;
+    } cas[] = {
+        {d / "h.cfg", Sources::fichiersOrdinaires, {}},
+        {d / "absent.cfg", Sources::fichiersOrdinaires, std::make_error_code(std::errc::no_such_file_or_directory)},
+        {d.chemin().string(), Sources::fichiersOrdinaires, std::make_error_code(std::errc::is_a_directory)},
+        {d.chemin().string(), Sources::fluxAussi, std::make_error_code(std::errc::is_a_directory)},
+        {d / "fifo", Sources::fichiersOrdinaires, ErreurFichier::pasUnFichier},
+        {"/dev/zero", Sources::fichiersOrdinaires, ErreurFichier::pasUnFichier},
+        {d / "gros.cfg", Sources::fichiersOrdinaires, ErreurFichier::tropGrand},
+        {d / "gros.cfg", Sources::fluxAussi, ErreurFichier::tropGrand},
+    };
+    for (const auto& c : cas) {
+        const int code = lireDansUnFils(c.chemin, c.sources);
+        ASSERT_GE(code, 0) << c.chemin << ": the read blocked or crashed (signal " << -code << ")";
+        EXPECT_EQ(depuisCodeSortie(code), c.attendu) << c.chemin << ": " << raisonEnFrancais(depuisCodeSortie(code));
+    }
+
+    std::string contenu;
+    ASSERT_FALSE(lireTexte(d / "h.cfg", Sources::fichiersOrdinaires, contenu));
+    EXPECT_EQ(contenu, "x\ny");
+
+    // An endless stream stops at the limit (a small one here: the real one is a quarter of a gigabyte).
+    EXPECT_EQ(systeme::lireOctets("/dev/zero", false, 1 << 20, contenu), ErreurFichier::tropGrand);
+    ecrireOctets(d / "juste.cfg", std::string(1 << 20, 'x'));
+    EXPECT_FALSE(systeme::lireOctets(d / "juste.cfg", true, 1 << 20, contenu));
+    EXPECT_EQ(contenu.size(), std::size_t{1} << 20);
+}
+
+TEST(Reading, AFifoIsReadInStreamMode)
+{
+    DossierTemp d;
+    const std::string fifo = d / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string texte = "ADMIRAL 1.0\r\n^ a\x1A reste";
+    const pid_t ecrivain = ::fork();
+    ASSERT_GE(ecrivain, 0);
+    if (ecrivain == 0) {
+        ::alarm(10);
+        ecrireOctets(fifo, texte);
+        ::_exit(0);
+    }
+    std::string contenu;
+    EXPECT_FALSE(lireTexte(fifo, Sources::fluxAussi, contenu));
+    EXPECT_EQ(contenu, "ADMIRAL 1.0\n^ a");
+    int statut = 0;
+    ::waitpid(ecrivain, &statut, 0);
+}
+
+// One row per kind of save target: what is prepared, who saves and under which limits, what must result. Each row
+// is a test of its own, so that a row as another user can be skipped alone.
+namespace {
+
+const std::string nouveau = "nouveau\r\n";
+const std::string grand(100000, 'x');
+const std::string nomLong(255, 'n');
+// Longer than `nouveau`: a save in place that does not cut the file would leave its end behind.
+const std::string ancienLong = "ancien contenu, bien plus long que le nouveau\r\n";
+
+struct CasEcriture {
+    const char* nom;
+    std::function<void(const DossierTemp&)> preparer;
+    std::string cible; // relative to the folder
+    std::string octets;
+    OptionsFils options;
+    std::error_code attendu;
+    std::function<void(const DossierTemp&)> verifier;
+};
+
+void PrintTo(const CasEcriture& c, std::ostream* os)
+{
+    *os << c.nom;
+}
+
+std::function<void(const DossierTemp&)> preparerFichier(const std::string& nom, mode_t mode)
+{
+    return [nom, mode](const DossierTemp& d) {
+        ecrireOctets(d / nom, "ancien");
+        ::chmod((d / nom).c_str(), mode);
+    };
+}
+
+// ro/h.cfg holding `contenu`, writable by all, in a folder nobody may write.
+void fichierDansDossierFerme(const DossierTemp& d, const std::string& contenu)
+{
+    fs::create_directory(d / "ro");
+    ecrireOctets(d / "ro/h.cfg", contenu);
+    ::chmod((d / "ro/h.cfg").c_str(), 0666);
+    ::chmod((d / "ro").c_str(), 0555);
+}
+
+// h.cfg holding "ancien" with these owner, mode and attributes, and what a save must leave of them.
+CasEcriture avecMetadonnees(const char* nom, const testsupport::Metadonnees& m, OptionsFils options = {})
+{
+    return {nom,
+            [m](const DossierTemp& d) { testsupport::poserMetadonnees(d / "h.cfg", "ancien", m); },
+            "h.cfg",
+            nouveau,
+            options,
+            {},
+            [m](const DossierTemp& d) {
+                EXPECT_EQ(lireOctets(d / "h.cfg"), nouveau);
+                testsupport::verifierMetadonnees(d / "h.cfg", m);
+                EXPECT_EQ(testsupport::nomsDans(d.chemin()), std::vector<std::string>{"h.cfg"});
+            }};
+}
+
+std::vector<CasEcriture> casEcriture()
+{
+    using testsupport::acl;
+    const std::pair<std::string, std::string> aclNobody = {"system.posix_acl_access", acl(0664, 65534, 6, 4)};
+    return {
+        avecMetadonnees("user attribute kept", {.uid = 65534, .gid = 65534, .attributs = {{"user.vireclat", "1"}}}),
+        avecMetadonnees("access ACL kept", {.mode = 0664, .attributs = {aclNobody, {"user.vireclat", "1"}}}),
+        avecMetadonnees("trusted attribute kept, saved as root", {.attributs = {{"trusted.vireclat", "2"}}}),
+        avecMetadonnees("own file of an unprivileged user: its attribute and ACL kept",
+                        {.uid = 65534,
+                         .gid = 65534,
+                         .mode = 0664,
+                         .attributs = {{"system.posix_acl_access", acl(0664, 0, 6, 4)}, {"user.vireclat", "1"}}},
+                        OptionsFils{.sansPrivileges = true}),
+        avecMetadonnees("root's file writable by its group, saved by another user: owner kept",
+                        {.gid = 65534, .mode = 0660, .attributs = {{"user.vireclat", "1"}}},
+                        OptionsFils{.sansPrivileges = true}),
+        avecMetadonnees("root's file writable through an ACL, saved by another user: owner and ACL kept",
+                        {.mode = 0664, .attributs = {aclNobody}}, OptionsFils{.sansPrivileges = true}),
+        {"a folder's default ACL does not reach a file that had none",
+         [](const DossierTemp& d) {
+             ecrireOctets(d / "h.cfg", "ancien");
+             ::chmod((d / "h.cfg").c_str(), 0640);
+             const std::string defaut = acl(0750, 65534, 7, 5);
+             if (::setxattr(d.chemin().c_str(), "system.posix_acl_default", defaut.data(), defaut.size(), 0) != 0)
+                 GTEST_SKIP() << "the file system refuses ACLs: " << std::strerror(errno);
+         },
+         "h.cfg",
+         nouveau,
+         {},
+         {},
+         [](const DossierTemp& d) {
+             EXPECT_EQ(lireOctets(d / "h.cfg"), nouveau);
+             testsupport::verifierMetadonnees(d / "h.cfg", {.mode = 0640});
+         }},
+        {"symbolic link: the file it points to is replaced, the link stays",
+         [](const DossierTemp& d) {
+             fs::create_directories(d / "jeu/data");
+             fs::create_directories(d / "mods");
+             ecrireOctets(d / "jeu/data/handling.cfg", "ancien");
+             fs::create_symlink("../jeu/data/handling.cfg", d / "mods/handling.cfg");
+             fs::create_symlink("mods/handling.cfg", d / "lien.cfg");
+         },
+         "lien.cfg",
+         nouveau,
+         {},
+         {},
+         [](const DossierTemp& d) {
+             EXPECT_TRUE(fs::is_symlink(d / "lien.cfg"));
+             EXPECT_TRUE(fs::is_symlink(d / "mods/handling.cfg"));
+             EXPECT_EQ(lireOctets(d / "jeu/data/handling.cfg"), nouveau);
+             EXPECT_EQ(testsupport::nomsDans(d / "jeu/data"), std::vector<std::string>{"handling.cfg"});
+             EXPECT_EQ(testsupport::nomsDans(d / "mods"), std::vector<std::string>{"handling.cfg"});
+         }},
+        {"dangling link whose folder exists: the pointed file is created",
+         [](const DossierTemp& d) { fs::create_symlink("vrai.cfg", d / "lien.cfg"); },
+         "lien.cfg",
+         nouveau,
+         {},
+         {},
+         [](const DossierTemp& d) {
+             EXPECT_TRUE(fs::is_symlink(d / "lien.cfg"));
+             EXPECT_EQ(lireOctets(d / "vrai.cfg"), nouveau);
+             EXPECT_EQ(testsupport::nomsDans(d.chemin()), (std::vector<std::string>{"lien.cfg", "vrai.cfg"}));
+         }},
+        {"dangling link whose folder is missing: refused",
+         [](const DossierTemp& d) { fs::create_symlink("nulle/part.cfg", d / "lien.cfg"); },
+         "lien.cfg",
+         nouveau,
+         {},
+         ErreurFichier::dossierDuLienAbsent,
+         [](const DossierTemp& d) {
+             EXPECT_TRUE(fs::is_symlink(d / "lien.cfg"));
+             EXPECT_EQ(testsupport::nomsDans(d.chemin()), std::vector<std::string>{"lien.cfg"});
+         }},
+        {"hard links: every name sees the new content",
+         [](const DossierTemp& d) {
+             ecrireOctets(d / "a.cfg", "ancien");
+             fs::create_hard_link(d / "a.cfg", d / "b.cfg");
+         },
+         "a.cfg",
+         nouveau,
+         {},
+         {},
+         [](const DossierTemp& d) {
+             EXPECT_EQ(lireOctets(d / "b.cfg"), nouveau);
+             EXPECT_EQ(etat(d / "a.cfg").st_ino, etat(d / "b.cfg").st_ino);
+             EXPECT_EQ(etat(d / "a.cfg").st_nlink, 2u);
+             EXPECT_EQ(testsupport::nomsDans(d.chemin()), (std::vector<std::string>{"a.cfg", "b.cfg"}));
+         }},
+        {"hard links, shorter content: nothing of the old end remains",
+         [](const DossierTemp& d) {
+             ecrireOctets(d / "a.cfg", ancienLong);
+             fs::create_hard_link(d / "a.cfg", d / "b.cfg");
+         },
+         "a.cfg",
+         nouveau,
+         {},
+         {},
+         [](const DossierTemp& d) {
+             EXPECT_EQ(lireOctets(d / "a.cfg"), nouveau);
+             EXPECT_EQ(lireOctets(d / "b.cfg"), nouveau);
+             EXPECT_EQ(etat(d / "a.cfg").st_nlink, 2u);
+         }},
+        {"hard links on a full disk: the old content stays",
+         [](const DossierTemp& d) {
+             ecrireOctets(d / "a.cfg", "ancien");
+             fs::create_hard_link(d / "a.cfg", d / "b.cfg");
+         },
+         "a.cfg", grand, OptionsFils{.limiteFichier = 4096}, std::make_error_code(std::errc::file_too_large),
+         [](const DossierTemp& d) {
+             EXPECT_EQ(lireOctets(d / "b.cfg"), "ancien");
+             EXPECT_EQ(testsupport::nomsDans(d.chemin()), (std::vector<std::string>{"a.cfg", "b.cfg"}));
+         }},
+        {"plain file on a full disk: the old content stays", preparerFichier("h.cfg", 0644), "h.cfg", grand,
+         OptionsFils{.limiteFichier = 4096}, std::make_error_code(std::errc::file_too_large),
+         [](const DossierTemp& d) {
+             EXPECT_EQ(lireOctets(d / "h.cfg"), "ancien");
+             EXPECT_EQ(testsupport::nomsDans(d.chemin()), std::vector<std::string>{"h.cfg"});
+         }},
+        {"read-only file of another user, writable folder: refused", preparerFichier("h.cfg", 0444), "h.cfg", nouveau,
+         OptionsFils{.sansPrivileges = true}, ErreurFichier::lectureSeule,
+         [](const DossierTemp& d) {
+             EXPECT_EQ(lireOctets(d / "h.cfg"), "ancien");
+             EXPECT_EQ(testsupport::nomsDans(d.chemin()), std::vector<std::string>{"h.cfg"});
+         }},
+        {"file without any write bit, saved as root: refused",
+         preparerFichier("h.cfg", 0444),
+         "h.cfg",
+         nouveau,
+         {},
+         ErreurFichier::lectureSeule,
+         [](const DossierTemp& d) { EXPECT_EQ(lireOctets(d / "h.cfg"), "ancien"); }},
+        {"writable file in a folder the user may not write: saved in place",
+         [](const DossierTemp& d) { fichierDansDossierFerme(d, "ancien"); },
+         "ro/h.cfg",
+         nouveau,
+         OptionsFils{.sansPrivileges = true},
+         {},
+         [](const DossierTemp& d) {
+             EXPECT_EQ(lireOctets(d / "ro/h.cfg"), nouveau);
+             EXPECT_EQ(etat(d / "ro/h.cfg").st_mode & 07777, 0666u);
+         }},
+        {"same, shorter content: nothing of the old end remains",
+         [](const DossierTemp& d) { fichierDansDossierFerme(d, ancienLong); },
+         "ro/h.cfg",
+         nouveau,
+         OptionsFils{.sansPrivileges = true},
+         {},
+         [](const DossierTemp& d) {
+             EXPECT_EQ(lireOctets(d / "ro/h.cfg"), nouveau);
+             EXPECT_EQ(testsupport::nomsDans(d / "ro"), std::vector<std::string>{"h.cfg"});
+         }},
+        {"same, with no folder for a copy of the old bytes: refused",
+         [](const DossierTemp& d) {
+             fichierDansDossierFerme(d, "ancien");
+             // Put back by the test's Environnement.
+             ::setenv("XDG_STATE_HOME", (d / "ro/etat").c_str(), 1);
+         },
+         "ro/h.cfg", nouveau, OptionsFils{.sansPrivileges = true}, ErreurFichier::copieImpossible,
+         [](const DossierTemp& d) {
+             EXPECT_EQ(lireOctets(d / "ro/h.cfg"), "ancien");
+             EXPECT_EQ(testsupport::nomsDans(d / "ro"), std::vector<std::string>{"h.cfg"});
+         }},
+        {"same, on a full disk: the old content stays",
+         [](const DossierTemp& d) { fichierDansDossierFerme(d, "ancien"); }, "ro/h.cfg", grand,
+         OptionsFils{.sansPrivileges = true, .limiteFichier = 4096}, std::make_error_code(std::errc::file_too_large),
+         [](const DossierTemp& d) { EXPECT_EQ(lireOctets(d / "ro/h.cfg"), "ancien"); }},
+        {"new file under umask 077",
+         [](const DossierTemp&) {},
+         "neuf.cfg",
+         nouveau,
+         OptionsFils{.umask = 077},
+         {},
+         [](const DossierTemp& d) {
+             EXPECT_EQ(lireOctets(d / "neuf.cfg"), nouveau);
+             EXPECT_EQ(etat(d / "neuf.cfg").st_mode & 07777, 0600u);
+             EXPECT_EQ(testsupport::nomsDans(d.chemin()), std::vector<std::string>{"neuf.cfg"});
+         }},
+        {"new file under umask 002",
+         [](const DossierTemp&) {},
+         "neuf.cfg",
+         nouveau,
+         OptionsFils{.umask = 002},
+         {},
+         [](const DossierTemp& d) { EXPECT_EQ(etat(d / "neuf.cfg").st_mode & 07777, 0664u); }},
+        {"existing file keeps its mode and owner",
+         [](const DossierTemp& d) {
+             ecrireOctets(d / "h.cfg", "ancien");
+             ::chmod((d / "h.cfg").c_str(), 0640);
+             EXPECT_EQ(::chown((d / "h.cfg").c_str(), 65534, 65534), 0);
+         },
+         "h.cfg",
+         nouveau,
+         OptionsFils{.umask = 077},
+         {},
+         [](const DossierTemp& d) {
+             const auto st = etat(d / "h.cfg");
+             EXPECT_EQ(lireOctets(d / "h.cfg"), nouveau);
+             EXPECT_EQ(st.st_mode & 07777, 0640u);
+             EXPECT_EQ(st.st_uid, 65534u);
+             EXPECT_EQ(st.st_gid, 65534u);
+         }},
+        {"name of 255 bytes",
+         preparerFichier(nomLong, 0644),
+         nomLong,
+         nouveau,
+         {},
+         {},
+         [](const DossierTemp& d) {
+             EXPECT_EQ(lireOctets(d / nomLong), nouveau);
+             EXPECT_EQ(testsupport::nomsDans(d.chemin()), std::vector<std::string>{nomLong});
+         }},
+        {"folder as the target: refused",
+         [](const DossierTemp& d) { fs::create_directory(d / "dossier"); },
+         "dossier",
+         nouveau,
+         {},
+         std::make_error_code(std::errc::is_a_directory),
+         [](const DossierTemp& d) { EXPECT_TRUE(fs::is_directory(d / "dossier")); }},
+        {"FIFO as the target: refused",
+         [](const DossierTemp& d) { ::mkfifo((d / "fifo").c_str(), 0666); },
+         "fifo",
+         nouveau,
+         {},
+         ErreurFichier::pasUnFichier,
+         [](const DossierTemp& d) { EXPECT_EQ(testsupport::nomsDans(d.chemin()), std::vector<std::string>{"fifo"}); }},
+        {"missing folder",
+         [](const DossierTemp&) {},
+         "absent/h.cfg",
+         nouveau,
+         {},
+         std::make_error_code(std::errc::no_such_file_or_directory),
+         [](const DossierTemp& d) { EXPECT_TRUE(testsupport::nomsDans(d.chemin()).empty()); }},
+        {"a file as a folder",
+         preparerFichier("fichier", 0644),
+         "fichier/h.cfg",
+         nouveau,
+         {},
+         std::make_error_code(std::errc::not_a_directory),
+         [](const DossierTemp& d) { EXPECT_EQ(lireOctets(d / "fichier"), "ancien"); }},
+    };
+}
+
+class SafeWritingTarget : public ::testing::TestWithParam<CasEcriture> {};
+
+TEST_P(SafeWritingTarget, KeepsTheUsersData)
+{
+    const CasEcriture& c = GetParam();
+    DossierTemp d;
+    // The unprivileged user must reach and write the folder itself.
+    ::chmod(d.chemin().c_str(), 0777);
+    if (c.options.sansPrivileges)
+        if (const auto raison = testsupport::sansAutreUtilisateur(d.chemin()))
+            GTEST_SKIP() << *raison;
+    // The user's own state folder, where a save in place keeps its copy when the file's folder is closed.
+    DossierTemp etat;
+    ::chmod(etat.chemin().c_str(), 0777);
+    testsupport::Environnement env;
+    env.poser("XDG_STATE_HOME", etat.chemin().string());
+    c.preparer(d);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    const std::string cible = d / c.cible;
+    const int code = dansUnFils([&] { return versCodeSortie(ecrireFichierSur(cible, c.octets)); }, c.options);
+    ::chmod((d / "ro").c_str(), 0755);
+    ASSERT_NE(code, testsupport::kSansPrivilegesImpossible) << "the switch to uid 65534 failed";
+    ASSERT_GE(code, 0) << "the save crashed or blocked (signal " << -code << ")";
+    EXPECT_EQ(depuisCodeSortie(code), c.attendu) << raisonEnFrancais(depuisCodeSortie(code));
+    c.verifier(d);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, SafeWritingTarget, ::testing::ValuesIn(casEcriture()),
+                         [](const auto& ligne) { return testsupport::nomDeTest(ligne.param.nom); });
+
+} // namespace
+
+#else
+TEST(SafeWriting, SkippedOnWindows_ForkedLimitsOtherUsersFifosAndLinks)
+{
+    GTEST_SKIP() << "fork, RLIMIT_FSIZE, setuid, FIFOs and POSIX modes; SystemeWindows has its own cases";
+}
+#endif
