@@ -105,6 +105,11 @@ bool lisibleSansAttente(const std::string& chemin)
     return !systeme::ouvrable(chemin);
 }
 
+std::error_code ouvrableSansAttente(const std::string& chemin)
+{
+    return systeme::ouvrable(chemin);
+}
+
 ResultatOuverture ouvrirFichier(Modele& modele, const std::string& chemin, Sources sources, Empreinte* empreinte)
 {
     ResultatOuverture r;

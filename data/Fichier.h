@@ -71,6 +71,9 @@ std::error_code lireFichierOrdinaire(const std::string& chemin, std::size_t limi
 // Whether `chemin` leads to a regular file this user may open for reading, found without reading it and without
 // ever waiting: a FIFO or a device is refused from its type before anything opens it.
 bool lisibleSansAttente(const std::string& chemin);
+// The same, with the reason when it cannot be: no_such_file_or_directory when nothing is there, pasUnFichier or
+// is_a_directory for something that is not a regular file.
+std::error_code ouvrableSansAttente(const std::string& chemin);
 
 struct ResultatOuverture {
     std::error_code erreur;

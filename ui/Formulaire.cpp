@@ -290,6 +290,7 @@ void TForm1::showEvent(QShowEvent* e)
     // Sized for the screen the window opens on, before the form centres it there.
     ajusterTaille();
     TForm::showEvent(e);
+    placerCommeAvant();
 }
 
 void TForm1::ajusterTaille()
@@ -470,6 +471,7 @@ void TForm1::construireMenu()
     Sauvegarder1 = item("Sauvegarder1", "&Enregistrer", 16467, [this](TObject* s) { Sauvegarder1Click(s); });
     Enregistrersous1 =
         item("Enregistrersous1", "Enregistrer sous ...", 0, [this](TObject* s) { Enregistrersous1Click(s); });
+    FichiersRecents1 = item("FichiersRecents1", "Fichiers récents", 0, nullptr);
     Fermer1 = item("Fermer1", "&Fermer", 0, nullptr);
     Quitter1 = item("Quitter1", "&Quitter", 16454, [this](TObject* s) { Quitter1Click(s); });
     Edition1 = item("Edition1", "Edition", 0, nullptr);
@@ -479,8 +481,10 @@ void TForm1::construireMenu()
     N1 = item("N1", "?", 0, nullptr);
     Apropos1 = item("Apropos1", "A propos ...", 0, [this](TObject* s) { Apropos1Click(s); });
 
-    for (auto* i : {Ouvrir1, Sauvegarder1, Enregistrersous1, Fermer1, Quitter1})
+    for (auto* i : {Ouvrir1, Sauvegarder1, Enregistrersous1, FichiersRecents1, Fermer1, Quitter1})
         Fichier1->Add(i);
+    // Read when the menu opens, not at start: another run may have changed the list meanwhile.
+    Fichier1->OnClick = [this](TObject*) { remplirRecents(); };
     for (auto* i : {Annuler1, Toutrinitialiser1})
         Edition1->Add(i);
     N1->Add(Apropos1);

@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "Reglages.h"
 #include "Unit3.h"
 #include "Utf8.h"
 #include "Version.h"
@@ -35,6 +36,7 @@ namespace {
 // How many skipped lines, and how many lines the reader cut, the open command quotes in its message.
 constexpr std::size_t kLignesCitees = 10;
 
+using ui::nomAffiche;
 using ui::u8;
 
 // The file's name without its folder, on every OS.
@@ -42,12 +44,6 @@ std::string sansDossier(const std::string& chemin)
 {
     const auto pos = chemin.find_last_of("/\\");
     return pos == std::string::npos ? chemin : chemin.substr(pos + 1);
-}
-
-// Windows users read names with backslashes, whichever way the dialog or the command line spelled them.
-QString nomAffiche(const std::string& chemin)
-{
-    return QDir::toNativeSeparators(DisplayFileName(chemin));
 }
 
 QString genreFr(vireclat::Genre g)
@@ -338,11 +334,14 @@ void TForm1::Ouvrir1Click(TObject*)
     // Propose the game's own file only when it is a regular file that can be read: a FIFO would block the window.
     if (const auto jeu = localisation::localiserJeu(); jeu && jeu->fichier && vireclat::lisibleSansAttente(jeu->chemin))
         OpenDialog1->SetFileName(jeu->chemin);
+    else
+        proposerDernierDossier();
 
     // A cancelled dialog reads nothing: unsaved edits must not be overwritten by the file's values.
     if (!OpenDialog1->Execute())
         return;
     const std::string nom = OpenDialog1->FileName();
+    reglages::noterDossier(nom);
     if (!nom.empty())
         charger(nom);
 }
@@ -378,6 +377,7 @@ bool TForm1::charger(const std::string& nom)
     modifie_ = false;
     lue_ = lue;
     signalee_.reset();
+    reglages::ajouterRecent(nom);
 
     SetCaption(Titre + QStringLiteral(" - Ouverture de : ") + nomAffiche(sansDossier(nom)));
     ListBox1->Items()->Clear();
@@ -449,10 +449,14 @@ bool TForm1::enregistrerFichierOuvert(int sous)
     // "Enregistrer" writes the file the caption names; before any open there is none, so ask for one as
     // "Enregistrer sous ..." does.
     const bool demander = sous != 0 || fichierOuvert_.empty();
+    if (fichierOuvert_.empty())
+        proposerDernierDossier();
     SaveDialog1->SetFileName(fichierOuvert_.empty() ? OpenDialog1->FileName() : fichierOuvert_);
     if (demander && !SaveDialog1->Execute())
         return false;
     const std::string cible = demander ? SaveDialog1->FileName() : fichierOuvert_;
+    if (demander)
+        reglages::noterDossier(cible);
 
     // Over the open file (under any name), a change another program made since it was read must not be lost
     // unasked. The data layer checks it again under the file's lock, once the new bytes are on disk: a change
@@ -505,6 +509,7 @@ bool TForm1::enregistrerFichierOuvert(int sous)
         lue_ = ecrite;
         signalee_.reset();
     }
+    reglages::ajouterRecent(cible);
     return true;
 }
 
@@ -622,6 +627,7 @@ void TForm1::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
+    reglages::noterPosition(pos());
     TForm::closeEvent(e);
 }
 

@@ -29,6 +29,7 @@ public:
     // Controls of the form.
     vcl::TMainMenu* MainMenu1;
     vcl::TMenuItem *Fichier1, *Ouvrir1, *Sauvegarder1, *Enregistrersous1, *Fermer1, *Quitter1;
+    vcl::TMenuItem* FichiersRecents1; // filled each time the Fichier menu opens
     vcl::TMenuItem *Edition1, *Annuler1, *Toutrinitialiser1;
     vcl::TMenuItem *N1, *Apropos1;
     vcl::TTreeView* TreeView1;
@@ -75,6 +76,8 @@ public:
     void ouvrirCheminPlusTard(std::string chemin);
     // Whether the user changed something since the last open or save.
     bool modifie() const { return modifie_; }
+    // Opens one of the files the menu « Fichiers récents » lists; one that is gone leaves the list.
+    void ouvrirRecent(const std::string& chemin);
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -147,6 +150,10 @@ private:
     void verifierSurDisque();
     // Opens the open file again, showing the same vehicle.
     void recharger();
+    // Remembered between runs (FichiersRecents.cpp).
+    void remplirRecents();
+    void proposerDernierDossier();
+    void placerCommeAvant();
 
     // Edit boxes by field index of their record (null where the field has another control).
     std::vector<TGTAEdit*> editsCaisse, editsMoto, editsAvion, editsBateau;
@@ -164,6 +171,8 @@ private:
     vireclat::Empreinte lue_;
     // The version of that file the window last told of when it became active, so as not to tell it twice.
     std::optional<vireclat::Empreinte> signalee_;
+    // The dialogs start in the last folder used once, at their first use in this run.
+    bool dossierPropose_ = false;
 };
 
 extern TForm1* Form1;

@@ -101,6 +101,9 @@ int main(int argc, char* argv[])
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
     qInstallMessageHandler(nullptr);
+    // Where QSettings keeps what the window remembers: ~/.config/Vireclat/vireclat.conf, or the registry's
+    // HKEY_CURRENT_USER\Software\Vireclat\vireclat.
+    QCoreApplication::setOrganizationName(QStringLiteral("Vireclat"));
     QCoreApplication::setApplicationName(QStringLiteral("vireclat"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VIRECLAT_VERSION));
     // Lets Wayland compositors match the window to the installed desktop entry and its icon.

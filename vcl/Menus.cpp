@@ -31,8 +31,28 @@ void TMenuItem::Add(TMenuItem* item)
         submenu_ = std::make_unique<QMenu>();
         submenu_->setTitle(text());
         setMenu(submenu_.get());
+        connect(submenu_.get(), &QMenu::aboutToShow, this, [this] { Dispatch([this] { Click(); }); });
     }
     submenu_->addAction(item);
+}
+
+TMenuItem* TMenuItem::Items(int index) const
+{
+    if (!submenu_ || index < 0 || index >= submenu_->actions().size())
+        return nullptr;
+    return qobject_cast<TMenuItem*>(submenu_->actions().at(index));
+}
+
+void TMenuItem::Clear()
+{
+    if (!submenu_)
+        return;
+    const QList<QAction*> items = submenu_->actions();
+    for (QAction* a : items) {
+        submenu_->removeAction(a);
+        // Later: the item being cleared may be the one whose click is running.
+        a->deleteLater();
+    }
 }
 
 int TMenuItem::Count() const

@@ -38,9 +38,14 @@ public:
     void SetShortCut(int shortCut);
     void Add(TMenuItem* item);
     int Count() const;
+    TMenuItem* Items(int index) const;
+    // Removes and frees every item of the submenu.
+    void Clear();
+    bool Enabled() const { return isEnabled(); }
+    void SetEnabled(bool on) { setEnabled(on); }
 
     virtual void Click();
-    // An item without a handler does nothing.
+    // An item without a handler does nothing. On an item with a submenu, it runs as the submenu opens.
     TNotifyEvent OnClick;
 
 private:

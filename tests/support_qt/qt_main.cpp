@@ -1,6 +1,8 @@
 // Test entry point for programs that drive Qt widgets.
 
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -27,5 +29,11 @@ int main(int argc, char** argv)
 #endif
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    // What the program remembers goes to a folder of this run, never to the user's own settings.
+    QCoreApplication::setOrganizationName(QStringLiteral("Vireclat"));
+    QCoreApplication::setApplicationName(QStringLiteral("vireclat-tests"));
+    const QTemporaryDir reglages;
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, reglages.path());
     return RUN_ALL_TESTS();
 }

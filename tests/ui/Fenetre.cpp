@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -179,6 +180,8 @@ void Repondeur::verifier()
 
 Fenetre::Fenetre()
 {
+    // Each window starts as on a first run, whatever an earlier test made it remember.
+    QSettings().clear();
     f = std::make_unique<TForm1>(nullptr);
     f->show();
     QApplication::setActiveWindow(f.get());

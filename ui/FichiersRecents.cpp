@@ -1,0 +1,80 @@
+// What the main window remembers between runs: the recent files, the dialogs' folder, its place on screen.
+
+#include "Reglages.h"
+#include "Unit1.h"
+#include "Utf8.h"
+#include "data/Fichier.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
+
+#include <algorithm>
+
+using namespace vcl;
+using ui::nomAffiche;
+
+void TForm1::remplirRecents()
+{
+    FichiersRecents1->Clear();
+    int n = 0;
+    for (const std::string& chemin : reglages::fichiersRecents()) {
+        // Something else under a remembered name (a FIFO, a folder) is not offered: opening it could block.
+        const std::error_code e = vireclat::ouvrableSansAttente(chemin);
+        if (e == vireclat::ErreurFichier::pasUnFichier || e == std::errc::is_a_directory)
+            continue;
+        auto* i = new TMenuItem(this);
+        i->setObjectName(QStringLiteral("FichierRecent%1").arg(++n));
+        // "&" in a name would mark an accelerator.
+        i->SetCaption(QStringLiteral("&%1 %2").arg(n).arg(nomAffiche(chemin).replace('&', QStringLiteral("&&"))));
+        i->OnClick = [this, chemin](TObject*) { ouvrirRecent(chemin); };
+        FichiersRecents1->Add(i);
+    }
+    FichiersRecents1->SetEnabled(n > 0);
+}
+
+void TForm1::ouvrirRecent(const std::string& chemin)
+{
+    if (vireclat::ouvrableSansAttente(chemin) == std::errc::no_such_file_or_directory) {
+        reglages::retirerRecent(chemin);
+        signaler(QStringLiteral("Le fichier « %1 » n'existe plus : il est retiré des fichiers récents.")
+                     .arg(nomAffiche(chemin)),
+                 false);
+        return;
+    }
+    ouvrirChemin(chemin);
+}
+
+void TForm1::proposerDernierDossier()
+{
+    if (std::exchange(dossierPropose_, true))
+        return;
+    const std::string dossier = reglages::dernierDossier();
+    if (dossier.empty())
+        return;
+    const std::string nom = OpenDialog1->FileName();
+    const std::size_t barre = nom.find_last_of("/\\");
+    OpenDialog1->SetFileName(dossier + (dossier.ends_with('/') ? "" : "/") +
+                             (barre == std::string::npos ? nom : nom.substr(barre + 1)));
+}
+
+void TForm1::placerCommeAvant()
+{
+    const auto coin = reglages::position();
+    if (!coin)
+        return;
+    // On the screen the corner was on, else the primary one (a screen since unplugged), and whole on it.
+    QScreen* ecran = QGuiApplication::screenAt(*coin);
+    if (!ecran)
+        ecran = QGuiApplication::primaryScreen();
+    if (!ecran)
+        return;
+    const QRect place = ecran->availableGeometry();
+    QSize taille = frameGeometry().size();
+    // Before the window manager framed the window its title bar is not known yet: leave room for one.
+    if (taille.height() <= geometry().height())
+        taille.rheight() += style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const int x = std::max(place.left(), std::min(coin->x(), place.right() + 1 - taille.width()));
+    const int y = std::max(place.top(), std::min(coin->y(), place.bottom() + 1 - taille.height()));
+    move(x, y);
+}
