@@ -4,8 +4,8 @@
 #   scripts/test.sh --format     clang-format check of every C++ file
 #   scripts/test.sh --quick      normal build in build/ (warnings are errors), CTest
 #   scripts/test.sh --sanitize   AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/, CTest
-#   scripts/test.sh --windows    MinGW-w64 cross build in build-windows/, tests run under Wine
 #   scripts/test.sh --fuzz [S]   libFuzzer harnesses built with clang in build-fuzz/, S seconds each (60)
+#   scripts/test.sh --windows    MinGW-w64 cross build in build-windows/, tests run under Wine
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -32,7 +32,8 @@ if [ -z "$lane" ]; then
     done
     printf '%-28s %8s\n' total "$((SECONDS - start))"
   }
-  for l in --format --quick --sanitize --windows --fuzz; do
+  # The Windows lane comes last: a Qt still building in the background then has the fuzz lane's time too.
+  for l in --format --quick --sanitize --fuzz --windows; do
     if [ "$l" = --windows ]; then
       echo "===== Qt for Windows (scripts/qt-windows.sh)"
       t=$SECONDS
