@@ -487,23 +487,22 @@ void TForm1::construireMenu()
 
 void TForm1::construireFiltre()
 {
-    // Between the list's caption and the list, in the keyboard's tab chain between the tree and the list.
-    auto* ligne = new QHBoxLayout;
-    ligne->setSpacing(kEspace);
+    // Between the list's caption and the list, as wide as the list, and in the keyboard's tab chain between the tree
+    // and the list.
     LabelFiltre = new TLabel(contenu_);
     LabelFiltre->setObjectName(QStringLiteral("LabelFiltre"));
     LabelFiltre->SetCaption(u8("Filtrer : "));
     EditFiltre = new TEdit(contenu_);
     EditFiltre->setObjectName(QStringLiteral("EditFiltre"));
+    EditFiltre->setFixedWidth(ListBox1->maximumWidth());
     EditFiltre->setClearButtonEnabled(true);
     EditFiltre->setPlaceholderText(u8("partie d'un identifiant"));
     EditFiltre->setToolTip(u8("N'affiche que les véhicules dont l'identifiant contient ce texte (majuscules ou "
                               "minuscules)"));
     EditFiltre->OnChange = [this](TObject* s) { EditFiltreChange(s); };
     LabelFiltre->setBuddy(EditFiltre);
-    ligne->addWidget(LabelFiltre);
-    ligne->addWidget(EditFiltre, 1);
-    gauche_->insertLayout(gauche_->indexOf(ListBox1), ligne);
+    gauche_->insertWidget(gauche_->indexOf(ListBox1), LabelFiltre);
+    gauche_->insertWidget(gauche_->indexOf(ListBox1), EditFiltre);
     // Built after the window shows: shown now rather than from the event loop, so the tab chain has it at once.
     LabelFiltre->show();
     EditFiltre->show();

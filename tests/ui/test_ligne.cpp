@@ -361,10 +361,16 @@ TEST(VehicleFilter, ShowsTheVehiclesWhoseIdentifierHoldsTheText)
     EXPECT_EQ(o.liste().size(), 162);
     EXPECT_EQ(o.choisi(), "INFERNUS");
 
-    // Nothing listed: nothing selected.
+    // Nothing listed: nothing selected, nothing to copy.
     taper(o.filtre(), "zzz");
     EXPECT_TRUE(o.liste().isEmpty());
     EXPECT_EQ(o.choisi(), "");
+    pressePapiers().setText("avant");
+    o.r.ok();
+    o.copier();
+    ASSERT_EQ(o.r.messages.size(), 1u);
+    EXPECT_EQ(o.r.messages[0], "Aucun véhicule n'est sélectionné dans la liste : rien n'est copié.");
+    EXPECT_EQ(pressePapiers().text(), "avant");
     EXPECT_FALSE(f.modifie());
 }
 
