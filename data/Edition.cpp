@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
+#include <utility>
 
 namespace vireclat {
 
@@ -80,15 +82,19 @@ std::vector<RefusAffectation> champsNommes(Modele& m, const std::string& vehicul
     return refus;
 }
 
-std::vector<RefusAffectation> affecter(Modele& m, const std::string& vehicule,
-                                       const std::vector<Affectation>& changements, bool forcer)
+namespace {
+
+using AFaire = std::vector<std::pair<Modele::PROP*, const std::string*>>;
+
+// Checks every change; the accepted ones go to `aFaire`.
+std::vector<RefusAffectation> preparer(Modele& m, const std::string& vehicule,
+                                       const std::vector<Affectation>& changements, bool forcer, AFaire& aFaire)
 {
     const auto champs = champsDuVehicule(m, vehicule);
     if (champs.empty())
         return {vehiculeInconnu(vehicule)};
 
     std::vector<RefusAffectation> refus;
-    std::vector<std::pair<Modele::PROP*, const std::string*>> aFaire;
     std::set<std::string_view> vus;
     for (const Affectation& a : changements) {
         const auto c = trouver(champs, a.champ);
@@ -118,10 +124,182 @@ std::vector<RefusAffectation> affecter(Modele& m, const std::string& vehicule,
             }
         aFaire.emplace_back(c->prop, &a.texte);
     }
+    return refus;
+}
+
+// Calls f with the field table of kind `genre`.
+template <class F>
+decltype(auto) avecChamps(Genre genre, F&& f)
+{
+    switch (genre) {
+    case Genre::Moto: return f(Modele::champsMoto);
+    case Genre::Avion: return f(Modele::champsAvion);
+    case Genre::Bateau: return f(Modele::champsBateau);
+    case Genre::Voiture: break;
+    }
+    return f(Modele::champsCaisse);
+}
+
+std::size_t nombreDeValeurs(Genre genre)
+{
+    return avecChamps(genre, [](const auto& champs) { return champs.size(); });
+}
+
+// A byte that no handling text holds: a control character other than the blanks, or DEL.
+bool estBinaire(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return (u < 0x20 && !estBlanc(c)) || u == 0x7F;
+}
+
+} // namespace
+
+std::vector<RefusAffectation> affecter(Modele& m, const std::string& vehicule,
+                                       const std::vector<Affectation>& changements, bool forcer)
+{
+    AFaire aFaire;
+    auto refus = preparer(m, vehicule, changements, forcer, aFaire);
     if (refus.empty())
         for (const auto& [prop, texte] : aFaire)
             prop->valeur = *texte;
     return refus;
+}
+
+std::vector<RefusAffectation> verifierAffectations(Modele& m, const std::string& vehicule,
+                                                   const std::vector<Affectation>& changements, bool forcer)
+{
+    AFaire aFaire;
+    return preparer(m, vehicule, changements, forcer, aFaire);
+}
+
+std::string ligneDeGenre(Genre genre)
+{
+    std::string s = genre == Genre::Avion ? "ligne d'" : "ligne de ";
+    s += nomGenreFrancais(genre);
+    if (genre != Genre::Voiture)
+        s += " (« " + std::string(marqueur(genre)) + " »)";
+    return s;
+}
+
+std::optional<std::string> ligneDuVehicule(const Modele& m, Genre genre, const std::string& id)
+{
+    std::string out;
+    // A special line is written with its car record's identifier, and not at all without one, as Ecrire does.
+    auto special = [&](const auto& map) {
+        const auto it = map.find(id);
+        if (it == map.end())
+            return false;
+        const Modele::CAISSE* c = m.caisseDe(id, it->second->caisse);
+        if (!c)
+            return false;
+        ecrireLigne(out, genre, c->ID, *it->second);
+        return true;
+    };
+    bool ecrite = false;
+    switch (genre) {
+    case Genre::Voiture: {
+        const Modele::CAISSE* c = m.caisseDe(id, nullptr);
+        if (!c)
+            if (const auto it = m.mapMoto.find(id); it != m.mapMoto.end())
+                c = it->second->caisse;
+        if (!c)
+            if (const auto it = m.mapAvion.find(id); it != m.mapAvion.end())
+                c = it->second->caisse;
+        if (!c)
+            if (const auto it = m.mapBateau.find(id); it != m.mapBateau.end())
+                c = it->second->caisse;
+        if (c) {
+            ecrireLigne(out, genre, c->ID, *c);
+            ecrite = true;
+        }
+        break;
+    }
+    case Genre::Moto: ecrite = special(m.mapMoto); break;
+    case Genre::Avion: ecrite = special(m.mapAvion); break;
+    case Genre::Bateau: ecrite = special(m.mapBateau); break;
+    }
+    if (!ecrite)
+        return std::nullopt;
+    return out;
+}
+
+bool aUneLigne(const Modele& m, const std::string& id, Genre genre)
+{
+    return ligneDuVehicule(m, genre, id).has_value();
+}
+
+LectureLigne lireLigneVehicule(std::string_view texte)
+{
+    auto refus = [](std::string raison) { return LectureLigne{std::nullopt, std::move(raison)}; };
+    if (const auto b = std::find_if(texte.begin(), texte.end(), estBinaire); b != texte.end()) {
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        const auto u = static_cast<unsigned char>(*b);
+        return refus(std::string("le texte contient un caractère de contrôle (octet 0x") + kHex[u >> 4] +
+                     kHex[u & 0xF] + ") : ce n'est pas une ligne de handling");
+    }
+
+    // Split and cut as the reader splits a file; lines that hold only blanks do not count.
+    std::size_t lignes = 0;
+    Ligne seule;
+    bool coupee = false;
+    pourChaqueLigne(texte, [&](const Ligne& l) {
+        if (std::all_of(l.texte.begin(), l.texte.end(), estBlanc))
+            return;
+        if (++lignes == 1)
+            seule = l;
+        coupee = coupee || l.coupee;
+    });
+    if (lignes == 0)
+        return refus("le texte ne contient aucune ligne de véhicule");
+    if (lignes > 1)
+        return refus("le texte contient " + std::to_string(lignes) +
+                     " lignes, une seule ligne de véhicule est attendue");
+    if (coupee)
+        return refus("ligne de plus de " + std::to_string(kLigneMax) + " caractères, plus qu'une ligne n'en compte");
+
+    const Classement c = classer(seule.texte);
+    if (c.sorte == SorteLigne::Ignoree)
+        return refus("c'est un commentaire (« ; »), pas une ligne de véhicule");
+    if (c.sorte == SorteLigne::Anim)
+        return refus("c'est une ligne d'animation (« ^ »), pas une ligne de véhicule");
+    Jetons jetons(seule.texte);
+    const EnTete e = lireEnTete(c.genre, jetons);
+    if (e.sansIdentifiant)
+        return refus(ligneDeGenre(c.genre) + " sans identifiant");
+
+    LigneVehicule l{c.genre, std::string(e.id), {}};
+    for (std::string_view t; jetons.lire(t);)
+        l.valeurs.emplace_back(t);
+    const std::size_t attendues = nombreDeValeurs(c.genre);
+    if (l.valeurs.size() != attendues) {
+        const std::size_t ecart =
+            l.valeurs.size() < attendues ? attendues - l.valeurs.size() : l.valeurs.size() - attendues;
+        return refus(ligneDeGenre(c.genre) + " " + citer(l.id) + " : " + std::to_string(l.valeurs.size()) +
+                     " valeurs au lieu de " + std::to_string(attendues) + " (" +
+                     (l.valeurs.size() < attendues ? "il en manque " + std::to_string(ecart)
+                                                   : std::to_string(ecart) + " de trop") +
+                     ")");
+    }
+    return {std::move(l), {}};
+}
+
+std::vector<Affectation> affectationsDeLigne(const LigneVehicule& ligne)
+{
+    return avecChamps(ligne.genre, [&ligne](const auto& champs) {
+        std::vector<Affectation> out;
+        for (std::size_t i = 0; i < champs.size() && i < ligne.valeurs.size(); ++i)
+            out.push_back({champs[i].nom, ligne.valeurs[i]});
+        return out;
+    });
+}
+
+std::vector<ValeurChangee> valeursChangees(Modele& m, const std::string& vehicule, const LigneVehicule& ligne)
+{
+    std::vector<ValeurChangee> out;
+    for (const ChampNomme& c : champsDuVehicule(m, vehicule))
+        if (c.genre == ligne.genre && c.colonne < ligne.valeurs.size() && c.prop->valeur != ligne.valeurs[c.colonne])
+            out.push_back({c.nom, c.colonne, c.prop->valeur, ligne.valeurs[c.colonne]});
+    return out;
 }
 
 } // namespace vireclat

@@ -5,11 +5,40 @@
 #include "Modele.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vireclat {
+
+// The first character of a special line, the reverse of classer; a car line has none.
+constexpr std::string_view marqueur(Genre genre)
+{
+    switch (genre) {
+    case Genre::Moto: return "!";
+    case Genre::Avion: return "$";
+    case Genre::Bateau: return "%";
+    case Genre::Voiture: break;
+    }
+    return {};
+}
+
+// One line as the writer writes it, line end excluded: a special line's marker and a blank, the identifier, then a
+// blank before each value. Modele::Ecrire writes every line through it.
+template <class R>
+void ecrireLigne(std::string& sortie, Genre g, const std::string& id, const R& record)
+{
+    if (g != Genre::Voiture) {
+        sortie += marqueur(g);
+        sortie += ' ';
+    }
+    sortie += id;
+    for (const auto& champ : Modele::champsDe(record)) {
+        sortie += ' ';
+        sortie += (record.*champ.membre).valeur;
+    }
+}
 
 // One value of a vehicle: its column name, the line it is written on and its slot in the model.
 struct ChampNomme {
@@ -51,5 +80,52 @@ std::vector<RefusAffectation> champsNommes(Modele& modele, const std::string& ve
 // text or one holding whitespace always is, since it would break its line.
 std::vector<RefusAffectation> affecter(Modele& modele, const std::string& vehicule,
                                        const std::vector<Affectation>& changements, bool forcer);
+// The same checks, changing nothing: what affecter would refuse.
+std::vector<RefusAffectation> verifierAffectations(Modele& modele, const std::string& vehicule,
+                                                   const std::vector<Affectation>& changements, bool forcer);
+
+// Whether vehicle `id` has a line of kind `genre` (every vehicle has a car line).
+bool aUneLigne(const Modele& modele, const std::string& id, Genre genre);
+
+// The line of kind `genre` of vehicle `id` exactly as the writer writes it, line end excluded; nothing when the
+// vehicle has no such line.
+std::optional<std::string> ligneDuVehicule(const Modele& modele, Genre genre, const std::string& id);
+
+// A kind's line as a sentence names it: "ligne de voiture", "ligne d'avion (« $ »)".
+std::string ligneDeGenre(Genre genre);
+
+// One vehicle line taken from elsewhere (a mod's read-me, a forum post), split as the reader splits it.
+struct LigneVehicule {
+    Genre genre = Genre::Voiture;
+    std::string id;
+    std::vector<std::string> valeurs; // as many as the kind has value columns
+};
+
+// A text read as one vehicle line, or why it is not one (a French sentence).
+struct LectureLigne {
+    std::optional<LigneVehicule> ligne;
+    std::string raison;
+};
+
+// Reads `texte` as exactly one vehicle line, as the reader reads a file's line: its first character gives its
+// kind, its tokens the identifier and the values. Blank lines around it are left out. Refused: no line, several,
+// a comment or "^" line, a line without an identifier, too few or too many values, a NUL or another control
+// character, a line longer than the reader takes.
+LectureLigne lireLigneVehicule(std::string_view texte);
+
+// The line's values as changes by column name, in column order, for affecter and verifierAffectations.
+std::vector<Affectation> affectationsDeLigne(const LigneVehicule& ligne);
+
+// One value that a line would change.
+struct ValeurChangee {
+    std::string_view nom; // column name
+    std::size_t colonne = 0; // index in the kind's field table
+    std::string avant;
+    std::string apres;
+};
+
+// The values of vehicle `vehicule`'s line of the line's kind that differ from the line's, in column order. Empty
+// when the vehicle has no such line.
+std::vector<ValeurChangee> valeursChangees(Modele& modele, const std::string& vehicule, const LigneVehicule& ligne);
 
 } // namespace vireclat

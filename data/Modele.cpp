@@ -1,5 +1,6 @@
 #include "Modele.h"
 
+#include "Edition.h"
 #include "Lignes.h"
 #include "Unit2.h"
 
@@ -197,16 +198,6 @@ bool lireRecord(Map& map, std::string_view id, const std::array<Modele::Champ<R>
     return true;
 }
 
-template <class R, std::size_t N>
-void ecrireChamps(std::string& out, const R& record, const std::array<Modele::Champ<R>, N>& champs)
-{
-    for (const auto& champ : champs) {
-        out += ' ';
-        out += (record.*champ.membre).valeur;
-    }
-    out += '\n';
-}
-
 } // namespace
 
 std::vector<LigneIgnoree> Modele::Lire(std::string_view texte)
@@ -288,14 +279,8 @@ void Modele::Ecrire(std::string& sortie)
     parcourirLignes([&sortie](const std::string&, Genre g, const auto& record, const CAISSE* caisse) {
         if (!caisse)
             return;
-        switch (g) {
-        case Genre::Voiture: break;
-        case Genre::Moto: sortie += "! "; break;
-        case Genre::Avion: sortie += "$ "; break;
-        case Genre::Bateau: sortie += "% "; break;
-        }
-        sortie += caisse->ID;
-        ecrireChamps(sortie, record, champsDe(record));
+        ecrireLigne(sortie, g, caisse->ID, record);
+        sortie += '\n';
     });
     sortie += ';';
     // Before any user file the only "^" lines are the stock's, and the game's file needs them.

@@ -192,7 +192,7 @@ void TForm1::construireFormulaire()
     racine->setContentsMargins(kMarge, kMarge, kMarge, kMarge);
     racine->setSpacing(kEspace);
 
-    auto* gauche = new QVBoxLayout;
+    auto* gauche = gauche_ = new QVBoxLayout;
     gauche->setSpacing(kEspaceLignes);
     TreeView1 = new TTreeView(contenu_);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
@@ -261,6 +261,7 @@ void TForm1::remplirFeuillesCachees()
     if (feuillesCachees_)
         return;
     feuillesCachees_ = true;
+    construireFiltre();
     remplirFeuille(TabSheetSuspensions, ui::lignesSuspensions, nomsDesColonnes(champsCaisse), editsCaisse, aidesCaisse);
     remplirFlags(TabSheet3, "ModelFlag", ui::libellesModelFlags, ui::groupesModelFlags, grilleModelFlags);
     remplirFlags(TabSheet4, "HandlingFlag", ui::libellesHandlingFlags, ui::groupesHandlingFlags, grilleHandlingFlags);
@@ -478,6 +479,10 @@ void TForm1::construireMenu()
     Annuler1 = item("Annuler1", "Valeurs par défaut", 49242, [this](TObject* s) { Annuler1Click(s); });
     Toutrinitialiser1 =
         item("Toutrinitialiser1", "Tout réinitialiser", 0, [this](TObject* s) { Toutrinitialiser1Click(s); });
+    // Ctrl+Shift: Ctrl+C and Ctrl+V stay the edit boxes' own.
+    Copierligne1 =
+        item("Copierligne1", "Copier la ligne du véhicule", 24643, [this](TObject* s) { Copierligne1Click(s); });
+    Collerligne1 = item("Collerligne1", "Coller une ligne", 24662, [this](TObject* s) { Collerligne1Click(s); });
     N1 = item("N1", "?", 0, nullptr);
     Apropos1 = item("Apropos1", "A propos ...", 0, [this](TObject* s) { Apropos1Click(s); });
 
@@ -485,13 +490,38 @@ void TForm1::construireMenu()
         Fichier1->Add(i);
     // Read when the menu opens, not at start: another run may have changed the list meanwhile.
     Fichier1->OnClick = [this](TObject*) { remplirRecents(); };
-    for (auto* i : {Annuler1, Toutrinitialiser1})
+    for (auto* i : {Annuler1, Toutrinitialiser1, Copierligne1, Collerligne1})
         Edition1->Add(i);
     N1->Add(Apropos1);
     for (auto* m : {Fichier1, Edition1, N1})
         MainMenu1->Add(m);
     SetMenu(MainMenu1);
     // Shortcuts work whether or not the menu bar has the focus.
-    for (auto* i : {Ouvrir1, Sauvegarder1, Quitter1, Annuler1})
+    for (auto* i : {Ouvrir1, Sauvegarder1, Quitter1, Annuler1, Copierligne1, Collerligne1})
         addAction(i);
+}
+
+void TForm1::construireFiltre()
+{
+    // Between the list's caption and the list, as wide as the list, and in the keyboard's tab chain between the tree
+    // and the list.
+    LabelFiltre = new TLabel(contenu_);
+    LabelFiltre->setObjectName(QStringLiteral("LabelFiltre"));
+    LabelFiltre->SetCaption(u8("Filtrer : "));
+    EditFiltre = new TEdit(contenu_);
+    EditFiltre->setObjectName(QStringLiteral("EditFiltre"));
+    EditFiltre->setFixedWidth(ListBox1->maximumWidth());
+    EditFiltre->setClearButtonEnabled(true);
+    EditFiltre->setPlaceholderText(u8("partie d'un identifiant"));
+    EditFiltre->setToolTip(u8("N'affiche que les véhicules dont l'identifiant contient ce texte (majuscules ou "
+                              "minuscules)"));
+    EditFiltre->OnChange = [this](TObject* s) { EditFiltreChange(s); };
+    LabelFiltre->setBuddy(EditFiltre);
+    gauche_->insertWidget(gauche_->indexOf(ListBox1), LabelFiltre);
+    gauche_->insertWidget(gauche_->indexOf(ListBox1), EditFiltre);
+    // Built after the window shows: shown now rather than from the event loop, so the tab chain has it at once.
+    LabelFiltre->show();
+    EditFiltre->show();
+    QWidget::setTabOrder(TreeView1, EditFiltre);
+    QWidget::setTabOrder(EditFiltre, ListBox1);
 }

@@ -4,16 +4,19 @@
 #include "Unit3.h"
 #include "Utf8.h"
 #include "Version.h"
+#include "data/Edition.h"
 #include "data/Fichier.h"
 #include "localisation/Localiser.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QMimeData>
@@ -118,50 +121,89 @@ void TForm1::TreeView1Change(TObject*, TTreeNode* Node)
     if (modeCreation)
         return;
 
-    auto ajouter = [this](auto& map, auto& it) {
-        for (it = map.begin(); it != map.end(); ++it)
-            ListBox1->Items()->Add(it->first);
-    };
     switch (categorie) {
     case 0:
-        ajouter(mapCaisse, itCaisse);
         TabSheetAvion->SetPageControl(nullptr);
         TabSheetBateau->SetPageControl(nullptr);
         TabSheetMoto->SetPageControl(nullptr);
         break;
     case 1:
-        ajouter(mapMoto, itMoto);
         TabSheetAvion->SetPageControl(nullptr);
         TabSheetBateau->SetPageControl(nullptr);
         TabSheetMoto->SetPageControl(PageControl1);
         break;
     case 2:
-        ajouter(mapAvion, itAvion);
         TabSheetBateau->SetPageControl(nullptr);
         TabSheetMoto->SetPageControl(nullptr);
         TabSheetAvion->SetPageControl(PageControl1);
         break;
     case 3:
-        ajouter(mapBateau, itBateau);
         TabSheetMoto->SetPageControl(nullptr);
         TabSheetAvion->SetPageControl(nullptr);
         TabSheetBateau->SetPageControl(PageControl1);
         break;
     default: break;
     }
+    // Nothing of the new kind is chosen yet: the first vehicle listed is.
+    choisi_.clear();
+    caisseCourante = nullptr;
+    itCaisse = mapCaisse.end();
+    itMoto = mapMoto.end();
+    itAvion = mapAvion.end();
+    itBateau = mapBateau.end();
+    remplirListe();
+}
 
-    if (ListBox1->Items()->Count() > 0) {
-        ListBox1->SetItemIndex(0);
-        ListBox1Click(nullptr);
+void TForm1::EditFiltreChange(TObject*)
+{
+    remplirListe();
+}
+
+void TForm1::remplirListe()
+{
+    ListBox1->Items()->Clear();
+    if (modeCreation)
+        return;
+    const QString filtre = EditFiltre ? EditFiltre->text().trimmed() : QString();
+    auto ajouter = [this, &filtre](const auto& map) {
+        for (const auto& entree : map) {
+            const QString id = FromLatin1(entree.first);
+            if (filtre.isEmpty() || id.contains(filtre, Qt::CaseInsensitive))
+                ListBox1->Items()->Add(id);
+        }
+    };
+    switch (categorie) {
+    case 0: ajouter(mapCaisse); break;
+    case 1: ajouter(mapMoto); break;
+    case 2: ajouter(mapAvion); break;
+    case 3: ajouter(mapBateau); break;
+    default: break;
     }
+
+    // The row shown is not the record's index once filtered: the chosen vehicle is found by its identifier.
+    int ligne = -1;
+    if (choisi_.empty())
+        ligne = ListBox1->Items()->Count() > 0 ? 0 : -1;
+    else if (const auto trouves = ListBox1->findItems(FromLatin1(choisi_), Qt::MatchExactly); !trouves.isEmpty())
+        ligne = ListBox1->row(trouves.front());
+    ListBox1->SetItemIndex(ligne);
+    // A vehicle the filter hides is not edited unseen: the form waits for a vehicle of the list.
+    PageControl1->setEnabled(ligne >= 0);
+    if (ligne >= 0)
+        ListBox1Click(nullptr);
+}
+
+std::string TForm1::vehiculeChoisi() const
+{
+    const int index = ListBox1->ItemIndex();
+    return index >= 0 ? ListBox1->Items()->Strings(index) : std::string();
 }
 
 void TForm1::ListBox1Click(TObject*)
 {
-    const int index = ListBox1->ItemIndex();
-    if (index < 0)
+    const std::string id = vehiculeChoisi();
+    if (id.empty())
         return;
-    const std::string id = ListBox1->Items()->Strings(index);
 
     // The list was filled from the category's map, which does not change while it is shown.
     switch (categorie) {
@@ -187,8 +229,25 @@ void TForm1::ListBox1Click(TObject*)
         break;
     default: break;
     }
+    choisi_ = id;
+    PageControl1->setEnabled(true);
     if (caisseCourante)
         afficher();
+}
+
+void TForm1::montrer(int cat, const std::string& id)
+{
+    if (cat != categorie) {
+        TTreeNode* noeud = TreeView1->Items()->Item(cat);
+        TreeView1->SetSelected(noeud);
+        if (cat != categorie)
+            TreeView1Change(nullptr, noeud);
+    }
+    choisi_ = id;
+    remplirListe();
+    // A filter that hides it is cleared, which lists it.
+    if (vehiculeChoisi() != id && EditFiltre)
+        EditFiltre->setText(QString());
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -562,21 +621,12 @@ void TForm1::verifierSurDisque()
 void TForm1::recharger()
 {
     const std::string chemin = fichierOuvert_;
-    const int index = ListBox1->ItemIndex();
-    const std::string id = index >= 0 ? ListBox1->Items()->Strings(index) : std::string();
+    const std::string id = vehiculeChoisi();
     const int categorieMontree = categorie;
     if (!charger(chemin) || id.empty())
         return;
     // The open shows the first car; the vehicle shown before is shown again.
-    TTreeNode* noeud = TreeView1->Items()->Item(categorieMontree);
-    TreeView1->SetSelected(noeud);
-    TreeView1Change(nullptr, noeud);
-    for (int i = 0; i < ListBox1->Items()->Count(); ++i)
-        if (ListBox1->Items()->Strings(i) == id) {
-            ListBox1->SetItemIndex(i);
-            ListBox1Click(nullptr);
-            break;
-        }
+    montrer(categorieMontree, id);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -652,7 +702,9 @@ void TForm1::dropEvent(QDropEvent* e)
 
 void TForm1::Annuler1Click(TObject*)
 {
-    // Before a vehicle has been shown there is nothing to put back.
+    // Before a vehicle has been shown there is nothing to put back, nor while the filter hides it.
+    if (vehiculeChoisi().empty())
+        return;
     switch (categorie) {
     case 0:
         if (!caisseCourante)
@@ -686,5 +738,249 @@ void TForm1::Toutrinitialiser1Click(TObject*)
     // Before any open there is nothing of the user's to put back.
     if (!fichierOuvert_.empty())
         modifie_ = true;
+    ListBox1Click(nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// A vehicle's whole line through the clipboard
+
+namespace {
+
+// Whose line a paste changes, as the question names it.
+QString nomVehicule(const std::string& id)
+{
+    return FromLatin1(id);
+}
+
+// "ligne de moto", without the marker.
+QString sansMarqueur(vireclat::Genre g)
+{
+    const QString s = u8(vireclat::ligneDeGenre(g).c_str());
+    return s.left(s.indexOf(QStringLiteral(" (")));
+}
+
+// The form's label of a column, without its colon; empty for columns the form shows otherwise (flags) or not at all.
+QString libelleDe(vireclat::Genre g, std::size_t colonne)
+{
+    const std::vector<ui::LigneFeuille>* tables[2] = {nullptr, nullptr};
+    auto nomDe = [colonne](const auto& champs) {
+        return colonne < champs.size() ? std::string_view(champs[colonne].nom) : std::string_view();
+    };
+    std::string_view nom;
+    switch (g) {
+    case vireclat::Genre::Voiture:
+        tables[0] = &ui::lignesGeneral;
+        tables[1] = &ui::lignesSuspensions;
+        nom = nomDe(Modele::champsCaisse);
+        break;
+    case vireclat::Genre::Moto:
+        tables[0] = &ui::lignesMoto;
+        nom = nomDe(Modele::champsMoto);
+        break;
+    case vireclat::Genre::Avion:
+        tables[0] = &ui::lignesAvion;
+        nom = nomDe(Modele::champsAvion);
+        break;
+    case vireclat::Genre::Bateau:
+        tables[0] = &ui::lignesBateau;
+        nom = nomDe(Modele::champsBateau);
+        break;
+    }
+    for (const auto* t : tables)
+        if (t)
+            for (const auto& l : *t)
+                if (l.champ && !nom.empty() && nom == l.champ && l.type != ui::Controle::Entete) {
+                    QString libelle = QString::fromUtf8(l.libelle).trimmed();
+                    if (libelle.endsWith(QLatin1Char(':')))
+                        libelle.chop(1);
+                    return libelle.trimmed();
+                }
+    return {};
+}
+
+// The category whose list shows a line of kind `g` of vehicle `id`; the current one when it does.
+int categorieDe(const Modele& m, vireclat::Genre g, const std::string& id, int courante)
+{
+    if (g != vireclat::Genre::Voiture)
+        return static_cast<int>(g);
+    if (m.mapCaisse.count(id))
+        return 0;
+    const bool dans[4] = {false, m.mapMoto.count(id) > 0, m.mapAvion.count(id) > 0, m.mapBateau.count(id) > 0};
+    if (courante > 0 && courante < 4 && dans[courante])
+        return courante;
+    for (int c = 1; c < 4; ++c)
+        if (dans[c])
+            return c;
+    return 0;
+}
+
+} // namespace
+
+void TForm1::refuserCollage(const QString& raison, const QString& detail)
+{
+    QString texte = QStringLiteral("Collage refusé : %1. Rien n'a été changé.").arg(raison);
+    if (!detail.isEmpty())
+        texte += QStringLiteral("\n\n") + detail;
+    signaler(texte, true);
+}
+
+void TForm1::Copierligne1Click(TObject*)
+{
+    const std::string id = vehiculeChoisi();
+    if (id.empty()) {
+        signaler(QStringLiteral("Aucun véhicule n'est sélectionné dans la liste : rien n'est copié."), false);
+        return;
+    }
+    const auto genre = static_cast<vireclat::Genre>(categorie);
+    const auto ligne = vireclat::ligneDuVehicule(*this, genre, id);
+    if (!ligne)
+        return;
+    // A value left empty or holding a blank would not read back as this vehicle's line.
+    const auto relue = vireclat::lireLigneVehicule(*ligne);
+    if (!relue.ligne || vireclat::valeursChangees(*this, id, *relue.ligne).size() > 0) {
+        signaler(QStringLiteral("La ligne de %1 n'est pas copiée : une de ses valeurs est vide ou contient un "
+                                "espace.")
+                     .arg(nomVehicule(id)),
+                 true);
+        return;
+    }
+    QGuiApplication::clipboard()->setText(FromLatin1(*ligne));
+}
+
+void TForm1::Collerligne1Click(TObject*)
+{
+    if (modeCreation) {
+        refuserCollage(QStringLiteral("aucun fichier n'est ouvert"));
+        return;
+    }
+    // What the clipboard holds, told apart before anything is read as a line.
+    const QMimeData* donnees = QGuiApplication::clipboard()->mimeData();
+    if (!donnees || donnees->formats().isEmpty()) {
+        refuserCollage(QStringLiteral("le presse-papiers est vide"));
+        return;
+    }
+    if (!donnees->hasText()) {
+        refuserCollage(donnees->hasImage() ? QStringLiteral("le presse-papiers contient une image, pas une ligne")
+                                           : QStringLiteral("le presse-papiers ne contient pas de texte"));
+        return;
+    }
+    const QString texte = donnees->text();
+    if (texte.isEmpty()) {
+        refuserCollage(QStringLiteral("le presse-papiers est vide"));
+        return;
+    }
+    // The file's texts are single bytes: a character beyond Latin-1 has no place in it.
+    for (qsizetype i = 0; i < texte.size(); ++i)
+        if (texte[i].unicode() > 0xFF) {
+            const char32_t code = texte.at(i).isHighSurrogate() && i + 1 < texte.size()
+                                      ? QChar::surrogateToUcs4(texte[i], texte[i + 1])
+                                      : texte[i].unicode();
+            refuserCollage(QStringLiteral("le texte contient « %1 » (U+%2), un caractère qu'un fichier handling.cfg "
+                                          "ne peut pas contenir")
+                               .arg(QString::fromUcs4(&code, 1),
+                                    QString::number(static_cast<uint>(code), 16).toUpper().rightJustified(4, u'0')));
+            return;
+        }
+    const auto lue = vireclat::lireLigneVehicule(ToLatin1(texte));
+    if (!lue.ligne) {
+        refuserCollage(u8(lue.raison.c_str()));
+        return;
+    }
+    vireclat::LigneVehicule ligne = *lue.ligne;
+    // The flags' texts get their eight digits when a vehicle is shown: a shorter text is the same value.
+    if (ligne.genre == vireclat::Genre::Voiture)
+        for (std::size_t i = 0; i < champsCaisse.size(); ++i)
+            if (champsCaisse[i].membre == &CAISSE::ModelFlags || champsCaisse[i].membre == &CAISSE::HandlingFlags)
+                if (std::string& v = ligne.valeurs[i]; v.size() < 8)
+                    v.insert(0, 8 - v.size(), '0');
+    const QString sorte = u8(vireclat::ligneDeGenre(ligne.genre).c_str()); // "ligne de moto (« ! »)"
+
+    // The line goes to the vehicle it names when that one is selected; else the user says which.
+    const std::string choisi = vehiculeChoisi();
+    const bool choisiPrend = !choisi.empty() && vireclat::aUneLigne(*this, choisi, ligne.genre);
+    const bool connu = vireclat::aUneLigne(*this, ligne.id, ligne.genre);
+    std::string cible;
+    if (!choisi.empty() && ligne.id == choisi) {
+        if (!choisiPrend) {
+            refuserCollage(QStringLiteral("c'est une %1, et %2 n'a pas de %3")
+                               .arg(sorte, nomVehicule(choisi), sansMarqueur(ligne.genre)));
+            return;
+        }
+        cible = choisi;
+    } else if (choisiPrend) {
+        const QString question =
+            connu ? QStringLiteral("La ligne collée est celle de %1. L'appliquer au véhicule sélectionné, %2 ?")
+                        .arg(nomVehicule(ligne.id), nomVehicule(choisi))
+                  : QStringLiteral("La ligne collée est celle de %1, qui n'est pas dans le fichier. L'appliquer au "
+                                   "véhicule sélectionné, %2 ?")
+                        .arg(nomVehicule(ligne.id), nomVehicule(choisi));
+        QStringList boutons{QStringLiteral("Appliquer à %1").arg(nomVehicule(choisi))};
+        if (connu)
+            boutons << QStringLiteral("Appliquer à %1").arg(nomVehicule(ligne.id));
+        boutons << QStringLiteral("Annuler");
+        const int choix = vcl::MessageDlg(this, vcl::mtConfirmation, QStringLiteral("Vireclat"), question, boutons,
+                                          QStringLiteral("MessageCibleLigne"));
+        if (choix == 0)
+            cible = choisi;
+        else if (connu && choix == 1)
+            cible = ligne.id;
+        else
+            return;
+    } else if (connu && choisi.empty()) {
+        cible = ligne.id;
+    } else {
+        refuserCollage(
+            choisi.empty()
+                ? QStringLiteral("la ligne est celle de %1, qui n'est pas dans le fichier, et aucun véhicule n'est "
+                                 "sélectionné")
+                      .arg(nomVehicule(ligne.id))
+                : QStringLiteral("c'est la %1 de %2, et %3 n'a pas de %4")
+                      .arg(sorte, nomVehicule(ligne.id), nomVehicule(choisi), sansMarqueur(ligne.genre)));
+        return;
+    }
+
+    // Every value checked as `set` checks it, before anything changes.
+    const auto changements = vireclat::affectationsDeLigne(ligne);
+    const auto refus = vireclat::verifierAffectations(*this, cible, changements, false);
+    if (!refus.empty()) {
+        QStringList raisons;
+        for (const auto& r : refus)
+            raisons << u8(r.raison.c_str());
+        refuserCollage(
+            QStringLiteral("%1 de la ligne ne %2 pas à %3")
+                .arg(refus.size() == 1 ? QStringLiteral("une valeur") : QStringLiteral("%1 valeurs").arg(refus.size()),
+                     refus.size() == 1 ? QStringLiteral("convient") : QStringLiteral("conviennent"),
+                     nomVehicule(cible)),
+            raisons.join(QLatin1Char('\n')));
+        return;
+    }
+
+    if (cible != choisi)
+        montrer(categorieDe(*this, ligne.genre, cible, categorie), cible);
+    const auto valeurs = vireclat::valeursChangees(*this, cible, ligne);
+    if (valeurs.empty()) {
+        signaler(QStringLiteral("La ligne collée ne change aucune valeur de %1.").arg(nomVehicule(cible)), false);
+        return;
+    }
+    QString detail;
+    for (const auto& v : valeurs) {
+        const QString libelle = libelleDe(ligne.genre, v.colonne);
+        const QString colonne = QString::fromLatin1(v.nom.data(), static_cast<qsizetype>(v.nom.size()));
+        detail += QStringLiteral("\n%1 : %2 → %3")
+                      .arg(libelle.isEmpty() ? colonne : QStringLiteral("%1 (%2)").arg(libelle, colonne),
+                           FromLatin1(v.avant), FromLatin1(v.apres));
+    }
+    const QString question =
+        QStringLiteral("Coller la %1 sur %2 change %3 :%4")
+            .arg(sorte, nomVehicule(cible),
+                 valeurs.size() == 1 ? QStringLiteral("1 valeur") : QStringLiteral("%1 valeurs").arg(valeurs.size()),
+                 detail);
+    if (vcl::MessageDlg(this, vcl::mtConfirmation, QStringLiteral("Vireclat"), question,
+                        {QStringLiteral("Appliquer"), QStringLiteral("Annuler")},
+                        QStringLiteral("MessageCollerLigne")) != 0)
+        return;
+    if (!vireclat::affecter(*this, cible, changements, false).empty())
+        return; // checked above: the model is as it was
+    modifie_ = true;
     ListBox1Click(nullptr);
 }

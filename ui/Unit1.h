@@ -16,6 +16,7 @@
 #include <vector>
 
 class QLabel;
+class QVBoxLayout;
 class QScrollArea;
 
 class TForm1 : public vcl::TForm, public vireclat::Modele {
@@ -30,11 +31,14 @@ public:
     vcl::TMainMenu* MainMenu1;
     vcl::TMenuItem *Fichier1, *Ouvrir1, *Sauvegarder1, *Enregistrersous1, *Fermer1, *Quitter1;
     vcl::TMenuItem* FichiersRecents1; // filled each time the Fichier menu opens
-    vcl::TMenuItem *Edition1, *Annuler1, *Toutrinitialiser1;
+    vcl::TMenuItem *Edition1, *Annuler1, *Toutrinitialiser1, *Copierligne1, *Collerligne1;
     vcl::TMenuItem *N1, *Apropos1;
     vcl::TTreeView* TreeView1;
     vcl::TLabel* Label91;
     vcl::TListBox* ListBox1;
+    // The filter above the vehicle list, built once the window shows (null before).
+    vcl::TLabel* LabelFiltre = nullptr;
+    vcl::TEdit* EditFiltre = nullptr;
     vcl::TPageControl* PageControl1;
     vcl::TTabSheet *TabSheetGeneral, *TabSheetSuspensions, *TabSheet3, *TabSheet4;
     vcl::TTabSheet *TabSheetAvion, *TabSheetBateau, *TabSheetMoto;
@@ -68,6 +72,9 @@ public:
     void CheckBoxbABSClick(vcl::TObject* Sender);
     void Annuler1Click(vcl::TObject* Sender);
     void Toutrinitialiser1Click(vcl::TObject* Sender);
+    void Copierligne1Click(vcl::TObject* Sender);
+    void Collerligne1Click(vcl::TObject* Sender);
+    void EditFiltreChange(vcl::TObject* Sender);
 
     // Opens `chemin` as "Ouvrir ..." does once its dialog is confirmed, asking first about unsaved changes:
     // used for a file named on the command line or dropped onto the window.
@@ -118,10 +125,20 @@ private:
     void remplirFlags(vcl::TTabSheet* feuille, const char* prefixe, const char* const libelles[8][4],
                       const std::vector<ui::GroupeFlags>& groupes, TGTACheckBox* grille[8][8]);
     void construireMenu();
+    void construireFiltre();
     void remplirFeuillesCachees();
     // Fixes the window's size: the form's natural size, or the screen's room with the form scrolling inside.
     void ajusterTaille();
 
+    // Fills the vehicle list from the category's map, keeping the vehicles whose identifier holds the filter's
+    // text; the chosen vehicle stays selected and shown while it is listed.
+    void remplirListe();
+    // The identifier of the vehicle selected in the list; empty when none is.
+    std::string vehiculeChoisi() const;
+    // Shows vehicle `id` of category `cat`, as a click in the tree and the list would.
+    void montrer(int cat, const std::string& id);
+    // A paste refused: one message, nothing changed.
+    void refuserCollage(const QString& raison, const QString& detail = QString());
     void afficher();
     void afficherListe(const Enumere& e);
     void afficherABS();
@@ -160,6 +177,10 @@ private:
     // Every field's control and label by field index (null where the field has no control).
     std::vector<Aide> aidesCaisse, aidesMoto, aidesAvion, aidesBateau;
     bool feuillesCachees_ = false;
+    // The left column, which gets the filter once the window shows.
+    QVBoxLayout* gauche_ = nullptr;
+    // The vehicle last chosen in the list, selected again when a filter lists it again.
+    std::string choisi_;
     // The form scrolls inside the window when the screen has less room than it needs.
     QScrollArea* defilement_ = nullptr;
     QWidget* contenu_ = nullptr;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 #include <string>
@@ -250,6 +251,175 @@ TEST_F(Editing, ForceStillRefusesWhatBreaksALine)
     EXPECT_EQ(affecter(m, "ADMIRAL", {{"fMass", ""}}, true).size(), 1u);
     EXPECT_EQ(affecter(m, "ADMIRAL", {{"nosuch", "1"}}, true).size(), 1u);
     EXPECT_EQ(m.mapCaisse.at("ADMIRAL")->fMass.valeur, "1650.0");
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Whole lines: copied as the writer writes them, pasted through the reader's grammar and set's checks.
+
+// The written text's line that starts with `debut`, line end excluded; the n-th such line.
+std::string ligneEcrite(const std::string& texte, const std::string& debut, int n = 0)
+{
+    std::size_t pos = 0;
+    for (;;) {
+        pos = texte.find("\n" + debut, pos);
+        if (pos == std::string::npos)
+            return {};
+        if (n-- == 0)
+            break;
+        ++pos;
+    }
+    const auto fin = texte.find('\n', pos + 1);
+    return texte.substr(pos + 1, fin - pos - 1);
+}
+
+TEST_F(Editing, AVehiclesLineIsTheOneTheWriterWrites)
+{
+    ASSERT_TRUE(affecter(m, "BF400", {{"fMass", "222.5"}, {"MaxLean", "0.5"}}, false).empty());
+    struct Cas {
+        Genre genre;
+        const char* id;
+        const char* debut; // how the written line starts
+        int n; // which of the lines starting so
+    };
+    const Cas cas[] = {
+        {Genre::Voiture, "INFERNUS", "INFERNUS ", 0},
+        {Genre::Voiture, "BF400", "BF400 ", 0}, // a bike's car line, written in the bikes' group
+        {Genre::Moto, "BF400", "! BF400 ", 0},
+        {Genre::Avion, "RCRAIDER", "$ RCRAIDER ", 0},
+        {Genre::Avion, "SEAPLANE", "$ SEAPLANE ", 0},
+        {Genre::Bateau, "SEAPLANE", "% SEAPLANE ", 0},
+        {Genre::Voiture, "SEAPLANE", "SEAPLANE ", 1}, // its car line is written twice, the same
+        {Genre::Bateau, "COASTGRD", "% COASTGRD ", 0},
+    };
+    const std::string texte = ecrire();
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.debut);
+        const auto ligne = ligneDuVehicule(m, c.genre, c.id);
+        ASSERT_TRUE(ligne.has_value());
+        EXPECT_EQ(*ligne, ligneEcrite(texte, c.debut, c.n));
+        EXPECT_EQ(*ligne, ligneEcrite(texte, c.debut, 0));
+    }
+    EXPECT_NE(ligneDuVehicule(m, Genre::Moto, "BF400")->find(" 0.5 "), std::string::npos);
+    EXPECT_EQ(ligneDuVehicule(m, Genre::Voiture, "BF400")->substr(0, 12), "BF400 222.5 ");
+
+    // A kind the vehicle has no line of, an unknown vehicle, identifiers' case.
+    EXPECT_FALSE(ligneDuVehicule(m, Genre::Moto, "ADMIRAL"));
+    EXPECT_FALSE(ligneDuVehicule(m, Genre::Bateau, "RCRAIDER"));
+    EXPECT_FALSE(ligneDuVehicule(m, Genre::Voiture, "NOSUCHCAR"));
+    EXPECT_FALSE(ligneDuVehicule(m, Genre::Voiture, "infernus"));
+    EXPECT_TRUE(aUneLigne(m, "SEAPLANE", Genre::Bateau));
+    EXPECT_FALSE(aUneLigne(m, "ADMIRAL", Genre::Avion));
+}
+
+TEST_F(Editing, EveryWrittenLineReadsBackAsItself)
+{
+    std::size_t lignes = 0;
+    m.parcourirLignes([&](const std::string& id, Genre g, const auto&, const Modele::CAISSE*) {
+        const auto ligne = ligneDuVehicule(m, g, id);
+        ASSERT_TRUE(ligne.has_value()) << id;
+        // As pasted from a Windows text: a CR before the line end, a blank line after.
+        const LectureLigne l = lireLigneVehicule(*ligne + "\r\n\r\n");
+        ASSERT_TRUE(l.ligne.has_value()) << l.raison;
+        EXPECT_EQ(l.ligne->genre, g);
+        EXPECT_EQ(l.ligne->id, id);
+        EXPECT_TRUE(valeursChangees(m, id, *l.ligne).empty()) << id;
+        EXPECT_TRUE(verifierAffectations(m, id, affectationsDeLigne(*l.ligne), false).empty()) << id;
+        ++lignes;
+    });
+    EXPECT_GT(lignes, 200u);
+}
+
+TEST(PastedLine, WhatIsNotOneVehicleLineIsRefusedWithItsReason)
+{
+    const std::string infernus = "INFERNUS" + std::string(35 * 2, ' ');
+    std::string voiture = "ADMIRAL";
+    for (int i = 0; i < 35; ++i)
+        voiture += " 1.0";
+    std::string moto = "! BF400";
+    for (int i = 0; i < 15; ++i)
+        moto += " 1.0";
+    struct Cas {
+        const char* nom;
+        std::string texte;
+        const char* raison; // empty: read
+    };
+    const Cas cas[] = {
+        {"empty", "", "le texte ne contient aucune ligne de véhicule"},
+        {"blanks only", " \r\n\t\n\n", "le texte ne contient aucune ligne de véhicule"},
+        {"car line", voiture, ""},
+        {"bike line with blank lines around", "\n  \n" + moto + "\n\n", ""},
+        {"two lines", voiture + "\n" + moto, "le texte contient 2 lignes, une seule ligne de véhicule est attendue"},
+        {"a file", voiture + "\n" + voiture + "\n;\n^ x\n",
+         "le texte contient 4 lignes, une seule ligne de "
+         "véhicule est attendue"},
+        {"comment", "; " + voiture, "c'est un commentaire (« ; »), pas une ligne de véhicule"},
+        {"anim line", "^ 0 0 0", "c'est une ligne d'animation (« ^ »), pas une ligne de véhicule"},
+        {"marker alone", "!  \r", "ligne de moto (« ! ») sans identifiant"},
+        {"too few", voiture.substr(0, voiture.size() - 4),
+         "ligne de voiture « ADMIRAL » : 34 valeurs au lieu de 35 (il en manque 1)"},
+        {"too many", moto + " 2 3", "ligne de moto (« ! ») « BF400 » : 17 valeurs au lieu de 15 (2 de trop)"},
+        {"identifier only", infernus, "ligne de voiture « INFERNUS » : 0 valeurs au lieu de 35 (il en manque 35)"},
+        {"NUL byte", voiture + std::string("\0", 1),
+         "le texte contient un caractère de contrôle (octet 0x00) : ce "
+         "n'est pas une ligne de handling"},
+        {"binary", "\x89PNG\r\n\x1A\n",
+         "le texte contient un caractère de contrôle (octet 0x1A) : ce n'est pas une "
+         "ligne de handling"},
+        {"DEL", voiture + "\x7F",
+         "le texte contient un caractère de contrôle (octet 0x7F) : ce n'est pas une "
+         "ligne de handling"},
+        {"longer than a line", voiture + std::string(kLigneMax, ' ') + "1",
+         "ligne de plus de 11999 caractères, plus qu'une ligne n'en compte"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const LectureLigne l = lireLigneVehicule(c.texte);
+        EXPECT_EQ(l.raison, c.raison);
+        EXPECT_EQ(l.ligne.has_value(), std::string_view(c.raison).empty());
+    }
+    // Markers and their kinds, as the reader takes them.
+    EXPECT_EQ(lireLigneVehicule(moto).ligne->genre, Genre::Moto);
+    EXPECT_EQ(lireLigneVehicule(moto).ligne->id, "BF400");
+    EXPECT_EQ(lireLigneVehicule(moto).ligne->valeurs.size(), 15u);
+}
+
+TEST_F(Editing, APastedLineChangesItsKindsValuesAllOrNothing)
+{
+    const LectureLigne infernus = lireLigneVehicule(*ligneDuVehicule(m, Genre::Voiture, "INFERNUS"));
+    ASSERT_TRUE(infernus.ligne.has_value());
+    const auto changees = valeursChangees(m, "ADMIRAL", *infernus.ligne);
+    ASSERT_FALSE(changees.empty());
+    EXPECT_EQ(changees.front().nom, "fMass");
+    EXPECT_EQ(changees.front().avant, "1650.0");
+    EXPECT_EQ(changees.front().apres, m.mapCaisse.at("INFERNUS")->fMass.valeur);
+    ASSERT_TRUE(affecter(m, "ADMIRAL", affectationsDeLigne(*infernus.ligne), false).empty());
+    for (const auto& champ : Modele::champsCaisse)
+        EXPECT_EQ((m.mapCaisse.at("ADMIRAL")->*champ.membre).valeur, (m.mapCaisse.at("INFERNUS")->*champ.membre).valeur)
+            << champ.nom;
+    EXPECT_EQ(m.mapCaisse.at("ADMIRAL")->ID, "ADMIRAL");
+    EXPECT_TRUE(valeursChangees(m, "ADMIRAL", *infernus.ligne).empty());
+
+    // One value that does not fit its column: refused in set's words, nothing changed.
+    LigneVehicule mauvaise = *infernus.ligne;
+    mauvaise.valeurs[0] = "2000.0";
+    mauvaise.valeurs[14] = "Z"; // nDriveType
+    const std::string avant = ecrire();
+    const auto refus = verifierAffectations(m, "BANSHEE", affectationsDeLigne(mauvaise), false);
+    ASSERT_EQ(refus.size(), 1u);
+    EXPECT_EQ(refus[0].champ, "nDriveType");
+    EXPECT_EQ(refus[0].raison, affecter(m, "BANSHEE", {{"nDriveType", "Z"}}, false).at(0).raison);
+    EXPECT_EQ(ecrire(), avant);
+
+    // A bike line compares with the bike's own line only.
+    const LectureLigne bf = lireLigneVehicule(*ligneDuVehicule(m, Genre::Moto, "BF400"));
+    const auto vers = valeursChangees(m, "FREEWAY", *bf.ligne);
+    ASSERT_FALSE(vers.empty());
+    for (const auto& v : vers)
+        EXPECT_EQ(std::find_if(Modele::champsCaisse.begin(), Modele::champsCaisse.end(),
+                               [&v](const auto& c) { return c.nom == v.nom; }),
+                  Modele::champsCaisse.end())
+            << v.nom;
+    EXPECT_TRUE(valeursChangees(m, "ADMIRAL", *bf.ligne).empty());
 }
 
 } // namespace

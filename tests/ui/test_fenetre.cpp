@@ -300,7 +300,8 @@ TEST(WindowStartup, TabGoesFromTheTreeToTheMassBoxThroughTheFormsControls)
     // The first activation gives the focus to the first control of the chain.
     EXPECT_EQ(QApplication::focusWidget(), w.f->TreeView1);
     w.ouvrirTexte(texteStock());
-    QWidget* attendus[] = {w.f->ListBox1, w.f->PageControl1->tabBar(), w.f->EditID, w.controle<QWidget>("EditfMass")};
+    QWidget* attendus[] = {w.f->EditFiltre, w.f->ListBox1, w.f->PageControl1->tabBar(), w.f->EditID,
+                           w.controle<QWidget>("EditfMass")};
     w.f->TreeView1->setFocus();
     for (QWidget* attendu : attendus) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
