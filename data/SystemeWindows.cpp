@@ -334,9 +334,10 @@ std::error_code suivre(std::wstring& nom, BY_HANDLE_FILE_INFORMATION& info)
     return {};
 }
 
-// A name as the user knows it: without the \\?\ form when it fits in MAX_PATH.
-std::string lisible(const std::wstring& nom)
+// A name as the user knows it: with Windows' separators, without the \\?\ form when it fits in MAX_PATH.
+std::string lisible(std::wstring nom)
 {
+    std::replace(nom.begin(), nom.end(), L'/', L'\\');
     std::wstring court = nom;
     if (nom.starts_with(L"\\\\?\\UNC\\"))
         court = L"\\\\" + nom.substr(8);
@@ -634,7 +635,8 @@ std::string copieLaissee(const std::string& chemin)
 {
     if (chemin.empty())
         return {};
-    std::wstring nom = large(chemin);
+    const std::wstring donne = large(chemin);
+    std::wstring nom = donne;
     BY_HANDLE_FILE_INFORMATION info{};
     if (suivre(nom, info))
         return {};
@@ -642,9 +644,11 @@ std::string copieLaissee(const std::string& chemin)
         const DWORD a = GetFileAttributesW(n.c_str());
         return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
     };
+    // Named as the user named the file when it is there, else beside the file the name leads to (through links).
     const Copie copie = copieACote(nom);
-    if (fichierOrdinaire(copie.chemin()))
-        return lisible(copie.chemin());
+    for (const std::wstring& place : {copieACote(donne).chemin(), copie.chemin()})
+        if (fichierOrdinaire(place))
+            return lisible(place);
     // Saved under another of its names in the same folder: .<that name>.vireclat-sauvegarde, that name being the
     // same file.
     if (info.nNumberOfLinks < 2)
