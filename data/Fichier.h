@@ -122,6 +122,11 @@ inline constexpr std::chrono::milliseconds attenteEnregistrement{5000};
 // save failing with copieImpossible when neither can be made), lasts as long as the file is being rewritten. A
 // save killed meanwhile, or one whose old bytes could not be put back, leaves that copy: the next open tells of
 // it (see ResultatOuverture::copieLaissee), the next save in place replaces it.
+//
+// On Windows the new file gets the old one's hidden, system and not-indexed attributes and its access rights (DACL),
+// and ReplaceFileW puts it in the file's place, which also keeps alternate data streams; a file with hard links is
+// rewritten in place with the same copy beside it; a symbolic link leads to the file that is saved; a file another
+// program holds open without sharing it (the game) fails with device_or_resource_busy, nothing changed.
 ResultatEnregistrement enregistrerFichier(Modele& modele, const std::string& chemin,
                                           std::chrono::milliseconds attente = attenteEnregistrement);
 

@@ -41,7 +41,7 @@ using Controle = std::function<std::error_code()>;
 std::error_code ecrireSur(const std::string& chemin, std::string_view octets, const Controle& controle = nullptr);
 
 // The copy of its old bytes that a save in place of `chemin` left when it was stopped (see ouvrirFichier), or
-// nothing. Windows never saves in place.
+// nothing.
 std::string copieLaissee(const std::string& chemin);
 
 // FNV-1a 64: cheap and good enough to tell two versions of one file, or two names, apart; not meant against

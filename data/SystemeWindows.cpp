@@ -13,6 +13,8 @@
 #endif
 #include <windows.h>
 
+#include <aclapi.h>
+
 namespace vireclat::systeme {
 
 namespace {
@@ -104,6 +106,8 @@ public:
     Poignee& operator=(const Poignee&) = delete;
     bool valide() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
     HANDLE get() const { return h_; }
+    // A close that fails may have lost written data: it must be reported.
+    bool fermer() { return CloseHandle(std::exchange(h_, INVALID_HANDLE_VALUE)); }
 
 private:
     HANDLE h_;
@@ -116,22 +120,6 @@ bool ouvertAilleurs(const std::wstring& nom)
     Poignee f(CreateFileW(nom.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     return !f.valide() && GetLastError() == ERROR_SHARING_VIOLATION;
-}
-
-// Replaces the target by the temporary file. A reader that holds the target open for a moment (another run
-// checking which file it locked, a virus scanner, an indexer) makes the move fail with access denied: it is
-// tried again for up to a second before the failure counts.
-bool remplacerParTemporaire(const std::wstring& temp, const std::wstring& cible)
-{
-    for (int essai = 0;; ++essai) {
-        if (MoveFileExW(temp.c_str(), cible.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            return true;
-        const DWORD code = GetLastError();
-        if ((code != ERROR_ACCESS_DENIED && code != ERROR_SHARING_VIOLATION) || essai == 20)
-            return false;
-        Sleep(50);
-        SetLastError(code);
-    }
 }
 
 std::error_code lireTout(HANDLE h, std::size_t limite, std::string& octets)
@@ -196,30 +184,35 @@ bool memeIdentite(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFO
            a.nFileIndexLow == b.nFileIndexLow;
 }
 
-// A save's temporary file is <nom>.vireclat-<pid>-XXXXXX beside its target: the target's name tells its leftovers
-// from other files' ones, the process id whether the save that made it is gone.
+// Every name a save makes is <racine>.vireclat-...: its temporary files <nom>.vireclat-<pid>-XXXXXX beside the
+// target, and for a save in place the copy of the old bytes .<nom>.vireclat-sauvegarde (the same name as on POSIX,
+// so that a copy is found whichever system left it) with its own temporary files .<nom>.vireclat-<pid>-XXXXXX. The
+// target's name tells its leftovers from other files' ones, the process id whether the save that made it is gone.
 constexpr std::wstring_view kMarque = L".vireclat-";
-// The longest tail after the name: the marker, a process id, a dash and six letters.
+constexpr std::wstring_view kCopie = L"sauvegarde";
+// The longest tail after the root: the marker, a process id, a dash and six letters.
 constexpr std::size_t kQueue = kMarque.size() + 10 + 1 + 6;
 
-// The folder part of `cible` with its last separator, and the root of its temporary names: the file's name, cut
-// and ended with its hash when too long for a name of 255 characters with the tail.
-void decouper(const std::wstring& cible, std::wstring& dossier, std::wstring& racine)
+// The folder part of `cible` with its last separator, and the root of its save's names: the file's name, after a
+// dot when `cachee`, cut and ended with its hash when too long for a name of 255 characters with the tail.
+void decouper(const std::wstring& cible, std::wstring& dossier, std::wstring& racine, bool cachee = false)
 {
     const std::size_t barre = cible.find_last_of(L"\\/:");
     dossier = barre == std::wstring::npos ? std::wstring() : cible.substr(0, barre + 1);
     racine = barre == std::wstring::npos ? cible : cible.substr(barre + 1);
-    constexpr std::size_t kPlace = 255 - kQueue;
-    if (racine.size() <= kPlace)
-        return;
-    std::string octets(reinterpret_cast<const char*>(racine.data()), racine.size() * sizeof(wchar_t));
-    wchar_t hache[18];
-    std::swprintf(hache, std::size(hache), L"~%016llx", static_cast<unsigned long long>(fnv1a64(octets)));
-    std::size_t coupe = kPlace - 17;
-    // Not between the two halves of a surrogate pair.
-    if (racine[coupe] >= 0xDC00 && racine[coupe] <= 0xDFFF)
-        --coupe;
-    racine = racine.substr(0, coupe) + hache;
+    const std::size_t place = 255 - kQueue - (cachee ? 1 : 0);
+    if (racine.size() > place) {
+        std::string octets(reinterpret_cast<const char*>(racine.data()), racine.size() * sizeof(wchar_t));
+        wchar_t hache[18];
+        std::swprintf(hache, std::size(hache), L"~%016llx", static_cast<unsigned long long>(fnv1a64(octets)));
+        std::size_t coupe = place - 17;
+        // Not between the two halves of a surrogate pair.
+        if (racine[coupe] >= 0xDC00 && racine[coupe] <= 0xDFFF)
+            --coupe;
+        racine = racine.substr(0, coupe) + hache;
+    }
+    if (cachee)
+        racine.insert(0, 1, L'.');
 }
 
 // Whether the process of that id has ended. A process that cannot be opened for lack of rights is alive.
@@ -265,6 +258,299 @@ void nettoyerRestes(const std::wstring& dossier, const std::wstring& racine)
             DeleteFileW((dossier + trouve.cFileName).c_str());
     } while (FindNextFileW(recherche, &trouve));
     FindClose(recherche);
+}
+
+std::error_code ecrireTout(HANDLE h, std::string_view octets)
+{
+    while (!octets.empty()) {
+        const DWORD morceau = static_cast<DWORD>(std::min<std::size_t>(octets.size(), 1u << 20));
+        DWORD ecrits = 0;
+        if (!WriteFile(h, octets.data(), morceau, &ecrits, nullptr))
+            return derniereErreur();
+        if (ecrits == 0)
+            return std::make_error_code(std::errc::io_error);
+        octets.remove_prefix(ecrits);
+    }
+    return {};
+}
+
+// Moves the file pointer of `h` and ends the file there: grows it (the space is taken at once, so a full disk
+// fails before anything is written) or cuts it.
+bool finirA(HANDLE h, std::size_t taille)
+{
+    LARGE_INTEGER position{};
+    position.QuadPart = static_cast<LONGLONG>(taille);
+    return SetFilePointerEx(h, position, nullptr, FILE_BEGIN) && SetEndOfFile(h);
+}
+
+bool auDebut(HANDLE h)
+{
+    return SetFilePointerEx(h, LARGE_INTEGER{}, nullptr, FILE_BEGIN);
+}
+
+// Creates a new file <dossier><racine>.vireclat-<pid>-XXXXXX, open for writing and for setting its security.
+HANDLE creerTemporaire(const std::wstring& dossier, const std::wstring& racine, std::wstring& temp)
+{
+    static constexpr wchar_t kLettres[] = L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device alea;
+    for (int essai = 0; essai < 100; ++essai) {
+        temp = dossier + racine + std::wstring(kMarque) + std::to_wstring(GetCurrentProcessId()) + L"-";
+        for (int i = 0; i < 6; ++i)
+            temp += kLettres[alea() % (std::size(kLettres) - 1)];
+        const HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE | WRITE_DAC, 0, nullptr, CREATE_NEW,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS)
+            return h;
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+// The file `nom` leads to: its final name, past symbolic links, and what Windows knows of it. The final name comes
+// from the file itself, opened through the links: a Windows link (a reparse point) is followed by the open, and a
+// Unix one, which Wine shows as a plain file, by Wine. Saving under that name keeps the links links. For a plain
+// file it is the file's own full name, which is kept as given when the volume has no DOS name for it.
+std::error_code suivre(std::wstring& nom, BY_HANDLE_FILE_INFORMATION& info)
+{
+    Poignee f(CreateFileW(nom.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!f.valide())
+        return erreurChemin(nom, GetLastError());
+    if (GetFileType(f.get()) != FILE_TYPE_DISK)
+        return ErreurFichier::pasUnFichier;
+    if (!GetFileInformationByHandle(f.get(), &info))
+        return derniereErreur();
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        return std::make_error_code(std::errc::is_a_directory);
+    const DWORD drapeaux = FILE_NAME_NORMALIZED | VOLUME_NAME_DOS;
+    const DWORD n = GetFinalPathNameByHandleW(f.get(), nullptr, 0, drapeaux);
+    if (n == 0)
+        return {};
+    std::wstring final(n, L'\0');
+    const DWORD m = GetFinalPathNameByHandleW(f.get(), final.data(), n, drapeaux);
+    if (m == 0 || m >= n)
+        return {};
+    final.resize(m);
+    nom = std::move(final);
+    return {};
+}
+
+// A name as the user knows it: with Windows' separators, without the \\?\ form when it fits in MAX_PATH.
+std::string lisible(std::wstring nom)
+{
+    std::replace(nom.begin(), nom.end(), L'/', L'\\');
+    std::wstring court = nom;
+    if (nom.starts_with(L"\\\\?\\UNC\\"))
+        court = L"\\\\" + nom.substr(8);
+    else if (nom.starts_with(L"\\\\?\\"))
+        court = nom.substr(4);
+    const std::wstring& choisi = court.size() < MAX_PATH ? court : nom;
+    return utf8DepuisUtf16(std::u16string(choisi.begin(), choisi.end()));
+}
+
+// Gives the new file `temp` what the user set on the file it replaces: its hidden, system and not-indexed
+// attributes and its access rights (DACL). ReplaceFileW merges those on Windows; set here too, they hold where it
+// does not (Wine's ReplaceFileW keeps neither, and the MoveFileExW fallback never does). What cannot be read or set
+// is left to ReplaceFileW.
+void garderMetadonnees(const std::wstring& cible, const BY_HANDLE_FILE_INFORMATION& ancien, HANDLE temp)
+{
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR descripteur = nullptr;
+    if (GetNamedSecurityInfoW(cible.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl,
+                              nullptr, &descripteur) == ERROR_SUCCESS) {
+        SECURITY_DESCRIPTOR_CONTROL controle = 0;
+        DWORD revision = 0;
+        // A protected DACL stays as it is; another one takes the folder's inherited entries again, as the old file's
+        // did.
+        const bool protegee =
+            GetSecurityDescriptorControl(descripteur, &controle, &revision) && (controle & SE_DACL_PROTECTED);
+        SetSecurityInfo(temp, SE_FILE_OBJECT,
+                        DACL_SECURITY_INFORMATION |
+                            (protegee ? PROTECTED_DACL_SECURITY_INFORMATION : UNPROTECTED_DACL_SECURITY_INFORMATION),
+                        nullptr, nullptr, dacl, nullptr);
+        LocalFree(descripteur);
+    }
+    constexpr DWORD kGardes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    if (ancien.dwFileAttributes & kGardes) {
+        FILE_BASIC_INFO base{};
+        // Zero times are left as they are; the archive bit says the file changed since its last backup.
+        base.FileAttributes = (ancien.dwFileAttributes & kGardes) | FILE_ATTRIBUTE_ARCHIVE;
+        SetFileInformationByHandle(temp, FileBasicInfo, &base, sizeof base);
+    }
+}
+
+// Puts the temporary file in place of the target. An existing target is replaced with ReplaceFileW, which keeps
+// with the file what a move would lose (attributes, ACL, alternate data streams, creation time, short name);
+// MoveFileExW only makes a new file, or replaces on a file system without ReplaceFileW (some network shares answer
+// that it is not supported). A reader that holds the target open for a moment (another run checking which file it
+// locked, a virus scanner, an indexer) makes the replacement fail: it is tried again for up to a second before the
+// failure counts. Returns the Windows error code, 0 when done. `cibleRetiree`: the replacement failed after Windows
+// had removed the target, so that the temporary file holds the only bytes left and must stay.
+DWORD remplacerParTemporaire(const std::wstring& temp, const std::wstring& cible, bool existe, bool& cibleRetiree)
+{
+    cibleRetiree = false;
+    for (int essai = 0;; ++essai) {
+        DWORD code = ERROR_SUCCESS;
+        // Checked first: Wine's ReplaceFileW leaves a stray rf*.tmp beside a target it cannot replace.
+        if (existe && ouvertAilleurs(cible))
+            code = ERROR_SHARING_VIOLATION;
+        else if (existe ? ReplaceFileW(cible.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                                       nullptr)
+                        : MoveFileExW(temp.c_str(), cible.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return ERROR_SUCCESS;
+        else
+            code = GetLastError();
+        if (existe && (code == ERROR_NOT_SUPPORTED || code == ERROR_INVALID_FUNCTION)) {
+            existe = false;
+            continue;
+        }
+        // Without a backup name, ReplaceFileW may fail to move the new file in after removing the old one: the new
+        // bytes go under the name at once.
+        if (existe && (code == ERROR_UNABLE_TO_MOVE_REPLACEMENT || code == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) &&
+            GetFileAttributesW(cible.c_str()) == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND) {
+            existe = false;
+            cibleRetiree = true;
+            continue;
+        }
+        const bool tenu =
+            code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION || code == ERROR_UNABLE_TO_REMOVE_REPLACED;
+        if (!tenu || essai == 20)
+            return code;
+        Sleep(50);
+    }
+}
+
+// Writes a temporary file beside the target and replaces the target with it: the file is replaced whole or not at
+// all. `ancien`: what Windows knows of the target, null for a new file.
+std::error_code remplacer(const std::wstring& cible, const BY_HANDLE_FILE_INFORMATION* ancien, std::string_view octets,
+                          const Controle& controle)
+{
+    // Beside the target so that the replacement stays on one volume.
+    std::wstring dossier;
+    std::wstring racine;
+    decouper(cible, dossier, racine);
+    std::wstring temp;
+    std::error_code e;
+    {
+        Poignee f(creerTemporaire(dossier, racine, temp));
+        if (!f.valide())
+            return derniereErreur();
+        e = ecrireTout(f.get(), octets);
+        if (!e && !FlushFileBuffers(f.get()))
+            e = derniereErreur();
+        if (!e && ancien)
+            garderMetadonnees(cible, *ancien, f.get());
+    }
+    if (!e && controle)
+        e = controle();
+    bool cibleRetiree = false;
+    if (!e) {
+        if (const DWORD code = remplacerParTemporaire(temp, cible, ancien != nullptr, cibleRetiree);
+            code != ERROR_SUCCESS) {
+            const bool tenu =
+                code == ERROR_SHARING_VIOLATION ||
+                ((code == ERROR_ACCESS_DENIED || code == ERROR_UNABLE_TO_REMOVE_REPLACED) && ouvertAilleurs(cible));
+            e = tenu ? std::make_error_code(std::errc::device_or_resource_busy)
+                : code == ERROR_UNABLE_TO_REMOVE_REPLACED || code == ERROR_UNABLE_TO_MOVE_REPLACEMENT ||
+                        code == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2
+                    ? std::make_error_code(std::errc::permission_denied)
+                    : erreurWindows(code);
+        }
+    }
+    if (e && !cibleRetiree)
+        DeleteFileW(temp.c_str());
+    nettoyerRestes(dossier, racine);
+    return e;
+}
+
+// The copy of the old bytes of a save in place: .<nom>.vireclat-sauvegarde beside the file.
+struct Copie {
+    std::wstring dossier;
+    std::wstring racine;
+    std::wstring chemin() const { return dossier + racine + std::wstring(kMarque) + std::wstring(kCopie); }
+};
+
+Copie copieACote(const std::wstring& cible)
+{
+    Copie copie;
+    decouper(cible, copie.dossier, copie.racine, true);
+    return copie;
+}
+
+// Writes the old bytes into a temporary file, flushes it and moves it to the copy's name: the copy is complete
+// whenever it exists under that name. A copy a stopped save left is replaced: the open told the user about it.
+std::error_code garderCopie(const std::wstring& cible, std::string_view ancien, Copie& copie)
+{
+    copie = copieACote(cible);
+    std::wstring temp;
+    std::error_code e;
+    {
+        Poignee f(creerTemporaire(copie.dossier, copie.racine, temp));
+        if (!f.valide())
+            return derniereErreur();
+        e = ecrireTout(f.get(), ancien);
+        if (!e && !FlushFileBuffers(f.get()))
+            e = derniereErreur();
+    }
+    if (!e && !MoveFileExW(temp.c_str(), copie.chemin().c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        e = derniereErreur();
+    if (e)
+        DeleteFileW(temp.c_str());
+    return e;
+}
+
+// Rewrites the file's own bytes, for hard links: every name must see the new content, and a replacement would part
+// them. A complete, flushed copy of the old bytes is kept first (see garderCopie) and removed once the new ones are
+// flushed: a save killed in between leaves the file old, new or anything between, but then always with that copy,
+// which the next open tells. The space is taken before writing, so a full disk fails before anything changes; if a
+// write still fails, the old bytes, kept in memory, are put back. Two saves in place at once would mix their bytes:
+// the callers hold the file's lock (see verrouiller). No other program may write the file meanwhile; one that holds
+// it open without letting others write (the game) makes the save fail as busy, with nothing changed.
+std::error_code ecrireEnPlace(const std::wstring& cible, std::string_view octets, const Controle& controle)
+{
+    Poignee f(CreateFileW(cible.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!f.valide())
+        return derniereErreur();
+    std::string ancien;
+    if (auto e = lireTout(f.get(), tailleMaximale, ancien))
+        return e;
+    if (controle)
+        if (auto e = controle())
+            return e;
+    Copie copie;
+    if (auto e = garderCopie(cible, ancien, copie))
+        return e;
+    // Leftovers of saves of this file killed while they wrote their copy.
+    nettoyerRestes(copie.dossier, copie.racine);
+
+    if (octets.size() > ancien.size() && !finirA(f.get(), octets.size())) {
+        const std::error_code e = derniereErreur();
+        if (finirA(f.get(), ancien.size()))
+            DeleteFileW(copie.chemin().c_str());
+        return e;
+    }
+    std::error_code e;
+    if (!auDebut(f.get()))
+        e = derniereErreur();
+    if (!e)
+        e = ecrireTout(f.get(), octets);
+    if (!e && !finirA(f.get(), octets.size()))
+        e = derniereErreur();
+    if (!e && !FlushFileBuffers(f.get()))
+        e = derniereErreur();
+    if (!e) {
+        if (!f.fermer())
+            return derniereErreur();
+        DeleteFileW(copie.chemin().c_str());
+        return {};
+    }
+
+    const bool remis =
+        auDebut(f.get()) && !ecrireTout(f.get(), ancien) && finirA(f.get(), ancien.size()) && FlushFileBuffers(f.get());
+    if (!remis)
+        return ErreurFichier::ecritureInterrompue;
+    DeleteFileW(copie.chemin().c_str());
+    return e;
 }
 
 } // namespace
@@ -343,67 +629,70 @@ std::error_code ecrireSur(const std::string& chemin, std::string_view octets, co
 {
     if (chemin.empty())
         return std::make_error_code(std::errc::no_such_file_or_directory);
-    const std::wstring cible = large(chemin);
+    std::wstring cible = large(chemin);
     const DWORD attributs = GetFileAttributesW(cible.c_str());
-    if (attributs != INVALID_FILE_ATTRIBUTES) {
-        if (attributs & FILE_ATTRIBUTE_DIRECTORY)
-            return std::make_error_code(std::errc::is_a_directory);
-        // The user marked the file read-only: Windows itself would refuse to write it.
-        if (attributs & FILE_ATTRIBUTE_READONLY)
-            return ErreurFichier::lectureSeule;
-    } else if (const DWORD e = GetLastError(); e != ERROR_FILE_NOT_FOUND) {
-        return erreurChemin(cible, e);
+    if (attributs == INVALID_FILE_ATTRIBUTES) {
+        if (const DWORD e = GetLastError(); e != ERROR_FILE_NOT_FOUND)
+            return erreurChemin(cible, e);
+        return remplacer(cible, nullptr, octets, controle);
     }
-
-    // The temporary file lives beside the target so that the final move stays on one volume.
-    std::wstring dossier;
-    std::wstring racine;
-    decouper(cible, dossier, racine);
-    static constexpr wchar_t kLettres[] = L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::random_device alea;
-    std::wstring temp;
-    std::error_code e;
-    {
-        HANDLE h = INVALID_HANDLE_VALUE;
-        for (int essai = 0; essai < 100 && h == INVALID_HANDLE_VALUE; ++essai) {
-            temp = dossier + racine + std::wstring(kMarque) + std::to_wstring(GetCurrentProcessId()) + L"-";
-            for (int i = 0; i < 6; ++i)
-                temp += kLettres[alea() % (std::size(kLettres) - 1)];
-            h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-            if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
-                break;
-        }
-        Poignee f(h);
-        if (!f.valide())
-            return derniereErreur();
-        std::string_view reste = octets;
-        while (!e && !reste.empty()) {
-            const DWORD morceau = static_cast<DWORD>(std::min<std::size_t>(reste.size(), 1u << 20));
-            DWORD ecrits = 0;
-            if (!WriteFile(f.get(), reste.data(), morceau, &ecrits, nullptr) || ecrits == 0)
-                e = derniereErreur();
-            reste.remove_prefix(ecrits);
-        }
-        if (!e && !FlushFileBuffers(f.get()))
-            e = derniereErreur();
-    }
-    if (!e && controle)
-        e = controle();
-    if (!e && !remplacerParTemporaire(temp, cible)) {
-        const DWORD code = GetLastError();
-        e = code == ERROR_ACCESS_DENIED && ouvertAilleurs(cible)
-                ? std::make_error_code(std::errc::device_or_resource_busy)
-                : erreurWindows(code);
-    }
-    if (e)
-        DeleteFileW(temp.c_str());
-    nettoyerRestes(dossier, racine);
-    return e;
+    if (attributs & FILE_ATTRIBUTE_DIRECTORY)
+        return std::make_error_code(std::errc::is_a_directory);
+    // Through links to the file itself: its own attributes, in its own folder.
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (auto e = suivre(cible, info))
+        return e;
+    // The user marked the file read-only: Windows itself would refuse to write it.
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
+        return ErreurFichier::lectureSeule;
+    if (info.nNumberOfLinks > 1)
+        return ecrireEnPlace(cible, octets, controle);
+    return remplacer(cible, &info, octets, controle);
 }
 
-std::string copieLaissee(const std::string&)
+std::string copieLaissee(const std::string& chemin)
 {
-    return {};
+    if (chemin.empty())
+        return {};
+    const std::wstring donne = large(chemin);
+    std::wstring nom = donne;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (suivre(nom, info))
+        return {};
+    const auto fichierOrdinaire = [](const std::wstring& n) {
+        const DWORD a = GetFileAttributesW(n.c_str());
+        return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+    };
+    // Named as the user named the file when it is there, else beside the file the name leads to (through links).
+    const Copie copie = copieACote(nom);
+    for (const std::wstring& place : {copieACote(donne).chemin(), copie.chemin()})
+        if (fichierOrdinaire(place))
+            return lisible(place);
+    // Saved under another of its names in the same folder: .<that name>.vireclat-sauvegarde, that name being the
+    // same file.
+    if (info.nNumberOfLinks < 2)
+        return {};
+    const std::wstring fin = std::wstring(kMarque) + std::wstring(kCopie);
+    WIN32_FIND_DATAW trouve{};
+    const HANDLE recherche = FindFirstFileExW((copie.dossier + L".*" + fin).c_str(), FindExInfoBasic, &trouve,
+                                              FindExSearchNameMatch, nullptr, 0);
+    if (recherche == INVALID_HANDLE_VALUE)
+        return {};
+    std::string trouvee;
+    do {
+        const std::wstring_view n = trouve.cFileName;
+        if ((trouve.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || n.size() <= fin.size() + 1 || n.front() != L'.' ||
+            !n.ends_with(fin))
+            continue;
+        BY_HANDLE_FILE_INFORMATION autre{};
+        if (!informations(copie.dossier + std::wstring(n.substr(1, n.size() - fin.size() - 1)), autre) &&
+            memeIdentite(autre, info)) {
+            trouvee = lisible(copie.dossier + std::wstring(n));
+            break;
+        }
+    } while (FindNextFileW(recherche, &trouve));
+    FindClose(recherche);
+    return trouvee;
 }
 
 } // namespace vireclat::systeme

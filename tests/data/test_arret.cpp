@@ -362,8 +362,8 @@ TEST(SaveLeftovers, OnlyThoseOfTheSameFileWhoseProcessIsGoneAreRemoved)
 } // namespace
 
 #else
-TEST(KilledSaveInPlace, SkippedOnWindows_NoSaveInPlaceThere)
+TEST(KilledSaveInPlace, SkippedOnWindows_NoForkOrStepHook)
 {
-    GTEST_SKIP() << "Windows replaces every file by a move: a save is never written in place there";
+    GTEST_SKIP() << "the save is killed between its steps by a hook and fork(), which Windows has not";
 }
 #endif

@@ -1,5 +1,5 @@
-// The Windows side of opening and saving: wide-character names, the read-only attribute, the move over the
-// target and the reason given for each failure.
+// The Windows side of opening and saving: wide-character names, the read-only attribute, the replacement of the
+// target and what it keeps, hard links rewritten in place, links followed, and the reason given for each failure.
 #ifdef _WIN32
 
 #include "Support.h"
@@ -11,10 +11,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <windows.h>
+
+#include <aclapi.h>
+#include <sddl.h>
 
 using namespace vireclat;
 using testsupport::DossierTemp;
@@ -33,11 +38,21 @@ fs::path chemin(const std::string& utf8)
     return fs::path(utf16DepuisUtf8(utf8));
 }
 
+// The names in a folder, sorted; through the \\?\ form, which a folder past MAX_PATH needs.
 std::vector<std::u16string> contenu(const fs::path& dossier)
 {
     std::vector<std::u16string> noms;
-    for (const auto& e : fs::directory_iterator(dossier))
-        noms.push_back(e.path().filename().u16string());
+    WIN32_FIND_DATAW trouve{};
+    const HANDLE h = FindFirstFileW((L"\\\\?\\" + fs::absolute(dossier).native() + L"\\*").c_str(), &trouve);
+    EXPECT_NE(h, INVALID_HANDLE_VALUE) << GetLastError();
+    if (h == INVALID_HANDLE_VALUE)
+        return noms;
+    do {
+        const std::wstring nom = trouve.cFileName;
+        if (nom != L"." && nom != L"..")
+            noms.emplace_back(nom.begin(), nom.end());
+    } while (FindNextFileW(h, &trouve));
+    FindClose(h);
     std::sort(noms.begin(), noms.end());
     return noms;
 }
@@ -47,6 +62,52 @@ std::string lire(const std::string& nom)
     std::string octets;
     EXPECT_FALSE(lireTexte(nom, Sources::fichiersOrdinaires, octets)) << nom;
     return octets;
+}
+
+// A folder deeper than MAX_PATH, built one level at a time with the \\?\ form, which CreateDirectoryW needs there.
+fs::path dossierLong(const fs::path& base)
+{
+    fs::path dossier = base;
+    while (dossier.native().size() < 300) {
+        dossier /= L"dossier d\u00E9j\u00E0 tr\u00E8s long pour le chemin";
+        EXPECT_TRUE(CreateDirectoryW((L"\\\\?\\" + dossier.native()).c_str(), nullptr)) << GetLastError();
+    }
+    return dossier;
+}
+
+// Removes a folder holding names past MAX_PATH, which the temporary folder's own clean-up cannot reach.
+void retirerLong(const fs::path& dossier)
+{
+    std::error_code ignore;
+    fs::remove_all(L"\\\\?\\" + dossier.native(), ignore);
+}
+
+// The copy of the old bytes that an open of `nom` names, as the window and the tool are told of it.
+std::string copieSignalee(const std::string& nom)
+{
+    Modele m;
+    const ResultatOuverture r = ouvrirFichier(m, nom, Sources::fichiersOrdinaires);
+    EXPECT_FALSE(r.erreur) << r.erreur.message();
+    return r.copieLaissee;
+}
+
+// The access rights of a file, as SDDL text.
+std::wstring droits(const fs::path& fichier)
+{
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR descripteur = nullptr;
+    if (GetNamedSecurityInfoW(fichier.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl,
+                              nullptr, &descripteur) != ERROR_SUCCESS)
+        return L"(unreadable)";
+    LPWSTR texte = nullptr;
+    std::wstring sddl = L"(no text)";
+    if (ConvertSecurityDescriptorToStringSecurityDescriptorW(descripteur, SDDL_REVISION_1, DACL_SECURITY_INFORMATION,
+                                                             &texte, nullptr)) {
+        sddl = texte;
+        LocalFree(texte);
+    }
+    LocalFree(descripteur);
+    return sddl;
 }
 
 TEST(WindowsSystem, AccentsAndSpacesInFolderAndFileNames)
@@ -124,28 +185,269 @@ TEST(WindowsSystem, FailedSavesChangeNothingAndSayWhy)
               std::make_error_code(std::errc::no_such_file_or_directory));
 }
 
-// The game keeps its file open while it runs: a save then says so and leaves the file as it was.
+// The game keeps its file open while it runs, without letting others write or delete it: a save then says so and
+// leaves the file as it was, with no temporary file or copy beside it, whether it would replace the file or (hard
+// links) rewrite it in place.
 TEST(WindowsSystem, AFileHeldOpenByAnotherProgramIsRefusedAndKept)
+{
+    for (const bool liens : {false, true}) {
+        SCOPED_TRACE(liens ? "hard links, written in place" : "one name, replaced");
+        DossierTemp d;
+        const std::string nom = utf8(d.chemin() / "handling.cfg");
+        ASSERT_FALSE(ecrireFichierSur(nom, "ancien"));
+        if (liens) {
+            ASSERT_TRUE(CreateHardLinkW((d.chemin() / "lien.cfg").c_str(), chemin(nom).c_str(), nullptr));
+        }
+        const auto avant = contenu(d.chemin());
+        for (const DWORD partage : {DWORD{0}, DWORD{FILE_SHARE_READ}, DWORD{FILE_SHARE_READ | FILE_SHARE_WRITE}}) {
+            // Writing in place needs only the right to write, which sharing for writing gives.
+            if (liens && (partage & FILE_SHARE_WRITE))
+                continue;
+            SCOPED_TRACE(partage);
+            const HANDLE jeu = CreateFileW(chemin(nom).c_str(), GENERIC_READ, partage, nullptr, OPEN_EXISTING,
+                                           FILE_ATTRIBUTE_NORMAL, nullptr);
+            ASSERT_NE(jeu, INVALID_HANDLE_VALUE);
+            const std::error_code e = ecrireFichierSur(nom, "nouveau");
+            CloseHandle(jeu);
+            EXPECT_EQ(e, std::make_error_code(std::errc::device_or_resource_busy)) << e.message();
+            EXPECT_EQ(raisonEnFrancais(e), "fichier utilisé par un autre programme");
+            EXPECT_EQ(testsupport::lireOctets(nom), "ancien");
+            EXPECT_EQ(contenu(d.chemin()), avant);
+        }
+        ASSERT_FALSE(ecrireFichierSur(nom, "nouveau"));
+        EXPECT_EQ(lire(nom), "nouveau");
+        if (liens) {
+            EXPECT_EQ(lire(utf8(d.chemin() / "lien.cfg")), "nouveau");
+        }
+    }
+}
+
+// A file with hard links is rewritten in place: every name keeps leading to the one file, with the new bytes,
+// whether they are longer or shorter, and nothing is left beside it. Past MAX_PATH too, where the copy of the old
+// bytes needs the \\?\ form as well.
+TEST(WindowsSystem, HardLinksKeepTheNewContentUnderEveryName)
+{
+    DossierTemp d;
+    ASSERT_TRUE(fs::create_directory(d.chemin() / "court"));
+    const struct {
+        const char* nom;
+        fs::path dossier;
+    } cas[] = {
+        {"short path", d.chemin() / "court"},
+        {"path over 260 characters", dossierLong(d.chemin())},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const std::string nom = utf8(c.dossier / "handling.cfg");
+        const std::string lien = utf8(c.dossier / "lien.cfg");
+        ASSERT_FALSE(ecrireFichierSur(nom, "ancien contenu\r\n"));
+        ASSERT_TRUE(CreateHardLinkW((L"\\\\?\\" + chemin(lien).native()).c_str(),
+                                    (L"\\\\?\\" + chemin(nom).native()).c_str(), nullptr))
+            << GetLastError();
+        for (const std::string& octets :
+             {std::string("un contenu nettement plus long qu'avant\r\n"), std::string("court\r\n"), std::string("")}) {
+            for (const std::string& par : {nom, lien}) {
+                SCOPED_TRACE(par + " <- " + octets);
+                ASSERT_FALSE(ecrireFichierSur(par, octets));
+                EXPECT_EQ(lire(nom), depuisModeTexte(octets));
+                EXPECT_EQ(lire(lien), depuisModeTexte(octets));
+                EXPECT_TRUE(memeFichier(nom, lien));
+                EXPECT_EQ(contenu(c.dossier), (std::vector<std::u16string>{u"handling.cfg", u"lien.cfg"}));
+                EXPECT_EQ(copieSignalee(par), "");
+            }
+        }
+    }
+    retirerLong(d.chemin());
+}
+
+// A save in place killed between its copy and its end leaves .<name>.vireclat-sauvegarde beside the file: the
+// next open names it, through the file's own name or another of its names, and the next save in place under that
+// name replaces it and removes it once done.
+TEST(WindowsSystem, ACopyLeftByAStoppedSaveInPlaceIsNamedByTheNextOpen)
 {
     DossierTemp d;
     const std::string nom = utf8(d.chemin() / "handling.cfg");
-    ASSERT_FALSE(ecrireFichierSur(nom, "ancien"));
-    const auto avant = contenu(d.chemin());
-    for (const DWORD partage : {DWORD{0}, DWORD{FILE_SHARE_READ}, DWORD{FILE_SHARE_READ | FILE_SHARE_WRITE}}) {
-        SCOPED_TRACE(partage);
-        const HANDLE jeu = CreateFileW(chemin(nom).c_str(), GENERIC_READ, partage, nullptr, OPEN_EXISTING,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr);
-        ASSERT_NE(jeu, INVALID_HANDLE_VALUE);
-        const std::error_code e = ecrireFichierSur(nom, "nouveau");
-        CloseHandle(jeu);
-        EXPECT_EQ(e, std::make_error_code(std::errc::device_or_resource_busy)) << e.message();
-        EXPECT_EQ(raisonEnFrancais(e), "fichier utilisé par un autre programme");
-        EXPECT_EQ(testsupport::lireOctets(nom), "ancien");
-        EXPECT_EQ(contenu(d.chemin()), avant);
+    const std::string lien = utf8(d.chemin() / "lien.cfg");
+    ASSERT_FALSE(ecrireFichierSur(nom, testsupport::texteStock()));
+    EXPECT_EQ(copieSignalee(nom), "");
+    const fs::path copie = d.chemin() / ".handling.cfg.vireclat-sauvegarde";
+    testsupport::ecrireOctets(utf8(copie), "ancien");
+    // One name: found beside it.
+    EXPECT_TRUE(fs::equivalent(chemin(copieSignalee(nom)), copie));
+    ASSERT_TRUE(CreateHardLinkW(chemin(lien).c_str(), chemin(nom).c_str(), nullptr));
+    for (const std::string& par : {nom, lien}) {
+        SCOPED_TRACE(par);
+        Modele m;
+        const ResultatOuverture r = ouvrirFichier(m, par, Sources::fichiersOrdinaires);
+        ASSERT_FALSE(r.erreur) << r.erreur.message();
+        ASSERT_FALSE(r.copieLaissee.empty());
+        EXPECT_TRUE(fs::equivalent(chemin(r.copieLaissee), copie)) << r.copieLaissee;
+        ASSERT_EQ(r.avertissements.size(), 1u);
+        EXPECT_NE(r.avertissements[0].find("« " + r.copieLaissee + " »"), std::string::npos) << r.avertissements[0];
     }
     ASSERT_FALSE(ecrireFichierSur(nom, "nouveau"));
-    EXPECT_EQ(lire(nom), "nouveau");
+    EXPECT_EQ(lire(lien), "nouveau");
+    EXPECT_EQ(contenu(d.chemin()), (std::vector<std::u16string>{u"handling.cfg", u"lien.cfg"}));
+    EXPECT_EQ(copieSignalee(nom), "");
 }
+
+// What a save must keep besides the bytes, each with the way to set it and to read it back. A row whose feature the
+// system does not have is skipped, saying why.
+struct Garde {
+    const char* nom;
+    // Sets it on the file; returns why it cannot be tested here, or nothing.
+    std::function<std::optional<std::string>(const fs::path&)> poser;
+    std::function<std::wstring(const fs::path&)> lire;
+};
+
+void PrintTo(const Garde& g, std::ostream* os)
+{
+    *os << g.nom;
+}
+
+class WindowsKeptOnSave : public ::testing::TestWithParam<Garde> {};
+
+TEST_P(WindowsKeptOnSave, ASaveKeepsWhatTheUserSetOnTheFile)
+{
+    const Garde& g = GetParam();
+    DossierTemp d;
+    const fs::path fichier = d.chemin() / "handling.cfg";
+    ASSERT_FALSE(ecrireFichierSur(utf8(fichier), "ancien"));
+    const std::wstring neuf = g.lire(fichier);
+    if (const auto pourquoi = g.poser(fichier))
+        GTEST_SKIP() << *pourquoi;
+    const std::wstring avant = g.lire(fichier);
+    ASSERT_NE(avant, neuf) << "setting it changed nothing";
+    const auto noms = contenu(d.chemin());
+    ASSERT_FALSE(ecrireFichierSur(utf8(fichier), "nouveau"));
+    EXPECT_EQ(testsupport::lireOctets(utf8(fichier)), "nouveau");
+    EXPECT_EQ(g.lire(fichier), avant);
+    EXPECT_EQ(contenu(d.chemin()), noms);
+    SetFileAttributesW(fichier.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+std::wstring attributs(const fs::path& f)
+{
+    return std::to_wstring(GetFileAttributesW(f.c_str()) & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+}
+
+const Garde kGardes[] = {
+    {"HiddenAndSystemAttributes",
+     [](const fs::path& f) -> std::optional<std::string> {
+         EXPECT_TRUE(SetFileAttributesW(f.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+         return std::nullopt;
+     },
+     attributs},
+    {"AccessControlList",
+     [](const fs::path& f) -> std::optional<std::string> {
+         // Everyone may read and write, built-in users only read: not what a new file gets.
+         PSECURITY_DESCRIPTOR descripteur = nullptr;
+         EXPECT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;FA;;;WD)(A;;FR;;;BU)",
+                                                                          SDDL_REVISION_1, &descripteur, nullptr));
+         BOOL present = FALSE;
+         BOOL defaut = FALSE;
+         PACL dacl = nullptr;
+         GetSecurityDescriptorDacl(descripteur, &present, &dacl, &defaut);
+         const std::wstring nom = f.native();
+         const DWORD r = SetNamedSecurityInfoW(const_cast<LPWSTR>(nom.c_str()), SE_FILE_OBJECT,
+                                               DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr,
+                                               nullptr, dacl, nullptr);
+         LocalFree(descripteur);
+         if (r != ERROR_SUCCESS)
+             return "SetNamedSecurityInfoW fails here (" + std::to_string(r) + ")";
+         return std::nullopt;
+     },
+     droits},
+    {"AlternateDataStream",
+     [](const fs::path& f) -> std::optional<std::string> {
+         const std::wstring flux = f.native() + L":vireclat";
+         const HANDLE h =
+             CreateFileW(flux.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+         if (h == INVALID_HANDLE_VALUE)
+             return "no alternate data streams here (error " + std::to_string(GetLastError()) + ")";
+         DWORD ecrits = 0;
+         WriteFile(h, "zone", 4, &ecrits, nullptr);
+         CloseHandle(h);
+         // Wine takes the colon for a letter of the name: that "stream" is a file of its own in the folder.
+         if (contenu(f.parent_path()).size() > 1)
+             return "Wine has no alternate data streams: `name:stream` is a separate file named so";
+         return std::nullopt;
+     },
+     [](const fs::path& f) {
+         const std::string octets = testsupport::lireOctets(utf8(f) + ":vireclat");
+         return std::wstring(octets.begin(), octets.end());
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, WindowsKeptOnSave, ::testing::ValuesIn(kGardes),
+                         [](const ::testing::TestParamInfo<Garde>& i) { return std::string(i.param.nom); });
+
+// A save through a symbolic link saves the file it leads to, in that file's folder, and the link stays a link to
+// it. Each kind of link is made as the system allows; a kind it cannot make is skipped, saying why.
+struct Lien {
+    const char* nom;
+    // Makes a link to `cible` (made by the test when the link is not given); returns the link, or why not.
+    std::function<std::string(const DossierTemp&, fs::path& lien, fs::path& cible)> faire;
+};
+
+void PrintTo(const Lien& l, std::ostream* os)
+{
+    *os << l.nom;
+}
+
+class WindowsSymbolicLinks : public ::testing::TestWithParam<Lien> {};
+
+TEST_P(WindowsSymbolicLinks, ASaveThroughALinkSavesItsTargetAndKeepsTheLink)
+{
+    DossierTemp d;
+    fs::path lien;
+    fs::path cible;
+    if (const std::string pourquoi = GetParam().faire(d, lien, cible); !pourquoi.empty())
+        GTEST_SKIP() << pourquoi;
+    const auto nomsLien = contenu(lien.parent_path());
+    const auto nomsCible = contenu(cible.parent_path());
+    for (const std::string& octets : {std::string("nouveau"), std::string("encore plus nouveau")}) {
+        ASSERT_FALSE(ecrireFichierSur(utf8(lien), octets));
+        EXPECT_EQ(testsupport::lireOctets(utf8(cible)), octets);
+        EXPECT_EQ(lire(utf8(lien)), octets);
+        // A plain file put in the link's place would be a file of its own.
+        EXPECT_TRUE(memeFichier(utf8(lien), utf8(cible)));
+        EXPECT_EQ(contenu(lien.parent_path()), nomsLien);
+        EXPECT_EQ(contenu(cible.parent_path()), nomsCible);
+    }
+}
+
+const Lien kLiens[] = {
+    {"WindowsSymbolicLink",
+     [](const DossierTemp& d, fs::path& lien, fs::path& cible) -> std::string {
+         fs::create_directory(d.chemin() / "jeu");
+         cible = d.chemin() / "jeu" / "handling.cfg";
+         lien = d.chemin() / "lien.cfg";
+         testsupport::ecrireOctets(utf8(cible), "ancien");
+         if (!CreateSymbolicLinkW(lien.c_str(), cible.c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
+             return "CreateSymbolicLinkW fails here (error " + std::to_string(GetLastError()) +
+                    "): no right to make links";
+         const DWORD a = GetFileAttributesW(lien.c_str());
+         if (a == INVALID_FILE_ATTRIBUTES || !(a & FILE_ATTRIBUTE_REPARSE_POINT))
+             return "CreateSymbolicLinkW reports success but makes no link (Wine 8's is a stub)";
+         return {};
+     }},
+    {"UnixSymbolicLinkSeenThroughZ",
+     [](const DossierTemp&, fs::path& lien, fs::path& cible) -> std::string {
+         // Made before the run by CTest's setup with `ln -s` (see tests/CMakeLists.txt): lien.cfg -> cible/h.cfg.
+         std::wstring dossier = L"Z:" + chemin(VIRECLAT_BUILD_DIR "/tests/lien-unix").native();
+         std::replace(dossier.begin(), dossier.end(), L'/', L'\\');
+         lien = fs::path(dossier) / "lien.cfg";
+         cible = fs::path(dossier) / "cible" / "h.cfg";
+         if (!fs::exists(cible) || !fs::exists(lien) || !memeFichier(utf8(lien), utf8(cible)))
+             return "no Unix link at " + utf8(lien) +
+                    ": CTest's setup makes it with ln -s, on a Linux host under Wine only";
+         return {};
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, WindowsSymbolicLinks, ::testing::ValuesIn(kLiens),
+                         [](const ::testing::TestParamInfo<Lien>& i) { return std::string(i.param.nom); });
 
 // A save killed before its move leaves <name>.vireclat-<pid>-XXXXXX beside the file: the next save of that file
 // removes those whose process is gone, and only those.
@@ -178,12 +480,7 @@ TEST(WindowsSystem, LeftoversOfAGoneProcessAreRemovedByTheNextSaveOfTheSameFile)
 TEST(WindowsSystem, NamesLongerThanMaxPathOpenAndSave)
 {
     DossierTemp d;
-    // Built one level at a time with the \\?\ form, which CreateDirectoryW needs past MAX_PATH.
-    fs::path dossier = d.chemin();
-    while (dossier.native().size() < 300) {
-        dossier /= L"dossier d\u00E9j\u00E0 tr\u00E8s long pour le chemin";
-        ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + dossier.native()).c_str(), nullptr)) << GetLastError();
-    }
+    const fs::path dossier = dossierLong(d.chemin());
     for (const std::string& nom : {utf8(dossier / "handling.cfg"), utf8((dossier / "h2.cfg").generic_wstring())}) {
         SCOPED_TRACE(nom);
         ASSERT_GT(nom.size(), 300u);
@@ -192,9 +489,7 @@ TEST(WindowsSystem, NamesLongerThanMaxPathOpenAndSave)
         ASSERT_FALSE(ecrireFichierSur(nom, "c\r\n"));
         EXPECT_EQ(lire(nom), "c\n");
     }
-    // The folder's own clean-up uses short names.
-    std::error_code ignore;
-    fs::remove_all(L"\\\\?\\" + d.chemin().native(), ignore);
+    retirerLong(d.chemin());
 }
 
 } // namespace

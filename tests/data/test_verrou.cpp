@@ -174,13 +174,8 @@ TEST(FileLock, AWriteWaitsForTheLockOfTheFileItWrites)
     DossierTemp d;
     const std::string f = d / "h.cfg";
     ecrireOctets(f, "ancien");
-#ifdef _WIN32
-    // A Windows save replaces the file, which would part the two names of a hard link: the file's own name.
-    const std::string autreNom = f;
-#else
     const std::string autreNom = d / "lien.cfg";
     fs::create_hard_link(f, autreNom);
-#endif
     auto verrou = std::make_unique<Verrou>();
     ASSERT_FALSE(verrouiller(f, *verrou));
     std::atomic<bool> fini = false;

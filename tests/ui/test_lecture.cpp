@@ -157,9 +157,6 @@ TEST_F(OpenMessages, OneMessageListsTheSkippedLinesAndWhatTheReaderDropped)
 // A save in place that was killed left a copy of the file's old bytes: the open names it first in its message.
 TEST_F(OpenMessages, ACopyLeftByAKilledSaveInPlaceIsNamedFirst)
 {
-#ifdef _WIN32
-    GTEST_SKIP() << "Windows never saves in place";
-#else
     const std::string h = d / "h.cfg";
     ecrireOctets(h, "ADMIRAL 6.0\r\nNOSUCHCAR 1.0\r\n");
     std::filesystem::create_hard_link(h, d / "lien.cfg");
@@ -178,5 +175,4 @@ TEST_F(OpenMessages, ACopyLeftByAKilledSaveInPlaceIsNamedFirst)
     std::filesystem::remove(copie);
     ecrireOctets(h, "ADMIRAL 6.0\r\n");
     EXPECT_TRUE(ouvrir(h).empty());
-#endif
 }
