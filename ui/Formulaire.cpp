@@ -321,10 +321,10 @@ void TForm1::ajusterTaille()
 }
 
 void TForm1::remplirFeuille(TTabSheet* feuille, const std::vector<ui::LigneFeuille>& lignes,
-                            const std::vector<std::string_view>& colonnes, std::vector<TGTAEdit*>& edits,
+                            const std::vector<std::string_view>& nomsColonnes, std::vector<TGTAEdit*>& edits,
                             std::vector<Aide>& aides)
 {
-    const std::vector<int> champs = ui::indicesDesChamps(lignes, colonnes);
+    const std::vector<int> champs = ui::indicesDesChamps(lignes, nomsColonnes);
     auto* pile = new QVBoxLayout(feuille);
     pile->setContentsMargins(kMarge, kMarge, kMarge, kMarge);
     pile->setSpacing(kEspace);
