@@ -298,8 +298,15 @@ std::string utf8DepuisLatin1(std::string_view texte)
 
 } // namespace
 
-std::string phraseRefusEnregistrement(const ValeurInvalide& v)
+std::string phraseRefusEnregistrement(const ValeurInvalide& v, Destinataire destinataire)
 {
+    if (destinataire == Destinataire::ligneDeCommande) {
+        const std::string qui = v.vehicule + " (" + std::string(nomGenreFrancais(v.genre)) + ") ";
+        if (v.defaut == ValeurInvalide::Defaut::ligneTropLongue)
+            return qui + ": ligne de " + std::to_string(v.longueur) + " caractères, plus que " +
+                   std::to_string(kLigneMax) + " (champ le plus long : " + v.champ + "), enregistrement refusé";
+        return qui + v.champ + " " + citer(v.texte) + " : valeur vide ou avec des blancs, enregistrement refusé";
+    }
     const std::string vehicule = utf8DepuisLatin1(v.vehicule);
     const std::string genre(nomGenreFrancais(v.genre));
     const std::string champ = utf8DepuisLatin1(v.champ);

@@ -191,9 +191,14 @@ std::error_code verrouiller(const std::string& chemin, Verrou& verrou,
 // Short French wording of any file error, ours or the system's. The one table of reasons of the program.
 std::string raisonEnFrancais(const std::error_code& erreur);
 
-// The French sentence, in UTF-8, that tells why a value forbids saving (see ResultatEnregistrement::invalides),
-// the same in the window and the command line tool. The file's texts in it are taken as Latin-1.
-std::string phraseRefusEnregistrement(const ValeurInvalide& v);
+// Who reads a sentence: the window's message box, or the command line tool's standard error.
+enum class Destinataire { fenetre, ligneDeCommande };
+
+// The French sentence that tells why a value forbids saving (see ResultatEnregistrement::invalides): the one
+// place both front ends take it from. Each keeps its own wording, which its users and scripts already know:
+// the window's is UTF-8, the file's texts in it taken as Latin-1; the tool's leads with the vehicle, as its
+// other messages do, and quotes the value escaped.
+std::string phraseRefusEnregistrement(const ValeurInvalide& v, Destinataire destinataire);
 
 } // namespace vireclat
 

@@ -548,7 +548,9 @@ bool TForm1::enregistrerFichierOuvert(int sous)
     if (r.erreur == vireclat::ErreurFichier::valeurInvalide) {
         // A value that is empty or holds whitespace would shift every later column of its line when read back;
         // a line longer than a reader takes would lose its end.
-        signaler(QString::fromStdString(vireclat::phraseRefusEnregistrement(r.invalides.front())), true);
+        signaler(QString::fromStdString(
+                     vireclat::phraseRefusEnregistrement(r.invalides.front(), vireclat::Destinataire::fenetre)),
+                 true);
         return false;
     }
 

@@ -120,7 +120,7 @@ private:
     void construireFormulaire();
     vcl::TTabSheet* nouvelleFeuille(const char* nom, const char* titre);
     void remplirFeuille(vcl::TTabSheet* feuille, const std::vector<ui::LigneFeuille>& lignes,
-                        const std::vector<std::string_view>& colonnes, std::vector<TGTAEdit*>& edits,
+                        const std::vector<std::string_view>& nomsColonnes, std::vector<TGTAEdit*>& edits,
                         std::vector<Aide>& aides);
     void remplirFlags(vcl::TTabSheet* feuille, const char* prefixe, const char* const libelles[8][4],
                       const std::vector<ui::GroupeFlags>& groupes, TGTACheckBox* grille[8][8]);

@@ -71,9 +71,9 @@ TEST(Opening, AFailedOpenLeavesTheModelAsItWas)
     EXPECT_FALSE(m.modeCreation);
 }
 
-TEST(Saving, TheRefusalSentenceIsTheSameForBothFrontEnds)
+TEST(Saving, TheRefusalSentenceComesFromOnePlaceForBothFrontEnds)
 {
-    // The file's bytes are Latin-1; the sentence is UTF-8, as the window shows it and the tool prints it.
+    // The file's bytes are Latin-1: the window shows them as such, the tool escapes what a terminal must not get.
     ValeurInvalide blanc;
     blanc.vehicule = "CAF\xC9";
     blanc.genre = Genre::Moto;
@@ -82,13 +82,24 @@ TEST(Saving, TheRefusalSentenceIsTheSameForBothFrontEnds)
     ValeurInvalide longue = blanc;
     longue.defaut = ValeurInvalide::Defaut::ligneTropLongue;
     longue.longueur = 12345;
-    const std::pair<ValeurInvalide, std::string> cas[] = {
-        {blanc, "Enregistrement refusé : la valeur « 16 5° » du véhicule CAFÉ (moto), champ fMass, est vide ou "
-                "contient un espace. Rien n'a été écrit."},
-        {longue, "Enregistrement refusé : la ligne du véhicule CAFÉ (moto) ferait 12345 caractères, plus que les " +
-                     std::to_string(kLigneMax) +
-                     " qu'une ligne peut compter (champ le plus long : fMass). Rien n'a été écrit."},
+    const std::string max = std::to_string(kLigneMax);
+    const struct {
+        const ValeurInvalide& v;
+        Destinataire destinataire;
+        std::string phrase;
+    } cas[] = {
+        {blanc, Destinataire::fenetre,
+         "Enregistrement refusé : la valeur « 16 5° » du véhicule CAFÉ (moto), champ fMass, est vide ou contient un "
+         "espace. Rien n'a été écrit."},
+        {longue, Destinataire::fenetre,
+         "Enregistrement refusé : la ligne du véhicule CAFÉ (moto) ferait 12345 caractères, plus que les " + max +
+             " qu'une ligne peut compter (champ le plus long : fMass). Rien n'a été écrit."},
+        {blanc, Destinataire::ligneDeCommande,
+         "CAF\xC9 (moto) fMass « 16 5\\xB0 » : valeur vide ou avec des blancs, enregistrement refusé"},
+        {longue, Destinataire::ligneDeCommande,
+         "CAF\xC9 (moto) : ligne de 12345 caractères, plus que " + max +
+             " (champ le plus long : fMass), enregistrement refusé"},
     };
-    for (const auto& [v, phrase] : cas)
-        EXPECT_EQ(phraseRefusEnregistrement(v), phrase);
+    for (const auto& c : cas)
+        EXPECT_EQ(phraseRefusEnregistrement(c.v, c.destinataire), c.phrase);
 }
