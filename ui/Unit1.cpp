@@ -3,6 +3,7 @@
 #include "Fichier.h"
 #include "Registre.h"
 #include "Unit3.h"
+#include "Verification.h"
 #include "Version.h"
 
 #include <QApplication>
@@ -15,10 +16,12 @@
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QScrollArea>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -78,6 +81,23 @@ std::optional<long long> entier(const std::string& texte)
     if (debut == fin || r.ec != std::errc() || r.ptr != fin)
         return std::nullopt;
     return v;
+}
+
+// Index of a column in its kind's field table, from its name.
+std::size_t colonneDe(vireclat::Genre genre, const std::string& nom)
+{
+    const auto chercher = [&nom](const auto& champs) {
+        for (std::size_t i = 0; i < champs.size(); ++i)
+            if (nom == champs[i].nom)
+                return i;
+        return std::size_t{0};
+    };
+    switch (genre) {
+    case vireclat::Genre::Moto: return chercher(Modele::champsMoto);
+    case vireclat::Genre::Avion: return chercher(Modele::champsAvion);
+    case vireclat::Genre::Bateau: return chercher(Modele::champsBateau);
+    default: return chercher(Modele::champsCaisse);
+    }
 }
 
 // Whether the proposal names a regular file that can be read, found without ever waiting: a FIFO or a device
@@ -363,6 +383,105 @@ void TForm1::signaler(const QString& texte, bool erreur)
                     erreur ? QStringLiteral("MessageErreur") : QStringLiteral("MessageAvertissement"));
 }
 
+QString TForm1::libelleDe(vireclat::Genre genre, std::size_t colonne) const
+{
+    const std::vector<Aide>* aides[] = {&aidesCaisse, &aidesMoto, &aidesAvion, &aidesBateau};
+    const auto& a = *aides[static_cast<int>(genre)];
+    if (colonne < a.size() && a[colonne].libelle) {
+        QString texte = a[colonne].libelle->text().trimmed();
+        if (texte.endsWith(QLatin1Char(':')))
+            texte.chop(1);
+        return texte.trimmed();
+    }
+    if (genre == vireclat::Genre::Voiture && champsCaisse[colonne].membre == &CAISSE::ModelFlags)
+        return TabSheet3->Caption();
+    if (genre == vireclat::Genre::Voiture && champsCaisse[colonne].membre == &CAISSE::HandlingFlags)
+        return TabSheet4->Caption();
+    const char* noms[] = {champsCaisse[std::min(colonne, champsCaisse.size() - 1)].nom,
+                          champsMoto[std::min(colonne, champsMoto.size() - 1)].nom,
+                          champsAvion[std::min(colonne, champsAvion.size() - 1)].nom,
+                          champsBateau[std::min(colonne, champsBateau.size() - 1)].nom};
+    return QString::fromLatin1(noms[static_cast<int>(genre)]);
+}
+
+void TForm1::montrerValeur(const std::string& vehicule, vireclat::Genre genre, std::size_t colonne)
+{
+    // A special line's value is shown in its kind's category; a car-line value where the vehicle is listed, the
+    // category shown first when it lists it.
+    int cible = static_cast<int>(genre);
+    if (genre == vireclat::Genre::Voiture) {
+        const bool listes[] = {mapCaisse.count(vehicule) > 0, mapMoto.count(vehicule) > 0, mapAvion.count(vehicule) > 0,
+                               mapBateau.count(vehicule) > 0};
+        cible = -1;
+        if (categorie >= 0 && categorie < 4 && listes[categorie])
+            cible = categorie;
+        for (int i = 0; i < 4 && cible < 0; ++i)
+            if (listes[i])
+                cible = i;
+        if (cible < 0)
+            return;
+    }
+    // Shown again, a vehicle's empty text would take its stock text: the vehicle shown stays as it is.
+    const int index = ListBox1->ItemIndex();
+    if (cible != categorie || index < 0 || ListBox1->Items()->Strings(index) != vehicule) {
+        TTreeNode* noeud = TreeView1->Items()->Item(cible);
+        TreeView1->SetSelected(noeud);
+        TreeView1Change(nullptr, noeud);
+        for (int i = 0; i < ListBox1->Items()->Count(); ++i)
+            if (ListBox1->Items()->Strings(i) == vehicule) {
+                ListBox1->SetItemIndex(i);
+                ListBox1Click(nullptr);
+                break;
+            }
+    }
+
+    const std::vector<Aide>* aides[] = {&aidesCaisse, &aidesMoto, &aidesAvion, &aidesBateau};
+    const auto& a = *aides[static_cast<int>(genre)];
+    QWidget* controle = colonne < a.size() ? a[colonne].controle : nullptr;
+    if (!controle) {
+        // A flag word has one box per bit: its sheet is shown.
+        if (genre == vireclat::Genre::Voiture && champsCaisse[colonne].membre == &CAISSE::ModelFlags)
+            PageControl1->SetActivePage(TabSheet3);
+        else if (genre == vireclat::Genre::Voiture && champsCaisse[colonne].membre == &CAISSE::HandlingFlags)
+            PageControl1->SetActivePage(TabSheet4);
+        return;
+    }
+    for (QWidget* w = controle->parentWidget(); w; w = w->parentWidget())
+        if (auto* feuille = qobject_cast<TTabSheet*>(w)) {
+            PageControl1->SetActivePage(feuille);
+            break;
+        }
+    QApplication::setActiveWindow(this);
+    controle->setFocus(Qt::OtherFocusReason);
+    if (auto* e = qobject_cast<QLineEdit*>(controle))
+        e->selectAll();
+    defilement_->ensureWidgetVisible(controle);
+}
+
+bool TForm1::confirmerHorsSorte()
+{
+    const auto hors = vireclat::valeursHorsSorte(*this);
+    if (hors.empty())
+        return true;
+    remplirFeuillesCachees();
+    QString texte = QStringLiteral("%1 valeur(s) ne sont pas du genre que leur champ attend : le jeu les lira "
+                                   "autrement.\n")
+                        .arg(hors.size());
+    for (std::size_t i = 0; i < hors.size() && i < kLignesCitees; ++i)
+        texte += QStringLiteral("\n%1 (%2) — %3 : %4")
+                     .arg(FromLatin1(hors[i].vehicule), genreFr(hors[i].genre),
+                          libelleDe(hors[i].genre, hors[i].colonne), citerTexte(hors[i].texte));
+    if (hors.size() > kLignesCitees)
+        texte += QStringLiteral("\n…");
+    texte += QStringLiteral("\n\nEnregistrer quand même ?");
+    if (vcl::MessageDlg(this, vcl::mtWarning, QStringLiteral("Vireclat"), texte,
+                        {QStringLiteral("Enregistrer quand même"), QStringLiteral("Annuler")},
+                        QStringLiteral("MessageHorsSorte")) == 0)
+        return true;
+    montrerValeur(hors.front().vehicule, hors.front().genre, hors.front().colonne);
+    return false;
+}
+
 void TForm1::Ouvrir1Click(TObject*)
 {
     if (!confirmerAbandon())
@@ -480,6 +599,10 @@ bool TForm1::enregistrer(int sous)
 {
     // "Enregistrer" writes the file the caption names; before any open there is none, so ask for one as
     // "Enregistrer sous ..." does.
+    // Texts the game reads as something else are written only when the user says so; a text that would break its
+    // line is refused below instead.
+    if (valeursInvalides().empty() && !confirmerHorsSorte())
+        return false;
     const bool demander = sous != 0 || fichierOuvert_.empty();
     SaveDialog1->SetFileName(fichierOuvert_.empty() ? OpenDialog1->FileName() : fichierOuvert_);
     if (demander && !SaveDialog1->Execute())
@@ -525,12 +648,15 @@ bool TForm1::enregistrer(int sous)
                          .arg(FromLatin1(v.vehicule), genreFr(v.genre), QString::number(v.longueur),
                               QString::number(vireclat::kLigneMax), QString::fromLatin1(v.champ.c_str())),
                      true);
-        else
-            signaler(QStringLiteral("Enregistrement refusé : la valeur « %1 » du véhicule %2 (%3), champ %4, "
-                                    "est vide ou contient un espace. Rien n'a été écrit.")
-                         .arg(FromLatin1(v.texte), FromLatin1(v.vehicule), genreFr(v.genre),
-                              QString::fromLatin1(v.champ.c_str())),
-                     true);
+        else {
+            const std::size_t colonne = colonneDe(v.genre, v.champ);
+            signaler(
+                QStringLiteral("Enregistrement refusé : la valeur %1 du véhicule %2 (%3), champ « %4 », "
+                               "est vide ou contient un espace. Rien n'a été écrit.")
+                    .arg(citerTexte(v.texte), FromLatin1(v.vehicule), genreFr(v.genre), libelleDe(v.genre, colonne)),
+                true);
+            montrerValeur(v.vehicule, v.genre, colonne);
+        }
         return false;
     }
 
