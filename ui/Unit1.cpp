@@ -650,11 +650,11 @@ bool TForm1::enregistrer(int sous)
                      true);
         else {
             const std::size_t colonne = colonneDe(v.genre, v.champ);
-            signaler(
-                QStringLiteral("Enregistrement refusé : la valeur %1 du véhicule %2 (%3), champ « %4 », "
-                               "est vide ou contient un espace. Rien n'a été écrit.")
-                    .arg(citerTexte(v.texte), FromLatin1(v.vehicule), genreFr(v.genre), libelleDe(v.genre, colonne)),
-                true);
+            signaler(QStringLiteral("Enregistrement refusé : la valeur %1 du véhicule %2 (%3), champ « %4 » (%5), "
+                                    "est vide ou contient un espace. Rien n'a été écrit.")
+                         .arg(citerTexte(v.texte), FromLatin1(v.vehicule), genreFr(v.genre),
+                              libelleDe(v.genre, colonne), QString::fromLatin1(v.champ.c_str())),
+                     true);
             montrerValeur(v.vehicule, v.genre, colonne);
         }
         return false;

@@ -187,8 +187,9 @@ TEST(OutOfKindValues, AnEmptyValueIsRefusedByTheLabelTheUserSees)
     o.r.ok();
     o.ctrlS();
     ASSERT_EQ(o.r.messages.size(), 1u);
-    EXPECT_EQ(o.r.messages[0], "Enregistrement refusé : la valeur « (vide) » du véhicule ADMIRAL (voiture), champ "
-                               "« Masse en tournant », est vide ou contient un espace. Rien n'a été écrit.");
+    EXPECT_EQ(o.r.messages[0],
+              "Enregistrement refusé : la valeur « (vide) » du véhicule ADMIRAL (voiture), champ "
+              "« Masse en tournant » (fTurnMass), est vide ou contient un espace. Rien n'a été écrit.");
     EXPECT_EQ(lireOctets(o.f), kFichier);
     EXPECT_EQ(QApplication::focusWidget(), e);
     EXPECT_EQ(e->Text(), "");
