@@ -69,8 +69,7 @@ void TGTAEdit::Marquer()
     raison_ = raison;
     // A light background, so the red font that tells a change from stock stays as it is.
     QPalette p = palette();
-    p.setColor(QPalette::Base,
-               raison_.isEmpty() ? QApplication::palette(this).color(QPalette::Base) : QColor(255, 216, 160));
+    p.setColor(QPalette::Base, raison_.isEmpty() ? QApplication::palette(this).color(QPalette::Base) : FondHorsSorte());
     setPalette(p);
     setToolTip(raison_.isEmpty() || aide_.isEmpty() ? raison_ + aide_ : raison_ + QStringLiteral("\n\n") + aide_);
 }

@@ -29,6 +29,8 @@ public:
     // Whether the box shows a text that its rule refuses: such a box has a light orange background and its
     // tooltip says why before the box's help.
     bool HorsSorte() const { return !raison_.isEmpty(); }
+    // That background, for the window's other controls.
+    static QColor FondHorsSorte() { return QColor(255, 216, 160); }
     // The box's help, its tooltip.
     void SetAide(const QString& aide);
 

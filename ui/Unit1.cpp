@@ -290,7 +290,34 @@ void TForm1::afficher()
     default: break;
     }
     aiderVehicule();
+    marquerAutres();
     affichageFini = true;
+}
+
+void TForm1::marquerAutres()
+{
+    if (!caisseCourante)
+        return;
+    for (std::size_t i = 0; i < champsCaisse.size(); ++i) {
+        const Aide& a = aidesCaisse[i];
+        if (!a.controle || editsCaisse[i])
+            continue;
+        const PROP& p = caisseCourante->*champsCaisse[i].membre;
+        const QString raison = raisonHorsSorte(vireclat::Genre::Voiture, i, p.valeur, p.origine);
+        // The label carries the field's help alone.
+        const QString aide = a.libelle ? a.libelle->toolTip() : QString();
+        a.controle->setToolTip(raison.isEmpty() ? aide : raison + QStringLiteral("\n\n") + aide);
+        if (auto* liste = qobject_cast<TComboBox*>(a.controle)) {
+            QPalette pal = liste->palette();
+            const QPalette normale = QApplication::palette(liste);
+            for (auto role : {QPalette::Button, QPalette::Base})
+                pal.setColor(role, raison.isEmpty() ? normale.color(role) : TGTAEdit::FondHorsSorte());
+            liste->setPalette(pal);
+        } else if (auto* boite = qobject_cast<TCheckBox*>(a.controle)) {
+            // On black or red, a light orange ring.
+            boite->SetRingColor(raison.isEmpty() ? QColor() : QColor(255, 190, 90));
+        }
+    }
 }
 
 void TForm1::afficherFlags(PROP& p, TGTACheckBox* const grille[8][8])
@@ -340,6 +367,7 @@ void TForm1::changerListe(const Enumere& e)
                    ? std::string(1, e.choix[static_cast<std::size_t>(index)].code)
                    : std::string();
     liste->Font()->SetColor(p.modifie() ? clRed : clBlack);
+    marquerAutres();
 }
 
 void TForm1::ComboBoxnDriveTypeChange(TObject*)
@@ -370,6 +398,7 @@ void TForm1::CheckBoxbABSClick(TObject*)
     if (!v || *v != coche || p.modifie())
         p.valeur.assign(1, coche ? '1' : '0');
     CheckBoxbABS->SetColor(p.modifie() ? clRed : clBlack);
+    marquerAutres();
 }
 
 // ---------------------------------------------------------------------------------------------------------------

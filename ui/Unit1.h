@@ -122,6 +122,8 @@ private:
     void afficherListe(const Enumere& e);
     void afficherABS();
     void changerListe(const Enumere& e);
+    // The lists and the ABS box marked as the edit boxes are when their text does not fit its column.
+    void marquerAutres();
     void afficherFlags(PROP& p, TGTACheckBox* const grille[8][8]);
     template <class R, std::size_t N>
     static void lier(const std::vector<TGTAEdit*>& edits, R& record, const std::array<Champ<R>, N>& champs);

@@ -164,9 +164,23 @@ void TCheckBox::SetColor(TColor c)
     setAutoFillBackground(true);
 }
 
+void TCheckBox::SetRingColor(const QColor& c)
+{
+    if (c == ring_)
+        return;
+    ring_ = c;
+    update();
+}
+
+bool TCheckBox::hitButton(const QPoint& pos) const
+{
+    // The box is not where the style puts it: a click anywhere on its colour toggles it.
+    return Centred() ? rect().contains(pos) : QCheckBox::hitButton(pos);
+}
+
 void TCheckBox::paintEvent(QPaintEvent* e)
 {
-    if (color_ == clBtnFace || !text().isEmpty()) {
+    if (!Centred()) {
         QCheckBox::paintEvent(e);
         return;
     }
@@ -179,7 +193,8 @@ void TCheckBox::paintEvent(QPaintEvent* e)
     boite.moveCenter(rect().center());
     o.rect = boite;
     p.drawPrimitive(QStyle::PE_IndicatorCheckBox, o);
-    p.setPen(QPen(hasFocus() ? QColor(Qt::white) : QColor(200, 200, 200), hasFocus() ? 2 : 1));
+    const QColor anneau = ring_.isValid() ? ring_ : QColor(200, 200, 200);
+    p.setPen(QPen(hasFocus() && !ring_.isValid() ? QColor(Qt::white) : anneau, hasFocus() || ring_.isValid() ? 2 : 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(boite.adjusted(-2, -2, 1, 1));
 }

@@ -108,16 +108,25 @@ public:
     TColor Color() const { return color_; }
     void SetColor(TColor c);
 
+    // The colour of that ring; an invalid colour gives the light one.
+    QColor RingColor() const { return ring_; }
+    void SetRingColor(const QColor& c);
+
     virtual void Click();
 
     TNotifyEvent OnClick;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    bool hitButton(const QPoint& pos) const override;
 
 private:
+    // Drawn in the middle of its own colour (see SetColor).
+    bool Centred() const { return color_ != clBtnFace && text().isEmpty(); }
+
     TFont font_{this};
     TColor color_ = clBtnFace;
+    QColor ring_;
 };
 
 // A fixed drop-down list: the user picks one of the items, never types.

@@ -195,3 +195,52 @@ TEST(OutOfKindValues, AnEmptyValueIsRefusedByTheLabelTheUserSees)
     EXPECT_EQ(e->Text(), "");
     EXPECT_EQ(o.r.sansReponse, 0);
 }
+
+// A file's texts the lists and the ABS box cannot show ("r" for the drive type, "2" for ABS) are marked the same
+// way, the ABS box with a ring that shows on its black; choosing a value in the control takes the mark away.
+TEST(OutOfKindValues, ListsAndTheAbsBoxAreMarkedToo)
+{
+    Ouvert o;
+    auto& admiral = o.w.caisse("ADMIRAL");
+    admiral.nDriveType.valeur = "r";
+    admiral.bABS.valeur = "2";
+    o.w.choisir("BANSHEE");
+    o.w.choisir("ADMIRAL");
+    vcl::TComboBox* liste = o.w.f->ComboBoxnDriveType;
+    vcl::TCheckBox* abs = o.w.f->CheckBoxbABS;
+    const QColor normal = o.w.f->ComboBoxnEngineType->palette().color(QPalette::Button);
+    EXPECT_TRUE(
+        liste->toolTip().startsWith("« r » n'est pas « 4 », « F » ou « R ». Attendu : « 4 », « F » ou « R ».\n\n"))
+        << liste->toolTip().toStdString();
+    EXPECT_NE(liste->palette().color(QPalette::Button), normal);
+    EXPECT_TRUE(abs->toolTip().startsWith("« 2 » n'est ni « 0 » ni « 1 ». Attendu : « 0 » ou « 1 ».\n\n"))
+        << abs->toolTip().toStdString();
+    EXPECT_TRUE(abs->RingColor().isValid());
+    // The ring is drawn: some of its orange is in the box's picture, on the red of a changed value.
+    const QImage image = abs->grab().toImage();
+    bool anneau = false;
+    for (int y = 0; y < image.height() && !anneau; ++y)
+        for (int x = 0; x < image.width() && !anneau; ++x)
+            anneau = QColor(image.pixel(x, y)) == abs->RingColor();
+    EXPECT_TRUE(anneau);
+
+    // The save lists them in the writer's order of columns.
+    o.r.bouton("Annuler");
+    o.ctrlS();
+    ASSERT_EQ(o.r.messages.size(), 1u);
+    EXPECT_TRUE(o.r.messages[0].contains("2 valeur(s)")) << o.r.messages[0].toStdString();
+    EXPECT_TRUE(o.r.messages[0].contains("\nADMIRAL (voiture) — Type de conduite : « r »\nADMIRAL (voiture) — "
+                                         "Assistant de freinage (ABS) : « 2 »\n"))
+        << o.r.messages[0].toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), liste);
+
+    QTest::mouseClick(abs, Qt::LeftButton, {}, abs->rect().center());
+    EXPECT_TRUE(admiral.bABS.valeur == "0" || admiral.bABS.valeur == "1") << admiral.bABS.valeur;
+    EXPECT_FALSE(abs->RingColor().isValid());
+    EXPECT_FALSE(abs->toolTip().startsWith("«"));
+    liste->setFocus();
+    QTest::keyClick(liste, Qt::Key_Up);
+    EXPECT_NE(admiral.nDriveType.valeur, "r");
+    EXPECT_EQ(liste->palette().color(QPalette::Button), normal);
+    EXPECT_FALSE(liste->toolTip().startsWith("«"));
+}
