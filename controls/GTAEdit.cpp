@@ -1,7 +1,11 @@
 #include "GTAEdit.h"
 
+#include "vcl/Application.h"
 #include "vcl/Palette.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
 #include <QValidator>
 
 #include <algorithm>
@@ -54,6 +58,26 @@ TGTAEdit::TGTAEdit(vcl::TComponent* Owner) : vcl::TEdit(qobject_cast<QWidget*>(O
 void TGTAEdit::Colorer()
 {
     Font()->SetColor(*pValeur != origine ? vcl::clRed : vcl::clBlack);
+    Marquer();
+}
+
+void TGTAEdit::Marquer()
+{
+    const QString raison = pValeur && regle ? regle(*pValeur, origine) : QString();
+    if (raison == raison_)
+        return;
+    raison_ = raison;
+    // A light background, so the red font that tells a change from stock stays as it is.
+    QPalette p = palette();
+    p.setColor(QPalette::Base, raison_.isEmpty() ? QApplication::palette(this).color(QPalette::Base) : FondHorsSorte());
+    setPalette(p);
+    setToolTip(raison_.isEmpty() || aide_.isEmpty() ? raison_ + aide_ : raison_ + QStringLiteral("\n\n") + aide_);
+}
+
+void TGTAEdit::SetAide(const QString& aide)
+{
+    aide_ = aide;
+    setToolTip(raison_.isEmpty() || aide_.isEmpty() ? raison_ + aide_ : raison_ + QStringLiteral("\n\n") + aide_);
 }
 
 void TGTAEdit::init(const std::string* stock, std::string* courant)
@@ -75,6 +99,7 @@ void TGTAEdit::init(std::string* valeur)
     SetText(std::string());
     SetText(origine);
     Font()->SetColor(vcl::clBlack);
+    Marquer();
 }
 
 void TGTAEdit::Annuler()
@@ -84,6 +109,7 @@ void TGTAEdit::Annuler()
     *pValeur = origine;
     SetText(origine);
     Font()->SetColor(vcl::clBlack);
+    Marquer();
     Repaint();
 }
 
@@ -102,11 +128,28 @@ void TGTAEdit::KeyDown(vcl::WORD& Key, vcl::TShiftState Shift)
     // not looked at. Listeners get no key-down from this box.
     if (Key != 0x5A || !Shift.Contains(vcl::ssCtrl))
         return;
+    RemettreOrigine();
+}
+
+void TGTAEdit::RemettreOrigine()
+{
     if (pValeur) {
         *pValeur = origine;
         SetText(origine);
     }
     Change();
+}
+
+QAction* TGTAEdit::UndoEntry(QMenu* menu)
+{
+    // Qt's own undo could bring back a text the program set; the box's undo is Ctrl+Z's.
+    auto* a = new QAction(QStringLiteral("Valeur d'origine"), menu);
+    a->setObjectName(QStringLiteral("valeur-origine"));
+    a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    a->setShortcutVisibleInContextMenu(true);
+    a->setEnabled(pValeur && !isReadOnly() && *pValeur != origine);
+    connect(a, &QAction::triggered, this, [this] { vcl::Dispatch([this] { RemettreOrigine(); }); });
+    return a;
 }
 
 void TGTAEdit::KeyUp(vcl::WORD&, vcl::TShiftState) {}

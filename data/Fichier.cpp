@@ -298,7 +298,7 @@ std::string utf8DepuisLatin1(std::string_view texte)
 
 } // namespace
 
-std::string phraseRefusEnregistrement(const ValeurInvalide& v, Destinataire destinataire)
+std::string phraseRefusEnregistrement(const ValeurInvalide& v, Destinataire destinataire, std::string_view libelle)
 {
     if (destinataire == Destinataire::ligneDeCommande) {
         const std::string qui = v.vehicule + " (" + std::string(nomGenreFrancais(v.genre)) + ") ";
@@ -314,8 +314,12 @@ std::string phraseRefusEnregistrement(const ValeurInvalide& v, Destinataire dest
         return "Enregistrement refusé : la ligne du véhicule " + vehicule + " (" + genre + ") ferait " +
                std::to_string(v.longueur) + " caractères, plus que les " + std::to_string(kLigneMax) +
                " qu'une ligne peut compter (champ le plus long : " + champ + "). Rien n'a été écrit.";
-    return "Enregistrement refusé : la valeur « " + utf8DepuisLatin1(v.texte) + " » du véhicule " + vehicule + " (" +
-           genre + "), champ " + champ + ", est vide ou contient un espace. Rien n'a été écrit.";
+    // An empty or blank text would show as nothing between the quotes.
+    const bool vide = v.texte.find_first_not_of(" \t") == std::string::npos;
+    const std::string texte = vide ? "(vide)" : utf8DepuisLatin1(v.texte);
+    const std::string nom = libelle.empty() ? champ : "« " + std::string(libelle) + " » (" + champ + ")";
+    return "Enregistrement refusé : la valeur « " + texte + " » du véhicule " + vehicule + " (" + genre + "), champ " +
+           nom + ", est vide ou contient un espace. Rien n'a été écrit.";
 }
 
 std::string raisonEnFrancais(const std::error_code& erreur)

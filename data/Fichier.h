@@ -198,7 +198,9 @@ enum class Destinataire { fenetre, ligneDeCommande };
 // place both front ends take it from. Each keeps its own wording, which its users and scripts already know:
 // the window's is UTF-8, the file's texts in it taken as Latin-1; the tool's leads with the vehicle, as its
 // other messages do, and quotes the value escaped.
-std::string phraseRefusEnregistrement(const ValeurInvalide& v, Destinataire destinataire);
+// `libelle`: what the window's form calls the field (UTF-8), named beside the column when given.
+std::string phraseRefusEnregistrement(const ValeurInvalide& v, Destinataire destinataire,
+                                      std::string_view libelle = {});
 
 } // namespace vireclat
 

@@ -112,6 +112,20 @@ const char* horsSorte(Sorte sorte, std::string_view v)
     return nullptr;
 }
 
+const char* attendu(Sorte sorte)
+{
+    switch (sorte) {
+    case Sorte::Decimal: return "un nombre décimal, avec un point et non une virgule (par exemple 1700.5)";
+    case Sorte::Entier: return "un nombre entier, sans point ni virgule (par exemple 5)";
+    case Sorte::Propulsion: return "« 4 », « F » ou « R »";
+    case Sorte::Moteur: return "« D », « E » ou « P »";
+    case Sorte::Abs: return "« 0 » ou « 1 »";
+    case Sorte::Hexa: return "des chiffres hexadécimaux sans « 0x » (par exemple 40000001)";
+    case Sorte::Feu: return "un chiffre de 0 à 3";
+    }
+    return "";
+}
+
 } // namespace
 
 std::string citer(std::string_view s)
@@ -410,12 +424,41 @@ std::vector<Anomalie> pertesALaLecture(std::string_view contenu, const std::opti
     return out;
 }
 
+namespace {
+
+Sorte sorteDe(Genre genre, std::size_t colonne)
+{
+    return genre == Genre::Voiture ? sorteDe<Modele::CAISSE>(colonne) : sorteDe<Modele::MOTO>(colonne);
+}
+
+} // namespace
+
 const char* horsSorte(Genre genre, std::size_t colonne, std::string_view texte, std::string_view origine)
 {
     if (texte == origine)
         return nullptr;
-    return horsSorte(genre == Genre::Voiture ? sorteDe<Modele::CAISSE>(colonne) : sorteDe<Modele::MOTO>(colonne),
-                     texte);
+    return horsSorte(sorteDe(genre, colonne), texte);
+}
+
+const char* attendu(Genre genre, std::size_t colonne)
+{
+    return attendu(sorteDe(genre, colonne));
+}
+
+std::vector<HorsSorte> valeursHorsSorte(const Modele& m)
+{
+    std::vector<HorsSorte> out;
+    m.parcourirEnOrdre([&out](const std::string& id, Genre g, const auto& record) {
+        const auto& champs = Modele::champsDe(record);
+        for (std::size_t i = 0; i < champs.size(); ++i) {
+            const Modele::PROP& p = record.*champs[i].membre;
+            if (p.valeur.empty() || std::any_of(p.valeur.begin(), p.valeur.end(), estBlanc))
+                continue;
+            if (const char* pourquoi = horsSorte(g, i, p.valeur, p.origine))
+                out.push_back({id, g, i, champs[i].nom, p.valeur, pourquoi});
+        }
+    });
+    return out;
 }
 
 } // namespace vireclat

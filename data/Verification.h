@@ -56,6 +56,23 @@ std::vector<Anomalie> pertesALaLecture(std::string_view contenu, const std::opti
 // why not, as the end of the sentence "« texte » ...". The field's stock text `origine` always fits.
 const char* horsSorte(Genre genre, std::size_t colonne, std::string_view texte, std::string_view origine);
 
+// What fits value column `colonne` of a line of kind `genre`, as the end of the sentence "attendu : ...".
+const char* attendu(Genre genre, std::size_t colonne);
+
+// One current text that does not fit its column.
+struct HorsSorte {
+    std::string vehicule;
+    Genre genre = Genre::Voiture; // kind of the line the value is written on
+    std::size_t colonne = 0; // index in that kind's field table
+    std::string champ; // column name in the file's own naming
+    std::string texte;
+    const char* raison = nullptr; // as horsSorte gives it
+};
+
+// Every current text that horsSorte refuses, in the writer's order. Texts that would break their line (empty or
+// holding whitespace, see Modele::valeursInvalides) are left to the save's own refusal.
+std::vector<HorsSorte> valeursHorsSorte(const Modele& modele);
+
 // A file text as a message shows it: escaped, cut after 40 bytes, between French quotes.
 std::string citer(std::string_view texte);
 

@@ -4,6 +4,7 @@
 #include "Utf8.h"
 
 #include "data/Plages.h"
+#include "data/Verification.h"
 
 #include <QFormLayout>
 #include <QGuiApplication>
@@ -87,7 +88,43 @@ QString texteAide(const char* colonne, const std::string& origine, vireclat::Gen
            plageAide(colonne, genre);
 }
 
+// A field's help goes to its control's tooltip; an edit box puts it after why its text does not fit, if it does not.
+void poserAide(QWidget* w, const QString& texte)
+{
+    if (auto* e = qobject_cast<TGTAEdit*>(w))
+        e->SetAide(texte);
+    else
+        w->setToolTip(texte);
+}
+
 } // namespace
+
+QString TForm1::citerTexte(const std::string& texte)
+{
+    // An empty or blank text would show as nothing between the quotes.
+    if (texte.find_first_not_of(" \t") == std::string::npos)
+        return QStringLiteral("« (vide) »");
+    return u8(vireclat::citer(texte).c_str());
+}
+
+QString TForm1::raisonHorsSorte(vireclat::Genre genre, std::size_t colonne, const std::string& texte,
+                                const std::string& origine)
+{
+    const char* pourquoi = vireclat::horsSorte(genre, colonne, texte, origine);
+    if (!pourquoi)
+        return {};
+    return QStringLiteral("%1 %2. Attendu : %3.")
+        .arg(citerTexte(texte), u8(pourquoi), u8(vireclat::attendu(genre, colonne)));
+}
+
+void TForm1::regler(const std::vector<TGTAEdit*>& edits, vireclat::Genre genre)
+{
+    for (std::size_t i = 0; i < edits.size(); ++i)
+        if (TGTAEdit* e = edits[i])
+            e->regle = [genre, i](const std::string& texte, const std::string& origine) {
+                return raisonHorsSorte(genre, i, texte, origine);
+            };
+}
 
 const std::vector<TForm1::Enumere> TForm1::enumeres = {
     {&TForm1::ComboBoxnDriveType,
@@ -125,7 +162,7 @@ void TForm1::nommer(const std::vector<Aide>& aides, const std::array<Champ<R>, N
     for (std::size_t i = 0; i < N; ++i)
         for (QWidget* w : {aides[i].controle, static_cast<QWidget*>(aides[i].libelle)})
             if (w)
-                w->setToolTip(QString::fromLatin1(champs[i].nom));
+                poserAide(w, QString::fromLatin1(champs[i].nom));
 }
 
 template <class R, std::size_t N>
@@ -136,7 +173,7 @@ void TForm1::aider(const std::vector<Aide>& aides, const R& record, const std::a
         if (!aides[i].controle)
             continue;
         const QString texte = texteAide(champs[i].nom, (record.*champs[i].membre).origine, genre);
-        aides[i].controle->setToolTip(texte);
+        poserAide(aides[i].controle, texte);
         aides[i].libelle->setToolTip(texte);
     }
 }
@@ -175,26 +212,26 @@ void TForm1::construireFormulaire()
         QTimer::singleShot(0, this, [this] { vcl::Dispatch([this] { verifierSurDisque(); }); });
     };
 
-    // The form stands in a scroll area that shows it whole unless the screen is too small for it.
-    auto* cadre = new QVBoxLayout(ClientArea());
-    cadre->setContentsMargins(0, 0, 0, 0);
+    // The category tree and the vehicle list stand on the left; the tab sheets stand in a scroll area that shows
+    // them whole unless the screen is too small for them. The list stays in place while the sheets scroll.
+    auto* cadre = new QHBoxLayout(ClientArea());
+    cadre->setContentsMargins(kMarge, kMarge, kMarge, kMarge);
+    cadre->setSpacing(kEspace);
+    auto* gauche = gauche_ = new QVBoxLayout;
+    gauche->setSpacing(kEspaceLignes);
+    cadre->addLayout(gauche);
     defilement_ = new QScrollArea(ClientArea());
     defilement_->setObjectName(QStringLiteral("Defilement"));
     defilement_->setFrameShape(QFrame::NoFrame);
     defilement_->setWidgetResizable(false);
     // Not a stop of the keyboard's tab chain: Tab goes from control to control as before.
     defilement_->setFocusPolicy(Qt::NoFocus);
-    cadre->addWidget(defilement_);
     contenu_ = new QWidget;
     contenu_->setObjectName(QStringLiteral("Contenu"));
-
     auto* racine = new QHBoxLayout(contenu_);
-    racine->setContentsMargins(kMarge, kMarge, kMarge, kMarge);
-    racine->setSpacing(kEspace);
+    racine->setContentsMargins(0, 0, 0, 0);
 
-    auto* gauche = gauche_ = new QVBoxLayout;
-    gauche->setSpacing(kEspaceLignes);
-    TreeView1 = new TTreeView(contenu_);
+    TreeView1 = new TTreeView(ClientArea());
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->SetHideSelection(false);
     TreeView1->SetIndent(kRetrait);
@@ -204,12 +241,12 @@ void TForm1::construireFormulaire()
     TreeView1->OnChange = [this](TObject* s, TTreeNode* n) { TreeView1Change(s, n); };
     gauche->addWidget(TreeView1);
 
-    Label91 = new TLabel(contenu_);
+    Label91 = new TLabel(ClientArea());
     Label91->setObjectName(QStringLiteral("Label91"));
     Label91->SetCaption(u8("Liste des véhicules : "));
     gauche->addWidget(Label91);
 
-    ListBox1 = new TListBox(contenu_);
+    ListBox1 = new TListBox(ClientArea());
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->SetSorted(true);
     ListBox1->OnClick = [this](TObject* s) { ListBox1Click(s); };
@@ -218,7 +255,7 @@ void TForm1::construireFormulaire()
     const int largeurGauche = fontMetrics().horizontalAdvance(kLargeurListe) + 8;
     TreeView1->setFixedWidth(largeurGauche);
     ListBox1->setFixedWidth(largeurGauche);
-    racine->addLayout(gauche);
+    cadre->addWidget(defilement_, 1);
 
     PageControl1 = new TPageControl(contenu_);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -242,6 +279,7 @@ void TForm1::construireFormulaire()
     aidesBateau.assign(champsBateau.size(), {});
     remplirFeuille(TabSheetGeneral, ui::lignesGeneral, nomsDesColonnes(champsCaisse), editsCaisse, aidesCaisse);
     nommer(aidesCaisse, champsCaisse);
+    regler(editsCaisse, vireclat::Genre::Voiture);
     PageControl1->SetActivePage(TabSheetGeneral);
 
     OpenDialog1 = new TOpenDialog(this);
@@ -272,6 +310,10 @@ void TForm1::remplirFeuillesCachees()
     nommer(aidesMoto, champsMoto);
     nommer(aidesAvion, champsAvion);
     nommer(aidesBateau, champsBateau);
+    regler(editsCaisse, vireclat::Genre::Voiture);
+    regler(editsMoto, vireclat::Genre::Moto);
+    regler(editsAvion, vireclat::Genre::Avion);
+    regler(editsBateau, vireclat::Genre::Bateau);
     // Every control exists now: follow their changes.
     suivreModifications();
 
@@ -299,6 +341,8 @@ void TForm1::ajusterTaille()
     contenu_->adjustSize();
     const QSize naturel = contenu_->sizeHint().expandedTo(contenu_->size());
     contenu_->setFixedSize(naturel);
+    // Around the scroll area: the margins, and the tree and list column with its spacing.
+    const QSize autour(2 * kMarge + ListBox1->minimumWidth() + kEspace, 2 * kMarge);
 
     // Room for the client area: the screen's available area less the frame and the menu bar.
     QSize place(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -307,7 +351,7 @@ void TForm1::ajusterTaille()
         // Before the window manager framed the window its title bar is not known yet: leave room for one.
         if (!isVisible() || cadre.height() <= 0)
             cadre = cadre.expandedTo(QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight)));
-        place = ecran->availableGeometry().size() - cadre - QSize(0, MainMenu1->sizeHint().height());
+        place = ecran->availableGeometry().size() - cadre - QSize(0, MainMenu1->sizeHint().height()) - autour;
     }
 
     // A cut in one direction takes a scroll bar's room in the other.
@@ -318,7 +362,7 @@ void TForm1::ajusterTaille()
     if (naturel.width() > place.width())
         taille.rheight() += barre;
     taille = taille.boundedTo(place).expandedTo(QSize(1, 1));
-    ClientArea()->setFixedSize(taille);
+    ClientArea()->setFixedSize(taille + autour);
     adjustSize();
 }
 
@@ -393,7 +437,8 @@ void TForm1::remplirFeuille(TTabSheet* feuille, const std::vector<ui::LigneFeuil
         }
         case ui::Controle::Abs:
             CheckBoxbABS = new TCheckBox(parent);
-            // Its colour fills its own area: keep that area to a frame around the box.
+            // Its colour fills its own area: keep that area to a frame around the box, which is drawn in its
+            // middle.
             CheckBoxbABS->setFixedWidth(CheckBoxbABS->sizeHint().width() + 12);
             CheckBoxbABS->SetColor(clBlack);
             CheckBoxbABS->OnClick = [this](TObject* s) { CheckBoxbABSClick(s); };
@@ -505,10 +550,10 @@ void TForm1::construireFiltre()
 {
     // Between the list's caption and the list, as wide as the list, and in the keyboard's tab chain between the tree
     // and the list.
-    LabelFiltre = new TLabel(contenu_);
+    LabelFiltre = new TLabel(ClientArea());
     LabelFiltre->setObjectName(QStringLiteral("LabelFiltre"));
     LabelFiltre->SetCaption(u8("Filtrer : "));
-    EditFiltre = new TEdit(contenu_);
+    EditFiltre = new TEdit(ClientArea());
     EditFiltre->setObjectName(QStringLiteral("EditFiltre"));
     EditFiltre->setFixedWidth(ListBox1->maximumWidth());
     EditFiltre->setClearButtonEnabled(true);

@@ -6,6 +6,7 @@
 #include "Version.h"
 #include "data/Edition.h"
 #include "data/Fichier.h"
+#include "data/Verification.h"
 #include "localisation/Localiser.h"
 
 #include <QApplication>
@@ -20,10 +21,12 @@
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QScrollArea>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -67,6 +70,23 @@ std::optional<long long> entier(const std::string& texte)
     if (debut == fin || r.ec != std::errc() || r.ptr != fin)
         return std::nullopt;
     return v;
+}
+
+// Index of a column in its kind's field table, from its name.
+std::size_t colonneDe(vireclat::Genre genre, const std::string& nom)
+{
+    const auto chercher = [&nom](const auto& champs) {
+        for (std::size_t i = 0; i < champs.size(); ++i)
+            if (nom == champs[i].nom)
+                return i;
+        return std::size_t{0};
+    };
+    switch (genre) {
+    case vireclat::Genre::Moto: return chercher(Modele::champsMoto);
+    case vireclat::Genre::Avion: return chercher(Modele::champsAvion);
+    case vireclat::Genre::Bateau: return chercher(Modele::champsBateau);
+    default: return chercher(Modele::champsCaisse);
+    }
 }
 
 } // namespace
@@ -293,7 +313,34 @@ void TForm1::afficher()
     default: break;
     }
     aiderVehicule();
+    marquerAutres();
     affichageFini = true;
+}
+
+void TForm1::marquerAutres()
+{
+    if (!caisseCourante)
+        return;
+    for (std::size_t i = 0; i < champsCaisse.size(); ++i) {
+        const Aide& a = aidesCaisse[i];
+        if (!a.controle || editsCaisse[i])
+            continue;
+        const PROP& p = caisseCourante->*champsCaisse[i].membre;
+        const QString raison = raisonHorsSorte(vireclat::Genre::Voiture, i, p.valeur, p.origine);
+        // The label carries the field's help alone.
+        const QString aide = a.libelle ? a.libelle->toolTip() : QString();
+        a.controle->setToolTip(raison.isEmpty() ? aide : raison + QStringLiteral("\n\n") + aide);
+        if (auto* liste = qobject_cast<TComboBox*>(a.controle)) {
+            QPalette pal = liste->palette();
+            const QPalette normale = QApplication::palette(liste);
+            for (auto role : {QPalette::Button, QPalette::Base})
+                pal.setColor(role, raison.isEmpty() ? normale.color(role) : TGTAEdit::FondHorsSorte());
+            liste->setPalette(pal);
+        } else if (auto* boite = qobject_cast<TCheckBox*>(a.controle)) {
+            // On black or red, a light orange ring.
+            boite->SetRingColor(raison.isEmpty() ? QColor() : QColor(255, 190, 90));
+        }
+    }
 }
 
 void TForm1::afficherFlags(PROP& p, TGTACheckBox* const grille[8][8])
@@ -343,6 +390,7 @@ void TForm1::changerListe(const Enumere& e)
                    ? std::string(1, e.choix[static_cast<std::size_t>(index)].code)
                    : std::string();
     liste->Font()->SetColor(p.modifie() ? clRed : clBlack);
+    marquerAutres();
 }
 
 void TForm1::ComboBoxnDriveTypeChange(TObject*)
@@ -373,6 +421,7 @@ void TForm1::CheckBoxbABSClick(TObject*)
     if (!v || *v != coche || p.modifie())
         p.valeur.assign(1, coche ? '1' : '0');
     CheckBoxbABS->SetColor(p.modifie() ? clRed : clBlack);
+    marquerAutres();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -384,6 +433,105 @@ void TForm1::signaler(const QString& texte, bool erreur)
                     erreur ? QStringLiteral("Vireclat - Erreur") : QStringLiteral("Vireclat - Avertissement"), texte,
                     {QStringLiteral("OK")},
                     erreur ? QStringLiteral("MessageErreur") : QStringLiteral("MessageAvertissement"));
+}
+
+QString TForm1::libelleDe(vireclat::Genre genre, std::size_t colonne) const
+{
+    const std::vector<Aide>* aides[] = {&aidesCaisse, &aidesMoto, &aidesAvion, &aidesBateau};
+    const auto& a = *aides[static_cast<int>(genre)];
+    if (colonne < a.size() && a[colonne].libelle) {
+        QString texte = a[colonne].libelle->text().trimmed();
+        if (texte.endsWith(QLatin1Char(':')))
+            texte.chop(1);
+        return texte.trimmed();
+    }
+    if (genre == vireclat::Genre::Voiture && champsCaisse[colonne].membre == &CAISSE::ModelFlags)
+        return TabSheet3->Caption();
+    if (genre == vireclat::Genre::Voiture && champsCaisse[colonne].membre == &CAISSE::HandlingFlags)
+        return TabSheet4->Caption();
+    const char* noms[] = {champsCaisse[std::min(colonne, champsCaisse.size() - 1)].nom,
+                          champsMoto[std::min(colonne, champsMoto.size() - 1)].nom,
+                          champsAvion[std::min(colonne, champsAvion.size() - 1)].nom,
+                          champsBateau[std::min(colonne, champsBateau.size() - 1)].nom};
+    return QString::fromLatin1(noms[static_cast<int>(genre)]);
+}
+
+void TForm1::montrerValeur(const std::string& vehicule, vireclat::Genre genre, std::size_t colonne)
+{
+    // A special line's value is shown in its kind's category; a car-line value where the vehicle is listed, the
+    // category shown first when it lists it.
+    int cible = static_cast<int>(genre);
+    if (genre == vireclat::Genre::Voiture) {
+        const bool listes[] = {mapCaisse.count(vehicule) > 0, mapMoto.count(vehicule) > 0, mapAvion.count(vehicule) > 0,
+                               mapBateau.count(vehicule) > 0};
+        cible = -1;
+        if (categorie >= 0 && categorie < 4 && listes[categorie])
+            cible = categorie;
+        for (int i = 0; i < 4 && cible < 0; ++i)
+            if (listes[i])
+                cible = i;
+        if (cible < 0)
+            return;
+    }
+    // Shown again, a vehicle's empty text would take its stock text: the vehicle shown stays as it is.
+    const int index = ListBox1->ItemIndex();
+    if (cible != categorie || index < 0 || ListBox1->Items()->Strings(index) != vehicule) {
+        TTreeNode* noeud = TreeView1->Items()->Item(cible);
+        TreeView1->SetSelected(noeud);
+        TreeView1Change(nullptr, noeud);
+        for (int i = 0; i < ListBox1->Items()->Count(); ++i)
+            if (ListBox1->Items()->Strings(i) == vehicule) {
+                ListBox1->SetItemIndex(i);
+                ListBox1Click(nullptr);
+                break;
+            }
+    }
+
+    const std::vector<Aide>* aides[] = {&aidesCaisse, &aidesMoto, &aidesAvion, &aidesBateau};
+    const auto& a = *aides[static_cast<int>(genre)];
+    QWidget* controle = colonne < a.size() ? a[colonne].controle : nullptr;
+    if (!controle) {
+        // A flag word has one box per bit: its sheet is shown.
+        if (genre == vireclat::Genre::Voiture && champsCaisse[colonne].membre == &CAISSE::ModelFlags)
+            PageControl1->SetActivePage(TabSheet3);
+        else if (genre == vireclat::Genre::Voiture && champsCaisse[colonne].membre == &CAISSE::HandlingFlags)
+            PageControl1->SetActivePage(TabSheet4);
+        return;
+    }
+    for (QWidget* w = controle->parentWidget(); w; w = w->parentWidget())
+        if (auto* feuille = qobject_cast<TTabSheet*>(w)) {
+            PageControl1->SetActivePage(feuille);
+            break;
+        }
+    QApplication::setActiveWindow(this);
+    controle->setFocus(Qt::OtherFocusReason);
+    if (auto* e = qobject_cast<QLineEdit*>(controle))
+        e->selectAll();
+    defilement_->ensureWidgetVisible(controle);
+}
+
+bool TForm1::confirmerHorsSorte()
+{
+    const auto hors = vireclat::valeursHorsSorte(*this);
+    if (hors.empty())
+        return true;
+    remplirFeuillesCachees();
+    QString texte = QStringLiteral("%1 valeur(s) ne sont pas du genre que leur champ attend : le jeu les lira "
+                                   "autrement.\n")
+                        .arg(hors.size());
+    for (std::size_t i = 0; i < hors.size() && i < kLignesCitees; ++i)
+        texte += QStringLiteral("\n%1 (%2) — %3 : %4")
+                     .arg(FromLatin1(hors[i].vehicule), genreFr(hors[i].genre),
+                          libelleDe(hors[i].genre, hors[i].colonne), citerTexte(hors[i].texte));
+    if (hors.size() > kLignesCitees)
+        texte += QStringLiteral("\n…");
+    texte += QStringLiteral("\n\nEnregistrer quand même ?");
+    if (vcl::MessageDlg(this, vcl::mtWarning, QStringLiteral("Vireclat"), texte,
+                        {QStringLiteral("Enregistrer quand même"), QStringLiteral("Annuler")},
+                        QStringLiteral("MessageHorsSorte")) == 0)
+        return true;
+    montrerValeur(hors.front().vehicule, hors.front().genre, hors.front().colonne);
+    return false;
 }
 
 void TForm1::Ouvrir1Click(TObject*)
@@ -507,6 +655,10 @@ bool TForm1::enregistrerFichierOuvert(int sous)
 {
     // "Enregistrer" writes the file the caption names; before any open there is none, so ask for one as
     // "Enregistrer sous ..." does.
+    // Texts the game reads as something else are written only when the user says so; a text that would break its
+    // line is refused below instead.
+    if (valeursInvalides().empty() && !confirmerHorsSorte())
+        return false;
     const bool demander = sous != 0 || fichierOuvert_.empty();
     if (fichierOuvert_.empty())
         proposerDernierDossier();
@@ -548,9 +700,13 @@ bool TForm1::enregistrerFichierOuvert(int sous)
     if (r.erreur == vireclat::ErreurFichier::valeurInvalide) {
         // A value that is empty or holds whitespace would shift every later column of its line when read back;
         // a line longer than a reader takes would lose its end.
-        signaler(QString::fromStdString(
-                     vireclat::phraseRefusEnregistrement(r.invalides.front(), vireclat::Destinataire::fenetre)),
+        const auto& v = r.invalides.front();
+        const std::size_t colonne = colonneDe(v.genre, v.champ);
+        signaler(QString::fromStdString(vireclat::phraseRefusEnregistrement(v, vireclat::Destinataire::fenetre,
+                                                                            libelleDe(v.genre, colonne).toStdString())),
                  true);
+        if (v.defaut != vireclat::ValeurInvalide::Defaut::ligneTropLongue)
+            montrerValeur(v.vehicule, v.genre, colonne);
         return false;
     }
 
@@ -759,45 +915,6 @@ QString sansMarqueur(vireclat::Genre g)
 {
     const QString s = u8(vireclat::ligneDeGenre(g).c_str());
     return s.left(s.indexOf(QStringLiteral(" (")));
-}
-
-// The form's label of a column, without its colon; empty for columns the form shows otherwise (flags) or not at all.
-QString libelleDe(vireclat::Genre g, std::size_t colonne)
-{
-    const std::vector<ui::LigneFeuille>* tables[2] = {nullptr, nullptr};
-    auto nomDe = [colonne](const auto& champs) {
-        return colonne < champs.size() ? std::string_view(champs[colonne].nom) : std::string_view();
-    };
-    std::string_view nom;
-    switch (g) {
-    case vireclat::Genre::Voiture:
-        tables[0] = &ui::lignesGeneral;
-        tables[1] = &ui::lignesSuspensions;
-        nom = nomDe(Modele::champsCaisse);
-        break;
-    case vireclat::Genre::Moto:
-        tables[0] = &ui::lignesMoto;
-        nom = nomDe(Modele::champsMoto);
-        break;
-    case vireclat::Genre::Avion:
-        tables[0] = &ui::lignesAvion;
-        nom = nomDe(Modele::champsAvion);
-        break;
-    case vireclat::Genre::Bateau:
-        tables[0] = &ui::lignesBateau;
-        nom = nomDe(Modele::champsBateau);
-        break;
-    }
-    for (const auto* t : tables)
-        if (t)
-            for (const auto& l : *t)
-                if (l.champ && !nom.empty() && nom == l.champ && l.type != ui::Controle::Entete) {
-                    QString libelle = QString::fromUtf8(l.libelle).trimmed();
-                    if (libelle.endsWith(QLatin1Char(':')))
-                        libelle.chop(1);
-                    return libelle.trimmed();
-                }
-    return {};
 }
 
 // The category whose list shows a line of kind `g` of vehicle `id`; the current one when it does.

@@ -143,6 +143,8 @@ private:
     void afficherListe(const Enumere& e);
     void afficherABS();
     void changerListe(const Enumere& e);
+    // The lists and the ABS box marked as the edit boxes are when their text does not fit its column.
+    void marquerAutres();
     void afficherFlags(PROP& p, TGTACheckBox* const grille[8][8]);
     template <class R, std::size_t N>
     static void lier(const std::vector<TGTAEdit*>& edits, R& record, const std::array<Champ<R>, N>& champs);
@@ -150,6 +152,12 @@ private:
     template <class R, std::size_t N>
     static void aider(const std::vector<Aide>& aides, const R& record, const std::array<Champ<R>, N>& champs,
                       vireclat::Genre genre);
+    // An edit box's rule: why its text does not fit its column, empty when it fits (Formulaire.cpp).
+    static QString raisonHorsSorte(vireclat::Genre genre, std::size_t colonne, const std::string& texte,
+                                   const std::string& origine);
+    static void regler(const std::vector<TGTAEdit*>& edits, vireclat::Genre genre);
+    // A value's text as the window's messages quote it: « (vide) » for an empty or blank text.
+    static QString citerTexte(const std::string& texte);
     // The tooltips of the vehicle shown (Formulaire.cpp).
     void aiderVehicule();
     // Before any vehicle is shown a field's help is its column name.
@@ -157,6 +165,13 @@ private:
     static void nommer(const std::vector<Aide>& aides, const std::array<Champ<R>, N>& champs);
 
     void signaler(const QString& texte, bool erreur);
+    // The label the window shows for a value's field, without its colon; the sheet's caption for a flag word, the
+    // column name for a value with no control.
+    QString libelleDe(vireclat::Genre genre, std::size_t colonne) const;
+    // Shows the vehicle (category and list) and puts the focus on the value's control.
+    void montrerValeur(const std::string& vehicule, vireclat::Genre genre, std::size_t colonne);
+    // Whether to save texts that do not fit their column, after listing them; on "Annuler" the first one is shown.
+    bool confirmerHorsSorte();
     bool charger(const std::string& chemin);
     bool enregistrerFichierOuvert(int sous);
     bool confirmerAbandon();

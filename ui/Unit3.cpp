@@ -3,6 +3,7 @@
 #include "Version.h"
 
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -63,6 +64,20 @@ TForm3::TForm3(TComponent* Owner) : TForm(qobject_cast<QWidget*>(Owner))
 void TForm3::Button1Click(TObject*)
 {
     Close();
+}
+
+void TForm3::keyPressEvent(QKeyEvent* e)
+{
+    // Unlike the main form, the about box is a message: Enter and Escape close it as OK does.
+    if (e->modifiers() == Qt::NoModifier || e->modifiers() == Qt::KeypadModifier) {
+        switch (e->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape: Button1->click(); return;
+        default: break;
+        }
+    }
+    TForm::keyPressEvent(e);
 }
 
 QImage TForm3::dessiner(const QSize& taille)

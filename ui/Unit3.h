@@ -19,6 +19,9 @@ public:
 
     // The picture, drawn at run time.
     static QImage dessiner(const QSize& taille);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 };
 
 extern TForm3* Form3;

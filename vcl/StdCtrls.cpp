@@ -4,9 +4,12 @@
 #include "Forms.h"
 #include "Keys.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 #include <algorithm>
 #include <limits>
@@ -113,12 +116,28 @@ void TEdit::keyReleaseEvent(QKeyEvent* e)
 void TEdit::contextMenuEvent(QContextMenuEvent* e)
 {
     // Same reason as for the keys: no undo or redo from the menu either.
+    // Qt names the entries from 6.5 on; before, only their captions (without the shortcut) tell them.
+    const auto is = [](const QAction* a, const char* name, const char* caption) {
+        return a->objectName() == QLatin1String(name) ||
+               a->text().section(QLatin1Char('\t'), 0, 0) == QLineEdit::tr(caption);
+    };
     QMenu* menu = createStandardContextMenu();
-    for (QAction* a : menu->actions())
-        if (a->objectName() == QLatin1String("edit-undo") || a->objectName() == QLatin1String("edit-redo"))
-            menu->removeAction(a);
+    for (QAction* a : menu->actions()) {
+        const bool undo = is(a, "edit-undo", "&Undo");
+        if (!undo && !is(a, "edit-redo", "&Redo"))
+            continue;
+        if (undo)
+            if (QAction* entry = UndoEntry(menu))
+                menu->insertAction(a, entry);
+        menu->removeAction(a);
+    }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(e->globalPos());
+}
+
+QAction* TEdit::UndoEntry(QMenu*)
+{
+    return nullptr;
 }
 
 // ---- TCheckBox ----
@@ -134,9 +153,50 @@ void TCheckBox::SetColor(TColor c)
     color_ = c;
     QPalette p = palette();
     // A button paints its background with its own role (Button), not Window.
-    p.setColor(backgroundRole(), ToQColor(c));
+    const QColor fond = ToQColor(c);
+    p.setColor(backgroundRole(), fond);
+    // The caption on a dark colour is light; the box itself keeps its own colours (Base and Text).
+    const QColor texte =
+        fond.lightness() < 128 ? QColor(Qt::white) : QApplication::palette(this).color(QPalette::WindowText);
+    p.setColor(QPalette::WindowText, texte);
+    p.setColor(QPalette::ButtonText, texte);
     setPalette(p);
     setAutoFillBackground(true);
+}
+
+void TCheckBox::SetRingColor(const QColor& c)
+{
+    if (c == ring_)
+        return;
+    ring_ = c;
+    update();
+}
+
+bool TCheckBox::hitButton(const QPoint& pos) const
+{
+    // The box is not where the style puts it: a click anywhere on its colour toggles it.
+    return Centred() ? rect().contains(pos) : QCheckBox::hitButton(pos);
+}
+
+void TCheckBox::paintEvent(QPaintEvent* e)
+{
+    if (!Centred()) {
+        QCheckBox::paintEvent(e);
+        return;
+    }
+    // Alone on its colour, the box at one side of a filled block reads as a broken control: it stands in the
+    // middle, ringed in a light colour that shows on any dark or bright fill.
+    QStylePainter p(this);
+    QStyleOptionButton o;
+    initStyleOption(&o);
+    QRect boite(QPoint(), style()->subElementRect(QStyle::SE_CheckBoxIndicator, &o, this).size());
+    boite.moveCenter(rect().center());
+    o.rect = boite;
+    p.drawPrimitive(QStyle::PE_IndicatorCheckBox, o);
+    const QColor anneau = ring_.isValid() ? ring_ : QColor(200, 200, 200);
+    p.setPen(QPen(hasFocus() && !ring_.isValid() ? QColor(Qt::white) : anneau, hasFocus() || ring_.isValid() ? 2 : 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(boite.adjusted(-2, -2, 1, 1));
 }
 
 void TCheckBox::Click()

@@ -16,6 +16,9 @@
 #include <QListWidget>
 #include <QPushButton>
 
+class QAction;
+class QMenu;
+
 namespace vcl {
 
 // The font of a control: its colour and its slant, applied to the widget.
@@ -79,6 +82,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
+    // An entry of the context menu put where Qt's own undo entry stood, owned by `menu`; none by default.
+    virtual QAction* UndoEntry(QMenu* menu);
 
 private:
     TFont font_{this};
@@ -98,17 +103,30 @@ public:
     QString Caption() const { return text(); }
     void SetCaption(const QString& c) { setText(c); }
     TFont* Font() { return &font_; }
-    // The control's own colour, its background.
+    // The control's own colour, its background. On a colour of its own, a box without a caption is drawn in the
+    // middle of its area with a light ring, and a caption is written in a colour that reads on it.
     TColor Color() const { return color_; }
     void SetColor(TColor c);
+
+    // The colour of that ring; an invalid colour gives the light one.
+    QColor RingColor() const { return ring_; }
+    void SetRingColor(const QColor& c);
 
     virtual void Click();
 
     TNotifyEvent OnClick;
 
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    bool hitButton(const QPoint& pos) const override;
+
 private:
+    // Drawn in the middle of its own colour (see SetColor).
+    bool Centred() const { return color_ != clBtnFace && text().isEmpty(); }
+
     TFont font_{this};
     TColor color_ = clBtnFace;
+    QColor ring_;
 };
 
 // A fixed drop-down list: the user picks one of the items, never types.

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -265,4 +267,75 @@ TEST(TGTAEdit, RegisterPutsTheClassOnTheAdditionalPage)
     TGTAEdit::Register();
     const auto all = RegisteredComponents();
     EXPECT_NE(std::find(all.begin(), all.end(), TRegisteredComponent{"Additional", "TGTAEdit"}), all.end());
+}
+
+// A text the bound column does not take gets a background of its own: the font's colour keeps telling a change
+// from stock, and the tooltip says why before the box's help.
+TEST(TGTAEdit, ATextItsRuleRefusesIsMarkedBesideTheFontColour)
+{
+    TGTAEdit box;
+    box.regle = [](const std::string& texte, const std::string& origine) {
+        return texte == origine || texte.find(',') == std::string::npos ? QString() : QStringLiteral("virgule");
+    };
+    box.SetAide(QStringLiteral("aide"));
+    const QColor normal = box.palette().color(QPalette::Base);
+    const std::string stock = "1.5";
+    std::string courant = "1,5";
+    box.init(&stock, &courant);
+    EXPECT_TRUE(box.HorsSorte());
+    EXPECT_NE(box.palette().color(QPalette::Base), normal);
+    EXPECT_EQ(box.toolTip(), "virgule\n\naide");
+    EXPECT_EQ(box.Font()->Color(), clRed);
+
+    QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(courant, "1.5");
+    EXPECT_FALSE(box.HorsSorte());
+    EXPECT_EQ(box.palette().color(QPalette::Base), normal);
+    EXPECT_EQ(box.toolTip(), "aide");
+    EXPECT_EQ(box.Font()->Color(), clBlack);
+}
+
+// The context menu's undo is the box's own: the stock text back, as Ctrl+Z; Qt's undo and redo are gone, the other
+// entries stay.
+TEST(TGTAEdit, ContextMenuOffersTheStockValueInPlaceOfUndo)
+{
+    TGTAEdit box;
+    const std::string stock = "0.5";
+    std::string courant = "0.57";
+    box.init(&stock, &courant);
+    box.show();
+    auto menu = [&box]() -> QMenu* {
+        for (QMenu* m : box.findChildren<QMenu*>())
+            delete m;
+        QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(2, 2), box.mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(&box, &e);
+        return box.findChild<QMenu*>();
+    };
+    QMenu* m = menu();
+    ASSERT_NE(m, nullptr);
+    // Entries by caption, without the shortcut: Qt 6.4 does not name its entries.
+    QStringList libelles;
+    for (QAction* a : m->actions())
+        if (!a->isSeparator())
+            libelles << a->text().section('\t', 0, 0);
+    ASSERT_FALSE(libelles.isEmpty());
+    EXPECT_EQ(libelles.front(), "Valeur d'origine");
+    for (const char* parti : {"&Undo", "&Redo"})
+        EXPECT_FALSE(libelles.contains(QLineEdit::tr(parti))) << parti;
+    for (const char* reste : {"Cu&t", "&Copy", "&Paste", "Delete", "Select All"})
+        EXPECT_TRUE(libelles.contains(QLineEdit::tr(reste))) << reste;
+    QAction* origine = m->actions().front();
+    EXPECT_EQ(origine->text(), "Valeur d'origine");
+    EXPECT_EQ(origine->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_TRUE(origine->isEnabled());
+
+    origine->trigger();
+    EXPECT_EQ(courant, "0.5");
+    EXPECT_EQ(box.Text(), "0.5");
+    EXPECT_EQ(box.Font()->Color(), clBlack);
+    // At the stock text there is nothing to put back.
+    m = menu();
+    ASSERT_NE(m, nullptr);
+    EXPECT_FALSE(m->actions().front()->isEnabled());
+    delete m;
 }

@@ -245,6 +245,64 @@ TEST_F(Editing, KindsFollowTheLinter)
     }
 }
 
+// What the window lists before a save: every current text the same rule refuses, once, with what its column
+// takes; texts that break their line are the save's own refusal and not listed here.
+TEST_F(Editing, OutOfKindTextsAreListedWithWhatTheirColumnTakes)
+{
+    struct Cas {
+        const char* vehicule;
+        const char* champ;
+        const char* texte;
+        const char* attendu; // nullptr: the text fits, nothing listed
+    };
+    const char* decimal = "un nombre décimal, avec un point et non une virgule (par exemple 1700.5)";
+    const char* entier = "un nombre entier, sans point ni virgule (par exemple 5)";
+    const char* hexa = "des chiffres hexadécimaux sans « 0x » (par exemple 40000001)";
+    const Cas cas[] = {
+        {"ADMIRAL", "fMass", "abc", decimal},
+        {"ADMIRAL", "fMass", "1700,5", decimal},
+        {"ADMIRAL", "fMass", "1700.5", nullptr},
+        {"ADMIRAL", "nPercentSubmerged", "7.5", entier},
+        {"ADMIRAL", "nNumberOfGears", "5", nullptr},
+        {"ADMIRAL", "ModelFlags", "0x10", hexa},
+        {"ADMIRAL", "HandlingFlags", "10aF", nullptr},
+        {"ADMIRAL", "nDriveType", "r", "« 4 », « F » ou « R »"},
+        {"ADMIRAL", "nEngineType", "E", nullptr},
+        {"ADMIRAL", "bABS", "oui", "« 0 » ou « 1 »"},
+        {"ADMIRAL", "RearLight", "4", "un chiffre de 0 à 3"},
+        // A bike's car value through its link, and a value of its own line.
+        {"BF400", "fMass", "x", decimal},
+        {"BF400", "MaxLean", "vingt", decimal},
+        // Breaks its line: refused by the save itself.
+        {"ADMIRAL", "fMass", "", nullptr},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::string(c.vehicule) + " " + c.champ + " " + c.texte);
+        Modele f;
+        f.chargerStock();
+        std::istringstream texteStock(testsupport::texteStock());
+        f.ouvrir(texteStock);
+        ASSERT_TRUE(valeursHorsSorte(f).empty());
+        for (auto& champ : champsDuVehicule(f, c.vehicule))
+            if (champ.nom == c.champ)
+                champ.prop->valeur = c.texte;
+        const auto hors = valeursHorsSorte(f);
+        if (!c.attendu) {
+            EXPECT_TRUE(hors.empty());
+            continue;
+        }
+        ASSERT_EQ(hors.size(), 1u);
+        EXPECT_EQ(hors[0].vehicule, c.vehicule);
+        EXPECT_EQ(hors[0].champ, c.champ);
+        EXPECT_EQ(hors[0].texte, c.texte);
+        EXPECT_STREQ(attendu(hors[0].genre, hors[0].colonne), c.attendu);
+        // The same words as set and check.
+        const auto refus = affecter(f, c.vehicule, {{c.champ, c.texte}}, false);
+        ASSERT_EQ(refus.size(), 1u);
+        EXPECT_EQ(refus[0].raison, hors[0].champ + " " + citer(c.texte) + " " + hors[0].raison);
+    }
+}
+
 TEST_F(Editing, ForceStillRefusesWhatBreaksALine)
 {
     EXPECT_EQ(affecter(m, "ADMIRAL", {{"fMass", "1 2"}}, true).size(), 1u);

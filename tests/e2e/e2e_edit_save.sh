@@ -208,10 +208,10 @@ wait_for "le titre « Vireclat V1.0b - Ouverture de : handling.cfg »" \
 # The dialog's focus went back to the root window when it closed; Qt gives the tree its focus back.
 wait_for "le focus clavier revenu sur la fenêtre principale" give_focus "$MAIN"
 
-# Tab chain from the tree: vehicle list, tab bar, read-only identifier, then "Masse du véhicule",
+# Tab chain from the tree: filter box, vehicle list, tab bar, read-only identifier, then "Masse du véhicule",
 # whose "1650.0" is then erased with plain keys. X delivers these after the focus change, in order.
 step "saisie de la masse d'ADMIRAL"
-xdotool key --delay 60 Tab Tab Tab Tab
+xdotool key --delay 60 Tab Tab Tab Tab Tab
 xdotool key --delay 30 End $(printf 'BackSpace %.0s' {1..16})
 xdotool type --delay 20 "$NEW_MASS"
 

@@ -272,7 +272,7 @@ wait_for "la fermeture de la boîte d'ouverture" dialog_gone
 wait_for "le titre « $TITLE - Ouverture de : handling.cfg »" title_is "$TITLE - Ouverture de : handling.cfg"
 wait_for "le focus clavier revenu sur la fenêtre principale" give_focus "$MAIN"
 
-# Tab chain from the tree: vehicle list, tab bar, read-only identifier, then "Masse du véhicule", whose text is
+# Tab chain from the tree: filter box, vehicle list, tab bar, read-only identifier, then "Masse du véhicule", whose text is
 # erased with plain keys (no Ctrl+A: a lost Ctrl would type an "a").
 type_mass() {
     step "saisie de la masse d'ADMIRAL : $1"
@@ -282,7 +282,7 @@ type_mass() {
     xdotool type --delay 20 "$1"
 }
 step "Tab jusqu'à « Masse du véhicule »"
-xdotool key --delay 60 Tab Tab Tab Tab
+xdotool key --delay 60 Tab Tab Tab Tab Tab
 type_mass "$MASS_SAVED"
 
 chord Control_L s

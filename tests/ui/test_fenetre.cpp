@@ -2,7 +2,10 @@
 #include "ui/Traduction.h"
 
 #include <QScreen>
+
 #include <QTest>
+#include <algorithm>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -275,6 +278,58 @@ TEST(WindowAbout, ShowsTheModalBoxUntilOk)
         EXPECT_EQ(r.sansReponse, 0);
     }
     Form3 = nullptr;
+}
+
+TEST(WindowAbout, EnterAndEscapeCloseTheBox)
+{
+    Fenetre w;
+    TForm3 boite(nullptr);
+    Form3 = &boite;
+    for (const auto touche : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        SCOPED_TRACE(touche);
+        Repondeur r;
+        r.puis([touche](QWidget* d) {
+            // The key goes where the user's would: to the box's focused control, else the box.
+            QWidget* cible = QApplication::focusWidget() ? QApplication::focusWidget() : d;
+            QTest::keyClick(cible, touche);
+        });
+        w.f->Apropos1->trigger();
+        EXPECT_FALSE(boite.isVisible());
+        EXPECT_EQ(r.sansReponse, 0);
+    }
+    Form3 = nullptr;
+}
+
+// The ABS box stands alone on the black the form gives it: the box is drawn in the middle of that black, so it
+// does not read as a white square beside a black block.
+TEST(WindowLook, TheAbsBoxStandsInTheMiddleOfItsBlack)
+{
+    Fenetre w;
+    w.ouvrirTexte(texteStock());
+    vcl::TCheckBox* abs = w.f->CheckBoxbABS;
+    for (const bool coche : {false, true}) {
+        SCOPED_TRACE(coche);
+        abs->SetChecked(coche);
+        const QImage image = abs->grab().toImage();
+        // The light pixels: the box and its ring.
+        int gauche = image.width(), droite = -1, haut = image.height(), bas = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (QColor(image.pixel(x, y)).lightness() > 150) {
+                    gauche = std::min(gauche, x);
+                    droite = std::max(droite, x);
+                    haut = std::min(haut, y);
+                    bas = std::max(bas, y);
+                }
+        ASSERT_GE(droite, 0) << "no box drawn";
+        EXPECT_LE(std::abs(gauche - (image.width() - 1 - droite)), 2)
+            << "box from " << gauche << " to " << droite << " in " << image.width();
+        EXPECT_LE(std::abs(haut - (image.height() - 1 - bas)), 2)
+            << "box from " << haut << " to " << bas << " in " << image.height();
+        EXPECT_GE(gauche, 3) << "no black left of the box";
+        // Its colour is still there around it: black, red once it differs from stock.
+        EXPECT_EQ(QColor(image.pixel(0, 0)), QColor(coche ? Qt::red : Qt::black));
+    }
 }
 
 TEST(WindowStartup, TheWindowKeepsItsSizeWhenTheOtherSheetsAreFilled)

@@ -164,9 +164,10 @@ TEST(VehicleLine, PastingInfernusOntoAnotherCarAsksShowsAndApplies)
         << o.r.messages[1].toStdString();
     EXPECT_EQ(o.r.messages[1].count(QStringLiteral(" → ")), differentes);
     EXPECT_TRUE(o.r.messages[1].contains("\nMasse du véhicule (fMass) : 1650.0 → 1400.0\n"));
-    // A column the form shows without a label of its own goes by its name.
+    // A column the form shows as a grid of boxes goes by its sheet's title.
     EXPECT_TRUE(o.r.messages[1].contains(
-        QString::fromStdString("\nModelFlags : " + flags + " → " + infernus.ModelFlags.valeur)));
+        QString::fromStdString("\nFlags de véhicule (ModelFlags) : " + flags + " → " + infernus.ModelFlags.valeur)))
+        << o.r.messages[1].toStdString();
     EXPECT_EQ(o.ecrit(), avant);
     EXPECT_FALSE(f.modifie());
 

@@ -112,5 +112,15 @@ TEST(WindowSizeChild, DISABLED_MeasuresTheShownWindow)
                   std::max(0, contenu.width() - defilement->viewport()->width()));
         EXPECT_EQ(defilement->verticalScrollBar()->maximum(),
                   std::max(0, contenu.height() - defilement->viewport()->height()));
+        // The category tree and the vehicle list stay in place, whole in the window, while the form scrolls.
+        const QPoint arbre = f.TreeView1->mapTo(&f, QPoint());
+        const QPoint liste = f.ListBox1->mapTo(&f, QPoint());
+        for (auto* b : barres)
+            b->setValue(b->maximum());
+        QApplication::processEvents();
+        EXPECT_EQ(f.TreeView1->mapTo(&f, QPoint()), arbre);
+        EXPECT_EQ(f.ListBox1->mapTo(&f, QPoint()), liste);
+        EXPECT_TRUE(f.rect().contains(QRect(liste, f.ListBox1->size()))) << "the list is cut";
+        EXPECT_GE(f.ListBox1->height(), 4 * f.ListBox1->fontMetrics().height()) << "the list shows too few vehicles";
     }
 }
