@@ -3,10 +3,14 @@
 #include "Unit1.h"
 
 #include "Plages.h"
+#include "Traduction.h"
 
+#include <QActionGroup>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
@@ -44,22 +48,32 @@ int indexBit(int bit)
 }
 
 // Plural kind names of the help texts, in the category tree's order.
-constexpr const char* kGenresPluriel[] = {"voitures", "motos", "avions", "bateaux"};
+constexpr const char* kGenresPluriel[] = {QT_TRANSLATE_NOOP("TForm1", "voitures"), QT_TRANSLATE_NOOP("TForm1", "motos"),
+                                          QT_TRANSLATE_NOOP("TForm1", "avions"),
+                                          QT_TRANSLATE_NOOP("TForm1", "bateaux")};
 // At most this many distinct texts are quoted for a column whose texts are not numbers.
 constexpr std::size_t kTextesCites = 8;
 
-// The range part of a field's help depends only on its kind and column: built once for each.
-const QString& plageAide(const char* colonne, vireclat::Genre genre)
+// The range part of a field's help depends only on its kind and column: built once for each, again when the
+// language changes.
+std::map<std::pair<vireclat::Genre, std::string_view>, QString>& plagesFaites()
 {
     static std::map<std::pair<vireclat::Genre, std::string_view>, QString> faites;
+    return faites;
+}
+
+const QString& plageAide(const char* colonne, vireclat::Genre genre)
+{
+    auto& faites = plagesFaites();
     const auto cle = std::make_pair(genre, std::string_view(colonne)); // column names are static texts
     if (const auto it = faites.find(cle); it != faites.end())
         return it->second;
     QString texte;
     if (const vireclat::Plage* plage = vireclat::plageStock(genre, colonne)) {
-        texte = QStringLiteral(" — %1 d'origine : ").arg(u8(kGenresPluriel[static_cast<int>(genre)]));
+        texte = TForm1::tr(" — %1 d'origine : ")
+                    .arg(QCoreApplication::translate("TForm1", kGenresPluriel[static_cast<int>(genre)]));
         if (plage->numerique) {
-            texte += QStringLiteral("de %1 à %2").arg(FromLatin1(plage->min), FromLatin1(plage->max));
+            texte += TForm1::tr("de %1 à %2").arg(FromLatin1(plage->min), FromLatin1(plage->max));
         } else {
             QStringList textes;
             for (std::size_t i = 0; i < plage->textes.size() && i < kTextesCites; ++i)
@@ -75,7 +89,7 @@ const QString& plageAide(const char* colonne, vireclat::Genre genre)
 // A field's help: its column name, the stock text of the vehicle shown, and the stock range over its kind.
 QString texteAide(const char* colonne, const std::string& origine, vireclat::Genre genre)
 {
-    return QStringLiteral("%1 — valeur d'origine : %2").arg(QString::fromLatin1(colonne), FromLatin1(origine)) +
+    return TForm1::tr("%1 — valeur d'origine : %2").arg(QString::fromLatin1(colonne), FromLatin1(origine)) +
            plageAide(colonne, genre);
 }
 
@@ -84,19 +98,29 @@ QString texteAide(const char* colonne, const std::string& origine, vireclat::Gen
 const std::vector<TForm1::Enumere> TForm1::enumeres = {
     {&TForm1::ComboBoxnDriveType,
      &CAISSE::nDriveType,
-     {{"Propulsion", 'R'}, {"4 roues motrices", '4'}, {"Traction", 'F'}},
+     {{QT_TRANSLATE_NOOP("TForm1", "Propulsion"), 'R'},
+      {QT_TRANSLATE_NOOP("TForm1", "4 roues motrices"), '4'},
+      {QT_TRANSLATE_NOOP("TForm1", "Traction"), 'F'}},
      &TForm1::ComboBoxnDriveTypeChange},
     {&TForm1::ComboBoxnEngineType,
      &CAISSE::nEngineType,
-     {{"Diesel", 'D'}, {"Electrique", 'E'}, {"Essence", 'P'}},
+     {{QT_TRANSLATE_NOOP("TForm1", "Diesel"), 'D'},
+      {QT_TRANSLATE_NOOP("TForm1", "Electrique"), 'E'},
+      {QT_TRANSLATE_NOOP("TForm1", "Essence"), 'P'}},
      &TForm1::ComboBoxnEngineTypeChange},
     {&TForm1::ComboBoxFrontLight,
      &CAISSE::FrontLight,
-     {{"Longs", '0'}, {"Petits", '1'}, {"Gros", '2'}, {"Grands", '3'}},
+     {{QT_TRANSLATE_NOOP("TForm1", "Longs"), '0'},
+      {QT_TRANSLATE_NOOP("TForm1", "Petits"), '1'},
+      {QT_TRANSLATE_NOOP("TForm1", "Gros"), '2'},
+      {QT_TRANSLATE_NOOP("TForm1", "Grands"), '3'}},
      &TForm1::ComboBoxFrontLightChange},
     {&TForm1::ComboBoxRearLight,
      &CAISSE::RearLight,
-     {{"Longs", '0'}, {"Petits", '1'}, {"Gros", '2'}, {"Grands", '3'}},
+     {{QT_TRANSLATE_NOOP("TForm1", "Longs"), '0'},
+      {QT_TRANSLATE_NOOP("TForm1", "Petits"), '1'},
+      {QT_TRANSLATE_NOOP("TForm1", "Gros"), '2'},
+      {QT_TRANSLATE_NOOP("TForm1", "Grands"), '3'}},
      &TForm1::ComboBoxRearLightChange},
 };
 
@@ -152,7 +176,7 @@ vcl::TTabSheet* TForm1::nouvelleFeuille(const char* nom, const char* titre)
 {
     auto* f = new TTabSheet(this);
     f->setObjectName(QString::fromLatin1(nom));
-    f->SetCaption(u8(titre));
+    traduire([f, titre] { f->SetCaption(traduit(titre)); });
     f->SetPageControl(PageControl1);
     return f;
 }
@@ -190,15 +214,22 @@ void TForm1::construireFormulaire()
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->SetHideSelection(false);
     TreeView1->SetIndent(kRetrait);
-    for (const char* n : {"Voitures", "Motos", "Avions", "Bateaux"})
+    static constexpr const char* kCategories[] = {
+        QT_TRANSLATE_NOOP("TForm1", "Voitures"), QT_TRANSLATE_NOOP("TForm1", "Motos"),
+        QT_TRANSLATE_NOOP("TForm1", "Avions"), QT_TRANSLATE_NOOP("TForm1", "Bateaux")};
+    for (const char* n : kCategories)
         TreeView1->Items()->Add(u8(n));
+    traduire([this] {
+        for (int i = 0; i < kNoeuds; ++i)
+            TreeView1->Items()->Item(i)->SetText(traduit(kCategories[i]));
+    });
     TreeView1->setFixedHeight(TreeView1->sizeHintForRow(0) * kNoeuds + 2 * TreeView1->frameWidth() + 4);
     TreeView1->OnChange = [this](TObject* s, TTreeNode* n) { TreeView1Change(s, n); };
     gauche->addWidget(TreeView1);
 
     Label91 = new TLabel(contenu_);
     Label91->setObjectName(QStringLiteral("Label91"));
-    Label91->SetCaption(u8("Liste des véhicules : "));
+    traduire([this] { Label91->SetCaption(tr("Liste des véhicules : ")); });
     gauche->addWidget(Label91);
 
     ListBox1 = new TListBox(contenu_);
@@ -216,13 +247,13 @@ void TForm1::construireFormulaire()
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     racine->addWidget(PageControl1, 1);
 
-    TabSheetGeneral = nouvelleFeuille("TabSheetGeneral", "General");
-    TabSheetSuspensions = nouvelleFeuille("TabSheetSuspensions", "Suspensions");
-    TabSheet3 = nouvelleFeuille("TabSheet3", "Flags de véhicule");
-    TabSheet4 = nouvelleFeuille("TabSheet4", "Flags de type de conduite");
-    TabSheetAvion = nouvelleFeuille("TabSheetAvion", "Avion");
-    TabSheetBateau = nouvelleFeuille("TabSheetBateau", "Bateau");
-    TabSheetMoto = nouvelleFeuille("TabSheetMoto", "Moto");
+    TabSheetGeneral = nouvelleFeuille("TabSheetGeneral", QT_TRANSLATE_NOOP("TForm1", "General"));
+    TabSheetSuspensions = nouvelleFeuille("TabSheetSuspensions", QT_TRANSLATE_NOOP("TForm1", "Suspensions"));
+    TabSheet3 = nouvelleFeuille("TabSheet3", QT_TRANSLATE_NOOP("TForm1", "Flags de véhicule"));
+    TabSheet4 = nouvelleFeuille("TabSheet4", QT_TRANSLATE_NOOP("TForm1", "Flags de type de conduite"));
+    TabSheetAvion = nouvelleFeuille("TabSheetAvion", QT_TRANSLATE_NOOP("TForm1", "Avion"));
+    TabSheetBateau = nouvelleFeuille("TabSheetBateau", QT_TRANSLATE_NOOP("TForm1", "Bateau"));
+    TabSheetMoto = nouvelleFeuille("TabSheetMoto", QT_TRANSLATE_NOOP("TForm1", "Moto"));
 
     editsCaisse.assign(champsCaisse.size(), nullptr);
     editsMoto.assign(champsMoto.size(), nullptr);
@@ -336,7 +367,7 @@ void TForm1::remplirFeuille(TTabSheet* feuille, const std::vector<ui::LigneFeuil
     for (const auto& l : lignes) {
         if (l.groupe && (!groupeCourant || std::string_view(l.groupe) != groupeCourant)) {
             auto* boite = new TGroupBox(feuille);
-            boite->SetCaption(u8(l.groupe));
+            traduire([boite, groupe = l.groupe] { boite->SetCaption(traduit(groupe)); });
             formulaire = new QFormLayout(boite);
             formulaire->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
             formulaire->setContentsMargins(kMarge + 2, kEspaceLignes, kMarge + 2, kMarge);
@@ -347,7 +378,7 @@ void TForm1::remplirFeuille(TTabSheet* feuille, const std::vector<ui::LigneFeuil
         groupeCourant = l.groupe;
 
         auto* libelle = new TLabel(parent);
-        libelle->SetCaption(u8(l.libelle));
+        traduire([libelle, texte = l.libelle] { libelle->SetCaption(traduit(texte)); });
         if (l.italique)
             libelle->Font()->SetItalic(true);
 
@@ -372,6 +403,10 @@ void TForm1::remplirFeuille(TTabSheet* feuille, const std::vector<ui::LigneFeuil
             auto* c = new TComboBox(parent);
             for (const auto& choix : e.choix)
                 c->Items()->Add(u8(choix.libelle));
+            traduire([c, &e] {
+                for (std::size_t i = 0; i < e.choix.size(); ++i)
+                    c->setItemText(static_cast<int>(i), traduit(e.choix[i].libelle));
+            });
             this->*e.liste = c;
             c->OnChange = [this, change = e.change](TObject* s) { (this->*change)(s); };
             controle = c;
@@ -413,7 +448,7 @@ void TForm1::remplirFlags(TTabSheet* feuille, const char* prefixe, const char* c
         QVBoxLayout* cases = colonne[g.colonne];
         if (g.titre) {
             auto* boite = new TGroupBox(feuille);
-            boite->SetCaption(u8(g.titre));
+            traduire([boite, titre = g.titre] { boite->SetCaption(traduit(titre)); });
             cases = new QVBoxLayout(boite);
             cases->setContentsMargins(kMarge + 2, kEspaceLignes, kMarge + 2, kMarge);
             cases->setSpacing(kEspaceLignes);
@@ -446,36 +481,101 @@ void TForm1::construireMenu()
     auto item = [this](const char* nom, const char* titre, int raccourci, TNotifyEvent clic) {
         auto* i = new TMenuItem(this);
         i->setObjectName(QString::fromLatin1(nom));
-        i->SetCaption(u8(titre));
+        traduire([i, titre] {
+            i->SetCaption(traduit(titre));
+            // A submenu keeps its own title (shown when it is torn off or read by a screen reader).
+            if (QMenu* sous = i->menu())
+                sous->setTitle(i->text());
+        });
         if (raccourci)
             i->SetShortCut(raccourci);
         i->OnClick = std::move(clic);
         return i;
     };
     // Shortcuts are the form's values: a key code plus 0x4000 for Ctrl and 0x8000 for Alt.
-    Fichier1 = item("Fichier1", "&Fichier", 0, nullptr);
-    Ouvrir1 = item("Ouvrir1", "&Ouvrir ...", 16463, [this](TObject* s) { Ouvrir1Click(s); });
-    Sauvegarder1 = item("Sauvegarder1", "&Enregistrer", 16467, [this](TObject* s) { Sauvegarder1Click(s); });
-    Enregistrersous1 =
-        item("Enregistrersous1", "Enregistrer sous ...", 0, [this](TObject* s) { Enregistrersous1Click(s); });
-    Fermer1 = item("Fermer1", "&Fermer", 0, nullptr);
-    Quitter1 = item("Quitter1", "&Quitter", 16454, [this](TObject* s) { Quitter1Click(s); });
-    Edition1 = item("Edition1", "Edition", 0, nullptr);
-    Annuler1 = item("Annuler1", "Valeurs par défaut", 49242, [this](TObject* s) { Annuler1Click(s); });
-    Toutrinitialiser1 =
-        item("Toutrinitialiser1", "Tout réinitialiser", 0, [this](TObject* s) { Toutrinitialiser1Click(s); });
-    N1 = item("N1", "?", 0, nullptr);
-    Apropos1 = item("Apropos1", "A propos ...", 0, [this](TObject* s) { Apropos1Click(s); });
+    Fichier1 = item("Fichier1", QT_TRANSLATE_NOOP("TForm1", "&Fichier"), 0, nullptr);
+    Ouvrir1 =
+        item("Ouvrir1", QT_TRANSLATE_NOOP("TForm1", "&Ouvrir ..."), 16463, [this](TObject* s) { Ouvrir1Click(s); });
+    Sauvegarder1 = item("Sauvegarder1", QT_TRANSLATE_NOOP("TForm1", "&Enregistrer"), 16467,
+                        [this](TObject* s) { Sauvegarder1Click(s); });
+    Enregistrersous1 = item("Enregistrersous1", QT_TRANSLATE_NOOP("TForm1", "Enregistrer sous ..."), 0,
+                            [this](TObject* s) { Enregistrersous1Click(s); });
+    Fermer1 = item("Fermer1", QT_TRANSLATE_NOOP("TForm1", "&Fermer"), 0, nullptr);
+    Quitter1 =
+        item("Quitter1", QT_TRANSLATE_NOOP("TForm1", "&Quitter"), 16454, [this](TObject* s) { Quitter1Click(s); });
+    Edition1 = item("Edition1", QT_TRANSLATE_NOOP("TForm1", "Edition"), 0, nullptr);
+    Annuler1 = item("Annuler1", QT_TRANSLATE_NOOP("TForm1", "Valeurs par défaut"), 49242,
+                    [this](TObject* s) { Annuler1Click(s); });
+    Toutrinitialiser1 = item("Toutrinitialiser1", QT_TRANSLATE_NOOP("TForm1", "Tout réinitialiser"), 0,
+                             [this](TObject* s) { Toutrinitialiser1Click(s); });
+    N1 = item("N1", QT_TRANSLATE_NOOP("TForm1", "?"), 0, nullptr);
+    Apropos1 =
+        item("Apropos1", QT_TRANSLATE_NOOP("TForm1", "A propos ..."), 0, [this](TObject* s) { Apropos1Click(s); });
 
     for (auto* i : {Ouvrir1, Sauvegarder1, Enregistrersous1, Fermer1, Quitter1})
         Fichier1->Add(i);
     for (auto* i : {Annuler1, Toutrinitialiser1})
         Edition1->Add(i);
     N1->Add(Apropos1);
+    // The language submenu: each name in its own language, whichever is shown.
+    Langue1 = item("Langue1", "Langue / Language", 0, nullptr);
+    Francais1 = item("Francais1", "Français", 0, [this](TObject* s) { LangueClick(s); });
+    Anglais1 = item("Anglais1", "English", 0, [this](TObject* s) { LangueClick(s); });
+    auto* langues = new QActionGroup(this);
+    for (auto* i : {Francais1, Anglais1}) {
+        i->setCheckable(true);
+        langues->addAction(i);
+        Langue1->Add(i);
+    }
+    (langueCourante() == Langue::anglais ? Anglais1 : Francais1)->setChecked(true);
+    N1->Add(Langue1);
     for (auto* m : {Fichier1, Edition1, N1})
         MainMenu1->Add(m);
     SetMenu(MainMenu1);
     // Shortcuts work whether or not the menu bar has the focus.
     for (auto* i : {Ouvrir1, Sauvegarder1, Quitter1, Annuler1})
         addAction(i);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Language
+
+void TForm1::traduire(std::function<void()> poser)
+{
+    poser();
+    textes_.push_back(std::move(poser));
+}
+
+QString TForm1::traduit(const char* source)
+{
+    return QCoreApplication::translate("TForm1", source);
+}
+
+void TForm1::LangueClick(TObject* Sender)
+{
+    const Langue langue = Sender == Anglais1 ? Langue::anglais : Langue::francais;
+    enregistrerLangue(langue);
+    if (langue != langueCourante())
+        appliquerLangue(langue);
+}
+
+void TForm1::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::LanguageChange)
+        retraduire();
+    TForm::changeEvent(e);
+}
+
+void TForm1::retraduire()
+{
+    for (const auto& poser : textes_)
+        poser();
+    (langueCourante() == Langue::anglais ? Anglais1 : Francais1)->setChecked(true);
+    afficherTitre();
+    // The help of the vehicle shown is rebuilt in the new language; before any, it is the column names.
+    plagesFaites().clear();
+    if (caisseCourante && feuillesCachees_)
+        aiderVehicule();
+    // Texts change widths: the window fits them again.
+    ajusterTaille();
 }

@@ -60,10 +60,14 @@ QString nomAffiche(const std::string& chemin)
     return QDir::toNativeSeparators(DisplayFileName(chemin));
 }
 
+// The model's kind names, as the window's language says them.
+[[maybe_unused]] constexpr const char* kGenres[] = {
+    QT_TRANSLATE_NOOP("TForm1", "voiture"), QT_TRANSLATE_NOOP("TForm1", "moto"), QT_TRANSLATE_NOOP("TForm1", "avion"),
+    QT_TRANSLATE_NOOP("TForm1", "bateau")};
+
 QString genreFr(vireclat::Genre g)
 {
-    const auto nom = vireclat::nomGenreFrancais(g);
-    return QString::fromLatin1(nom.data(), static_cast<qsizetype>(nom.size()));
+    return QCoreApplication::translate("TForm1", std::string(vireclat::nomGenreFrancais(g)).c_str());
 }
 
 // A bABS text read as a whole decimal number; nothing when it is not one.
@@ -355,11 +359,16 @@ void TForm1::CheckBoxbABSClick(TObject*)
 // ---------------------------------------------------------------------------------------------------------------
 // File commands
 
+void TForm1::afficherTitre()
+{
+    SetCaption(fichierOuvert_.empty() ? Titre
+                                      : Titre + tr(" - Ouverture de : ") + nomAffiche(sansDossier(fichierOuvert_)));
+}
+
 void TForm1::signaler(const QString& texte, bool erreur)
 {
     vcl::MessageDlg(this, erreur ? vcl::mtError : vcl::mtWarning,
-                    erreur ? QStringLiteral("Vireclat - Erreur") : QStringLiteral("Vireclat - Avertissement"), texte,
-                    {QStringLiteral("OK")},
+                    erreur ? tr("Vireclat - Erreur") : tr("Vireclat - Avertissement"), texte, {tr("OK")},
                     erreur ? QStringLiteral("MessageErreur") : QStringLiteral("MessageAvertissement"));
 }
 
@@ -401,7 +410,7 @@ bool TForm1::charger(const std::string& nom)
     vireclat::Empreinte lue;
     const auto r = vireclat::ouvrirFichier(*this, nom, vireclat::Sources::fichiersOrdinaires, &lue);
     if (!r) {
-        signaler(QStringLiteral("Impossible d'ouvrir le fichier « %1 » : %2.")
+        signaler(tr("Impossible d'ouvrir le fichier « %1 » : %2.")
                      .arg(nomAffiche(nom), u8(vireclat::raisonEnFrancais(r.erreur).c_str())),
                  true);
         return false;
@@ -411,7 +420,7 @@ bool TForm1::charger(const std::string& nom)
     lue_ = lue;
     signalee_.reset();
 
-    SetCaption(Titre + QStringLiteral(" - Ouverture de : ") + nomAffiche(sansDossier(nom)));
+    afficherTitre();
     ListBox1->Items()->Clear();
     TTreeNode* voitures = TreeView1->Items()->Item(0);
     TreeView1->SetSelected(voitures);
@@ -430,12 +439,12 @@ bool TForm1::charger(const std::string& nom)
     if (!ignorees.empty()) {
         if (!texte.isEmpty())
             texte += QStringLiteral("\n\n");
-        texte += QStringLiteral("%1 ligne(s) de « %2 » ne correspondent à aucun véhicule connu. "
-                                "Elles ne seront pas dans le fichier enregistré :\n")
+        texte += tr("%1 ligne(s) de « %2 » ne correspondent à aucun véhicule connu. "
+                    "Elles ne seront pas dans le fichier enregistré :\n")
                      .arg(ignorees.size())
                      .arg(nomAffiche(sansDossier(nom)));
         for (std::size_t i = 0; i < ignorees.size() && i < kLignesCitees; ++i)
-            texte += QStringLiteral("\nligne %1 (%2) : %3")
+            texte += tr("\nligne %1 (%2) : %3")
                          .arg(ignorees[i].numero)
                          .arg(genreFr(ignorees[i].genre))
                          .arg(FromLatin1(ignorees[i].texte.substr(0, 80)));
@@ -446,13 +455,12 @@ bool TForm1::charger(const std::string& nom)
     if (!pertes.empty()) {
         if (!texte.isEmpty())
             texte += QStringLiteral("\n\n");
-        texte += QStringLiteral("Une partie de « %1 » n'est pas lue, comme dans le jeu. "
-                                "Elle ne sera pas dans le fichier enregistré :\n")
+        texte += tr("Une partie de « %1 » n'est pas lue, comme dans le jeu. "
+                    "Elle ne sera pas dans le fichier enregistré :\n")
                      .arg(nomAffiche(sansDossier(nom)));
         for (std::size_t i = 0; i < pertes.size() && i < kLignesCitees; ++i)
-            texte += pertes[i].resume
-                         ? QStringLiteral("\n") + u8(pertes[i].raison.c_str())
-                         : QStringLiteral("\nligne %1 : %2").arg(pertes[i].ligne).arg(u8(pertes[i].raison.c_str()));
+            texte += pertes[i].resume ? QStringLiteral("\n") + u8(pertes[i].raison.c_str())
+                                      : tr("\nligne %1 : %2").arg(pertes[i].ligne).arg(u8(pertes[i].raison.c_str()));
         if (pertes.size() > kLignesCitees)
             texte += QStringLiteral("\n…");
     }
@@ -519,15 +527,15 @@ bool TForm1::enregistrer(int sous)
         // a line longer than a reader takes would lose its end.
         const auto& v = r.invalides.front();
         if (v.defaut == vireclat::ValeurInvalide::Defaut::ligneTropLongue)
-            signaler(QStringLiteral("Enregistrement refusé : la ligne du véhicule %1 (%2) ferait %3 caractères, "
-                                    "plus que les %4 qu'une ligne peut compter (champ le plus long : %5). "
-                                    "Rien n'a été écrit.")
+            signaler(tr("Enregistrement refusé : la ligne du véhicule %1 (%2) ferait %3 caractères, "
+                        "plus que les %4 qu'une ligne peut compter (champ le plus long : %5). "
+                        "Rien n'a été écrit.")
                          .arg(FromLatin1(v.vehicule), genreFr(v.genre), QString::number(v.longueur),
                               QString::number(vireclat::kLigneMax), QString::fromLatin1(v.champ.c_str())),
                      true);
         else
-            signaler(QStringLiteral("Enregistrement refusé : la valeur « %1 » du véhicule %2 (%3), champ %4, "
-                                    "est vide ou contient un espace. Rien n'a été écrit.")
+            signaler(tr("Enregistrement refusé : la valeur « %1 » du véhicule %2 (%3), champ %4, "
+                        "est vide ou contient un espace. Rien n'a été écrit.")
                          .arg(FromLatin1(v.texte), FromLatin1(v.vehicule), genreFr(v.genre),
                               QString::fromLatin1(v.champ.c_str())),
                      true);
@@ -538,10 +546,10 @@ bool TForm1::enregistrer(int sous)
     ListBox1Click(nullptr);
 
     if (r.erreur) {
-        QString texte = QStringLiteral("Impossible d'enregistrer le fichier « %1 » : %2.")
+        QString texte = tr("Impossible d'enregistrer le fichier « %1 » : %2.")
                             .arg(nomAffiche(cible), u8(vireclat::raisonEnFrancais(r.erreur).c_str()));
         if (r.erreur != vireclat::ErreurFichier::ecritureInterrompue)
-            texte += QStringLiteral(" Le fichier n'a pas été modifié.");
+            texte += tr(" Le fichier n'a pas été modifié.");
         signaler(texte, true);
         return false;
     }
@@ -558,17 +566,15 @@ bool TForm1::ecraserChangementAilleurs(vireclat::EtatSurDisque etat)
     const QString nom = nomAffiche(sansDossier(fichierOuvert_));
     if (etat == vireclat::EtatSurDisque::disparu)
         return vcl::MessageDlg(this, vcl::mtWarning, QStringLiteral("Vireclat"),
-                               QStringLiteral("Le fichier « %1 » n'existe plus : il a été supprimé ou renommé par un "
-                                              "autre programme depuis son ouverture.\nL'enregistrer de nouveau ?")
+                               tr("Le fichier « %1 » n'existe plus : il a été supprimé ou renommé par un "
+                                  "autre programme depuis son ouverture.\nL'enregistrer de nouveau ?")
                                    .arg(nom),
-                               {QStringLiteral("Enregistrer"), QStringLiteral("Annuler")},
-                               QStringLiteral("MessageDisparu")) == 0;
+                               {tr("Enregistrer"), tr("Annuler")}, QStringLiteral("MessageDisparu")) == 0;
     return vcl::MessageDlg(this, vcl::mtWarning, QStringLiteral("Vireclat"),
-                           QStringLiteral("Le fichier « %1 » a été modifié par un autre programme depuis son "
-                                          "ouverture.\nÉcraser ses modifications ?")
+                           tr("Le fichier « %1 » a été modifié par un autre programme depuis son "
+                              "ouverture.\nÉcraser ses modifications ?")
                                .arg(nom),
-                           {QStringLiteral("Écraser"), QStringLiteral("Annuler")},
-                           QStringLiteral("MessageModifieAilleurs")) == 0;
+                           {tr("Écraser"), tr("Annuler")}, QStringLiteral("MessageModifieAilleurs")) == 0;
 }
 
 void TForm1::verifierSurDisque()
@@ -584,17 +590,16 @@ void TForm1::verifierSurDisque()
     signalee_ = maintenant;
     const QString nom = nomAffiche(sansDossier(fichierOuvert_));
     if (etat == vireclat::EtatSurDisque::disparu) {
-        signaler(QStringLiteral("Le fichier « %1 » n'existe plus : il a été supprimé ou renommé par un autre "
-                                "programme depuis son ouverture.")
+        signaler(tr("Le fichier « %1 » n'existe plus : il a été supprimé ou renommé par un autre "
+                    "programme depuis son ouverture.")
                      .arg(nom),
                  false);
         return;
     }
-    QString texte = QStringLiteral("Le fichier « %1 » a été modifié par un autre programme. Le recharger ?").arg(nom);
+    QString texte = tr("Le fichier « %1 » a été modifié par un autre programme. Le recharger ?").arg(nom);
     if (modifie_)
-        texte += QStringLiteral("\nVos modifications non enregistrées seront perdues si vous le rechargez.");
-    if (vcl::MessageDlg(this, vcl::mtConfirmation, QStringLiteral("Vireclat"), texte,
-                        {QStringLiteral("Recharger"), QStringLiteral("Ignorer")},
+        texte += tr("\nVos modifications non enregistrées seront perdues si vous le rechargez.");
+    if (vcl::MessageDlg(this, vcl::mtConfirmation, QStringLiteral("Vireclat"), texte, {tr("Recharger"), tr("Ignorer")},
                         QStringLiteral("MessageRecharger")) == 0)
         recharger();
 }
@@ -644,13 +649,12 @@ bool TForm1::confirmerAbandon()
         return true;
     const QString texte =
         fichierOuvert_.empty()
-            ? QStringLiteral("Les modifications ne sont pas enregistrées.\nVoulez-vous les enregistrer ?")
-            : QStringLiteral("Les modifications de « %1 » ne sont pas enregistrées.\nVoulez-vous les enregistrer ?")
+            ? tr("Les modifications ne sont pas enregistrées.\nVoulez-vous les enregistrer ?")
+            : tr("Les modifications de « %1 » ne sont pas enregistrées.\nVoulez-vous les enregistrer ?")
                   .arg(nomAffiche(sansDossier(fichierOuvert_)));
-    const int choix = vcl::MessageDlg(
-        this, vcl::mtConfirmation, QStringLiteral("Vireclat"), texte,
-        {QStringLiteral("Enregistrer"), QStringLiteral("Ne pas enregistrer"), QStringLiteral("Annuler")},
-        QStringLiteral("MessageModifications"));
+    const int choix = vcl::MessageDlg(this, vcl::mtConfirmation, QStringLiteral("Vireclat"), texte,
+                                      {tr("Enregistrer"), tr("Ne pas enregistrer"), tr("Annuler")},
+                                      QStringLiteral("MessageModifications"));
     switch (choix) {
     case 0: return enregistrer(0);
     case 1: return true;

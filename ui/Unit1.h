@@ -11,6 +11,7 @@
 #include "Vcl.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@ public:
     vcl::TMenuItem *Fichier1, *Ouvrir1, *Sauvegarder1, *Enregistrersous1, *Fermer1, *Quitter1;
     vcl::TMenuItem *Edition1, *Annuler1, *Toutrinitialiser1;
     vcl::TMenuItem *N1, *Apropos1;
+    vcl::TMenuItem *Langue1, *Francais1, *Anglais1;
     vcl::TTreeView* TreeView1;
     vcl::TLabel* Label91;
     vcl::TListBox* ListBox1;
@@ -67,6 +69,7 @@ public:
     void CheckBoxbABSClick(vcl::TObject* Sender);
     void Annuler1Click(vcl::TObject* Sender);
     void Toutrinitialiser1Click(vcl::TObject* Sender);
+    void LangueClick(vcl::TObject* Sender);
 
     // Opens `chemin` as "Ouvrir ..." does once its dialog is confirmed, asking first about unsaved changes:
     // used for a file named on the command line or dropped onto the window.
@@ -77,6 +80,7 @@ public:
     bool modifie() const { return modifie_; }
 
 protected:
+    void changeEvent(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
@@ -114,6 +118,13 @@ private:
     void remplirFlags(vcl::TTabSheet* feuille, const char* prefixe, const char* const libelles[8][4],
                       const std::vector<ui::GroupeFlags>& groupes, TGTACheckBox* grille[8][8]);
     void construireMenu();
+    // Texts in the window's language: `poser` sets one (through tr) now and again whenever the language changes.
+    void traduire(std::function<void()> poser);
+    // A French source text of the layout tables in the window's language.
+    static QString traduit(const char* source);
+    void retraduire();
+    // The caption: the title and the open file's name.
+    void afficherTitre();
     void remplirFeuillesCachees();
     // Fixes the window's size: the form's natural size, or the screen's room with the form scrolling inside.
     void ajusterTaille();
@@ -155,6 +166,7 @@ private:
     // The form scrolls inside the window when the screen has less room than it needs.
     QScrollArea* defilement_ = nullptr;
     QWidget* contenu_ = nullptr;
+    std::vector<std::function<void()>> textes_;
 
     // The file opened last successfully: the one the caption names and "Enregistrer" writes.
     std::string fichierOuvert_;

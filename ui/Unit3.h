@@ -19,6 +19,13 @@ public:
 
     // The picture, drawn at run time.
     static QImage dessiner(const QSize& taille);
+
+protected:
+    void changeEvent(QEvent* e) override;
+
+private:
+    // The box's texts in the window's language.
+    void traduire();
 };
 
 extern TForm3* Form3;
