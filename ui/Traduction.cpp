@@ -82,13 +82,10 @@ bool appliquerLangue(Langue langue)
         }
     } else {
         retirer(traductionFenetre);
-        if (!traductionQt) {
-            traductionQt = chargerQtFrancais();
-            trouve = traductionQt && QCoreApplication::installTranslator(traductionQt);
-        }
+        trouve = installerTraductionQt();
     }
-    // Removing a catalogue alone sends LanguageChange too; installing none (English Qt texts with the window's
-    // catalogue missing) must still tell the widgets.
+    // Installing or removing a catalogue tells every widget; with a catalogue missing, perhaps nothing changed
+    // that way, and the widgets are told here.
     if (!trouve) {
         QEvent e(QEvent::LanguageChange);
         QCoreApplication::sendEvent(QCoreApplication::instance(), &e);
@@ -103,6 +100,11 @@ Langue langueCourante()
 
 bool installerTraductionQt()
 {
-    QTranslator* traduction = chargerQtFrancais();
-    return traduction && QCoreApplication::installTranslator(traduction);
+    // The same catalogue as French's: English takes it out again.
+    if (!traductionQt) {
+        traductionQt = chargerQtFrancais();
+        if (traductionQt && !QCoreApplication::installTranslator(traductionQt))
+            retirer(traductionQt);
+    }
+    return traductionQt != nullptr;
 }

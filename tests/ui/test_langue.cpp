@@ -216,6 +216,8 @@ TEST_F(WindowLanguage, EnglishLeavesNoFrenchTextAndFrenchComesBackExactly)
     EXPECT_EQ(langueCourante(), Langue::anglais);
     EXPECT_TRUE(w.f->Anglais1->isChecked());
     EXPECT_FALSE(w.f->Francais1->isChecked());
+    // Qt's own buttons and dialogs follow.
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
     const Textes anglais = textesFenetre(w);
     ASSERT_EQ(anglais.size(), francais.size());
     Textes tous = francais;
@@ -237,6 +239,7 @@ TEST_F(WindowLanguage, EnglishLeavesNoFrenchTextAndFrenchComesBackExactly)
     EXPECT_EQ(w.f->ComboBoxnDriveType->currentIndex(), 2);
     EXPECT_FALSE(w.f->modifie());
     EXPECT_EQ(textesFenetre(w), francais);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Annuler");
     EXPECT_EQ(textesVisibles(&apropos), francaisApropos);
 }
 

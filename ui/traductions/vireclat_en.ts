@@ -592,7 +592,7 @@
     </message>
     <message>
         <source>?</source>
-        <translation>&amp;Help</translation>
+        <translation>?</translation>
     </message>
     <message>
         <source>A propos ...</source>
