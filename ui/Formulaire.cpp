@@ -574,7 +574,11 @@ void TForm1::retraduire()
     afficherTitre();
     // The help of the vehicle shown is rebuilt in the new language; before any, it is the column names.
     plagesFaites().clear();
-    if (caisseCourante && feuillesCachees_)
+    const bool montre =
+        caisseCourante && feuillesCachees_ &&
+        (categorie == 0 || (categorie == 1 && itMoto != mapMoto.end()) ||
+         (categorie == 2 && itAvion != mapAvion.end()) || (categorie == 3 && itBateau != mapBateau.end()));
+    if (montre)
         aiderVehicule();
     // Texts change widths: the window fits them again.
     ajusterTaille();
