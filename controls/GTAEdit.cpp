@@ -143,7 +143,7 @@ void TGTAEdit::RemettreOrigine()
 QAction* TGTAEdit::UndoEntry(QMenu* menu)
 {
     // Qt's own undo could bring back a text the program set; the box's undo is Ctrl+Z's.
-    auto* a = new QAction(QStringLiteral("Valeur d'origine"), menu);
+    auto* a = new QAction(tr("Valeur d'origine"), menu);
     a->setObjectName(QStringLiteral("valeur-origine"));
     a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     a->setShortcutVisibleInContextMenu(true);

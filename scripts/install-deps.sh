@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
-  qt6-base-dev qt6-translations-l10n libgl-dev
+  qt6-base-dev qt6-translations-l10n qt6-l10n-tools libgl-dev
   xvfb xdotool x11-utils
   dpkg-dev librsvg2-bin desktop-file-utils appstream shared-mime-info
   clang-format clang libclang-rt-14-dev ccache strace acl attr

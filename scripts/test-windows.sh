@@ -12,7 +12,7 @@ build_only=false
 [ "${1:-}" = "--build" ] && build_only=true
 
 bash scripts/install-deps.sh cmake ninja-build g++-mingw-w64-x86-64-posix wine64 googletest libcli11-dev \
-  qt6-base-dev qt6-translations-l10n librsvg2-bin icoutils nsis zip unzip xvfb xdotool x11-utils imagemagick \
+  qt6-base-dev qt6-translations-l10n qt6-l10n-tools librsvg2-bin icoutils nsis zip unzip xvfb xdotool x11-utils imagemagick \
   fonts-wine
 
 # VIRECLAT_WINDOWS_DIR: another folder for a second configuration; the compiler cache is shared.

@@ -37,8 +37,7 @@ void TForm1::ouvrirRecent(const std::string& chemin)
 {
     if (vireclat::ouvrableSansAttente(chemin) == std::errc::no_such_file_or_directory) {
         reglages::retirerRecent(chemin);
-        signaler(QStringLiteral("Le fichier « %1 » n'existe plus : il est retiré des fichiers récents.")
-                     .arg(nomAffiche(chemin)),
+        signaler(tr("Le fichier « %1 » n'existe plus : il est retiré des fichiers récents.").arg(nomAffiche(chemin)),
                  false);
         return;
     }

@@ -3,12 +3,16 @@
 #include "Unit1.h"
 #include "Utf8.h"
 
+#include "Traduction.h"
 #include "data/Plages.h"
 #include "data/Verification.h"
 
+#include <QActionGroup>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
@@ -53,22 +57,32 @@ int indexBit(int bit)
 }
 
 // Plural kind names of the help texts, in the category tree's order.
-constexpr const char* kGenresPluriel[] = {"voitures", "motos", "avions", "bateaux"};
+constexpr const char* kGenresPluriel[] = {QT_TRANSLATE_NOOP("TForm1", "voitures"), QT_TRANSLATE_NOOP("TForm1", "motos"),
+                                          QT_TRANSLATE_NOOP("TForm1", "avions"),
+                                          QT_TRANSLATE_NOOP("TForm1", "bateaux")};
 // At most this many distinct texts are quoted for a column whose texts are not numbers.
 constexpr std::size_t kTextesCites = 8;
 
-// The range part of a field's help depends only on its kind and column: built once for each.
-const QString& plageAide(const char* colonne, vireclat::Genre genre)
+// The range part of a field's help depends only on its kind and column: built once for each, again when the
+// language changes.
+std::map<std::pair<vireclat::Genre, std::string_view>, QString>& plagesFaites()
 {
     static std::map<std::pair<vireclat::Genre, std::string_view>, QString> faites;
+    return faites;
+}
+
+const QString& plageAide(const char* colonne, vireclat::Genre genre)
+{
+    auto& faites = plagesFaites();
     const auto cle = std::make_pair(genre, std::string_view(colonne)); // column names are static texts
     if (const auto it = faites.find(cle); it != faites.end())
         return it->second;
     QString texte;
     if (const vireclat::Plage* plage = vireclat::plageStock(genre, colonne)) {
-        texte = QStringLiteral(" — %1 d'origine : ").arg(u8(kGenresPluriel[static_cast<int>(genre)]));
+        texte = TForm1::tr(" — %1 d'origine : ")
+                    .arg(QCoreApplication::translate("TForm1", kGenresPluriel[static_cast<int>(genre)]));
         if (plage->numerique) {
-            texte += QStringLiteral("de %1 à %2").arg(FromLatin1(plage->min), FromLatin1(plage->max));
+            texte += TForm1::tr("de %1 à %2").arg(FromLatin1(plage->min), FromLatin1(plage->max));
         } else {
             QStringList textes;
             for (std::size_t i = 0; i < plage->textes.size() && i < kTextesCites; ++i)
@@ -84,7 +98,7 @@ const QString& plageAide(const char* colonne, vireclat::Genre genre)
 // A field's help: its column name, the stock text of the vehicle shown, and the stock range over its kind.
 QString texteAide(const char* colonne, const std::string& origine, vireclat::Genre genre)
 {
-    return QStringLiteral("%1 — valeur d'origine : %2").arg(QString::fromLatin1(colonne), FromLatin1(origine)) +
+    return TForm1::tr("%1 — valeur d'origine : %2").arg(QString::fromLatin1(colonne), FromLatin1(origine)) +
            plageAide(colonne, genre);
 }
 
@@ -103,7 +117,7 @@ QString TForm1::citerTexte(const std::string& texte)
 {
     // An empty or blank text would show as nothing between the quotes.
     if (texte.find_first_not_of(" \t") == std::string::npos)
-        return QStringLiteral("« (vide) »");
+        return tr("« (vide) »");
     return u8(vireclat::citer(texte).c_str());
 }
 
@@ -113,8 +127,7 @@ QString TForm1::raisonHorsSorte(vireclat::Genre genre, std::size_t colonne, cons
     const char* pourquoi = vireclat::horsSorte(genre, colonne, texte, origine);
     if (!pourquoi)
         return {};
-    return QStringLiteral("%1 %2. Attendu : %3.")
-        .arg(citerTexte(texte), u8(pourquoi), u8(vireclat::attendu(genre, colonne)));
+    return tr("%1 %2. Attendu : %3.").arg(citerTexte(texte), u8(pourquoi), u8(vireclat::attendu(genre, colonne)));
 }
 
 void TForm1::regler(const std::vector<TGTAEdit*>& edits, vireclat::Genre genre)
@@ -129,19 +142,29 @@ void TForm1::regler(const std::vector<TGTAEdit*>& edits, vireclat::Genre genre)
 const std::vector<TForm1::Enumere> TForm1::enumeres = {
     {&TForm1::ComboBoxnDriveType,
      &CAISSE::nDriveType,
-     {{"Propulsion", 'R'}, {"4 roues motrices", '4'}, {"Traction", 'F'}},
+     {{QT_TRANSLATE_NOOP("TForm1", "Propulsion"), 'R'},
+      {QT_TRANSLATE_NOOP("TForm1", "4 roues motrices"), '4'},
+      {QT_TRANSLATE_NOOP("TForm1", "Traction"), 'F'}},
      &TForm1::ComboBoxnDriveTypeChange},
     {&TForm1::ComboBoxnEngineType,
      &CAISSE::nEngineType,
-     {{"Diesel", 'D'}, {"Electrique", 'E'}, {"Essence", 'P'}},
+     {{QT_TRANSLATE_NOOP("TForm1", "Diesel"), 'D'},
+      {QT_TRANSLATE_NOOP("TForm1", "Electrique"), 'E'},
+      {QT_TRANSLATE_NOOP("TForm1", "Essence"), 'P'}},
      &TForm1::ComboBoxnEngineTypeChange},
     {&TForm1::ComboBoxFrontLight,
      &CAISSE::FrontLight,
-     {{"Longs", '0'}, {"Petits", '1'}, {"Gros", '2'}, {"Grands", '3'}},
+     {{QT_TRANSLATE_NOOP("TForm1", "Longs"), '0'},
+      {QT_TRANSLATE_NOOP("TForm1", "Petits"), '1'},
+      {QT_TRANSLATE_NOOP("TForm1", "Gros"), '2'},
+      {QT_TRANSLATE_NOOP("TForm1", "Grands"), '3'}},
      &TForm1::ComboBoxFrontLightChange},
     {&TForm1::ComboBoxRearLight,
      &CAISSE::RearLight,
-     {{"Longs", '0'}, {"Petits", '1'}, {"Gros", '2'}, {"Grands", '3'}},
+     {{QT_TRANSLATE_NOOP("TForm1", "Longs"), '0'},
+      {QT_TRANSLATE_NOOP("TForm1", "Petits"), '1'},
+      {QT_TRANSLATE_NOOP("TForm1", "Gros"), '2'},
+      {QT_TRANSLATE_NOOP("TForm1", "Grands"), '3'}},
      &TForm1::ComboBoxRearLightChange},
 };
 
@@ -197,7 +220,7 @@ vcl::TTabSheet* TForm1::nouvelleFeuille(const char* nom, const char* titre)
 {
     auto* f = new TTabSheet(this);
     f->setObjectName(QString::fromLatin1(nom));
-    f->SetCaption(u8(titre));
+    traduire([f, titre] { f->SetCaption(traduit(titre)); });
     f->SetPageControl(PageControl1);
     return f;
 }
@@ -235,15 +258,22 @@ void TForm1::construireFormulaire()
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->SetHideSelection(false);
     TreeView1->SetIndent(kRetrait);
-    for (const char* n : {"Voitures", "Motos", "Avions", "Bateaux"})
+    static constexpr const char* kCategories[] = {
+        QT_TRANSLATE_NOOP("TForm1", "Voitures"), QT_TRANSLATE_NOOP("TForm1", "Motos"),
+        QT_TRANSLATE_NOOP("TForm1", "Avions"), QT_TRANSLATE_NOOP("TForm1", "Bateaux")};
+    for (const char* n : kCategories)
         TreeView1->Items()->Add(u8(n));
+    traduire([this] {
+        for (int i = 0; i < kNoeuds; ++i)
+            TreeView1->Items()->Item(i)->SetText(traduit(kCategories[i]));
+    });
     TreeView1->setFixedHeight(TreeView1->sizeHintForRow(0) * kNoeuds + 2 * TreeView1->frameWidth() + 4);
     TreeView1->OnChange = [this](TObject* s, TTreeNode* n) { TreeView1Change(s, n); };
     gauche->addWidget(TreeView1);
 
     Label91 = new TLabel(ClientArea());
     Label91->setObjectName(QStringLiteral("Label91"));
-    Label91->SetCaption(u8("Liste des véhicules : "));
+    traduire([this] { Label91->SetCaption(tr("Liste des véhicules : ")); });
     gauche->addWidget(Label91);
 
     ListBox1 = new TListBox(ClientArea());
@@ -261,13 +291,13 @@ void TForm1::construireFormulaire()
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     racine->addWidget(PageControl1, 1);
 
-    TabSheetGeneral = nouvelleFeuille("TabSheetGeneral", "General");
-    TabSheetSuspensions = nouvelleFeuille("TabSheetSuspensions", "Suspensions");
-    TabSheet3 = nouvelleFeuille("TabSheet3", "Flags de véhicule");
-    TabSheet4 = nouvelleFeuille("TabSheet4", "Flags de type de conduite");
-    TabSheetAvion = nouvelleFeuille("TabSheetAvion", "Avion");
-    TabSheetBateau = nouvelleFeuille("TabSheetBateau", "Bateau");
-    TabSheetMoto = nouvelleFeuille("TabSheetMoto", "Moto");
+    TabSheetGeneral = nouvelleFeuille("TabSheetGeneral", QT_TRANSLATE_NOOP("TForm1", "General"));
+    TabSheetSuspensions = nouvelleFeuille("TabSheetSuspensions", QT_TRANSLATE_NOOP("TForm1", "Suspensions"));
+    TabSheet3 = nouvelleFeuille("TabSheet3", QT_TRANSLATE_NOOP("TForm1", "Flags de véhicule"));
+    TabSheet4 = nouvelleFeuille("TabSheet4", QT_TRANSLATE_NOOP("TForm1", "Flags de type de conduite"));
+    TabSheetAvion = nouvelleFeuille("TabSheetAvion", QT_TRANSLATE_NOOP("TForm1", "Avion"));
+    TabSheetBateau = nouvelleFeuille("TabSheetBateau", QT_TRANSLATE_NOOP("TForm1", "Bateau"));
+    TabSheetMoto = nouvelleFeuille("TabSheetMoto", QT_TRANSLATE_NOOP("TForm1", "Moto"));
 
     editsCaisse.assign(champsCaisse.size(), nullptr);
     editsMoto.assign(champsMoto.size(), nullptr);
@@ -394,7 +424,7 @@ void TForm1::remplirFeuille(TTabSheet* feuille, const std::vector<ui::LigneFeuil
         const int champ = champs[i];
         if (l.groupe && (!groupeCourant || std::string_view(l.groupe) != groupeCourant)) {
             auto* boite = new TGroupBox(feuille);
-            boite->SetCaption(u8(l.groupe));
+            traduire([boite, groupe = l.groupe] { boite->SetCaption(traduit(groupe)); });
             formulaire = new QFormLayout(boite);
             formulaire->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
             formulaire->setContentsMargins(kMarge + 2, kEspaceLignes, kMarge + 2, kMarge);
@@ -405,7 +435,7 @@ void TForm1::remplirFeuille(TTabSheet* feuille, const std::vector<ui::LigneFeuil
         groupeCourant = l.groupe;
 
         auto* libelle = new TLabel(parent);
-        libelle->SetCaption(u8(l.libelle));
+        traduire([libelle, texte = l.libelle] { libelle->SetCaption(traduit(texte)); });
         if (l.italique)
             libelle->Font()->SetItalic(true);
 
@@ -430,6 +460,10 @@ void TForm1::remplirFeuille(TTabSheet* feuille, const std::vector<ui::LigneFeuil
             auto* c = new TComboBox(parent);
             for (const auto& choix : e.choix)
                 c->Items()->Add(u8(choix.libelle));
+            traduire([c, &e] {
+                for (std::size_t k = 0; k < e.choix.size(); ++k)
+                    c->setItemText(static_cast<int>(k), traduit(e.choix[k].libelle));
+            });
             this->*e.liste = c;
             c->OnChange = [this, change = e.change](TObject* s) { (this->*change)(s); };
             controle = c;
@@ -472,7 +506,7 @@ void TForm1::remplirFlags(TTabSheet* feuille, const char* prefixe, const char* c
         QVBoxLayout* cases = colonne[g.colonne];
         if (g.titre) {
             auto* boite = new TGroupBox(feuille);
-            boite->SetCaption(u8(g.titre));
+            traduire([boite, titre = g.titre] { boite->SetCaption(traduit(titre)); });
             cases = new QVBoxLayout(boite);
             cases->setContentsMargins(kMarge + 2, kEspaceLignes, kMarge + 2, kMarge);
             cases->setSpacing(kEspaceLignes);
@@ -505,31 +539,42 @@ void TForm1::construireMenu()
     auto item = [this](const char* nom, const char* titre, int raccourci, TNotifyEvent clic) {
         auto* i = new TMenuItem(this);
         i->setObjectName(QString::fromLatin1(nom));
-        i->SetCaption(u8(titre));
+        traduire([i, titre] {
+            i->SetCaption(traduit(titre));
+            // A submenu keeps its own title (shown when it is torn off or read by a screen reader).
+            if (QMenu* sous = i->menu())
+                sous->setTitle(i->text());
+        });
         if (raccourci)
             i->SetShortCut(raccourci);
         i->OnClick = std::move(clic);
         return i;
     };
     // Shortcuts are the form's values: a key code plus 0x4000 for Ctrl and 0x8000 for Alt.
-    Fichier1 = item("Fichier1", "&Fichier", 0, nullptr);
-    Ouvrir1 = item("Ouvrir1", "&Ouvrir ...", 16463, [this](TObject* s) { Ouvrir1Click(s); });
-    Sauvegarder1 = item("Sauvegarder1", "&Enregistrer", 16467, [this](TObject* s) { Sauvegarder1Click(s); });
-    Enregistrersous1 =
-        item("Enregistrersous1", "Enregistrer sous ...", 0, [this](TObject* s) { Enregistrersous1Click(s); });
-    FichiersRecents1 = item("FichiersRecents1", "Fichiers récents", 0, nullptr);
-    Fermer1 = item("Fermer1", "&Fermer", 0, nullptr);
-    Quitter1 = item("Quitter1", "&Quitter", 16454, [this](TObject* s) { Quitter1Click(s); });
-    Edition1 = item("Edition1", "Edition", 0, nullptr);
-    Annuler1 = item("Annuler1", "Valeurs par défaut", 49242, [this](TObject* s) { Annuler1Click(s); });
-    Toutrinitialiser1 =
-        item("Toutrinitialiser1", "Tout réinitialiser", 0, [this](TObject* s) { Toutrinitialiser1Click(s); });
+    Fichier1 = item("Fichier1", QT_TRANSLATE_NOOP("TForm1", "&Fichier"), 0, nullptr);
+    Ouvrir1 =
+        item("Ouvrir1", QT_TRANSLATE_NOOP("TForm1", "&Ouvrir ..."), 16463, [this](TObject* s) { Ouvrir1Click(s); });
+    Sauvegarder1 = item("Sauvegarder1", QT_TRANSLATE_NOOP("TForm1", "&Enregistrer"), 16467,
+                        [this](TObject* s) { Sauvegarder1Click(s); });
+    Enregistrersous1 = item("Enregistrersous1", QT_TRANSLATE_NOOP("TForm1", "Enregistrer sous ..."), 0,
+                            [this](TObject* s) { Enregistrersous1Click(s); });
+    FichiersRecents1 = item("FichiersRecents1", QT_TRANSLATE_NOOP("TForm1", "Fichiers récents"), 0, nullptr);
+    Fermer1 = item("Fermer1", QT_TRANSLATE_NOOP("TForm1", "&Fermer"), 0, nullptr);
+    Quitter1 =
+        item("Quitter1", QT_TRANSLATE_NOOP("TForm1", "&Quitter"), 16454, [this](TObject* s) { Quitter1Click(s); });
+    Edition1 = item("Edition1", QT_TRANSLATE_NOOP("TForm1", "Edition"), 0, nullptr);
+    Annuler1 = item("Annuler1", QT_TRANSLATE_NOOP("TForm1", "Valeurs par défaut"), 49242,
+                    [this](TObject* s) { Annuler1Click(s); });
+    Toutrinitialiser1 = item("Toutrinitialiser1", QT_TRANSLATE_NOOP("TForm1", "Tout réinitialiser"), 0,
+                             [this](TObject* s) { Toutrinitialiser1Click(s); });
     // Ctrl+Shift: Ctrl+C and Ctrl+V stay the edit boxes' own.
-    Copierligne1 =
-        item("Copierligne1", "Copier la ligne du véhicule", 24643, [this](TObject* s) { Copierligne1Click(s); });
-    Collerligne1 = item("Collerligne1", "Coller une ligne", 24662, [this](TObject* s) { Collerligne1Click(s); });
-    N1 = item("N1", "?", 0, nullptr);
-    Apropos1 = item("Apropos1", "A propos ...", 0, [this](TObject* s) { Apropos1Click(s); });
+    Copierligne1 = item("Copierligne1", QT_TRANSLATE_NOOP("TForm1", "Copier la ligne du véhicule"), 24643,
+                        [this](TObject* s) { Copierligne1Click(s); });
+    Collerligne1 = item("Collerligne1", QT_TRANSLATE_NOOP("TForm1", "Coller une ligne"), 24662,
+                        [this](TObject* s) { Collerligne1Click(s); });
+    N1 = item("N1", QT_TRANSLATE_NOOP("TForm1", "?"), 0, nullptr);
+    Apropos1 =
+        item("Apropos1", QT_TRANSLATE_NOOP("TForm1", "A propos ..."), 0, [this](TObject* s) { Apropos1Click(s); });
 
     for (auto* i : {Ouvrir1, Sauvegarder1, Enregistrersous1, FichiersRecents1, Fermer1, Quitter1})
         Fichier1->Add(i);
@@ -538,6 +583,18 @@ void TForm1::construireMenu()
     for (auto* i : {Annuler1, Toutrinitialiser1, Copierligne1, Collerligne1})
         Edition1->Add(i);
     N1->Add(Apropos1);
+    // The language submenu: each name in its own language, whichever is shown.
+    Langue1 = item("Langue1", "Langue / Language", 0, nullptr);
+    Francais1 = item("Francais1", "Français", 0, [this](TObject* s) { LangueClick(s); });
+    Anglais1 = item("Anglais1", "English", 0, [this](TObject* s) { LangueClick(s); });
+    auto* langues = new QActionGroup(this);
+    for (auto* i : {Francais1, Anglais1}) {
+        i->setCheckable(true);
+        langues->addAction(i);
+        Langue1->Add(i);
+    }
+    (langueCourante() == Langue::anglais ? Anglais1 : Francais1)->setChecked(true);
+    N1->Add(Langue1);
     for (auto* m : {Fichier1, Edition1, N1})
         MainMenu1->Add(m);
     SetMenu(MainMenu1);
@@ -552,14 +609,16 @@ void TForm1::construireFiltre()
     // and the list.
     LabelFiltre = new TLabel(ClientArea());
     LabelFiltre->setObjectName(QStringLiteral("LabelFiltre"));
-    LabelFiltre->SetCaption(u8("Filtrer : "));
+    traduire([this] { LabelFiltre->SetCaption(tr("Filtrer : ")); });
     EditFiltre = new TEdit(ClientArea());
     EditFiltre->setObjectName(QStringLiteral("EditFiltre"));
     EditFiltre->setFixedWidth(ListBox1->maximumWidth());
     EditFiltre->setClearButtonEnabled(true);
-    EditFiltre->setPlaceholderText(u8("partie d'un identifiant"));
-    EditFiltre->setToolTip(u8("N'affiche que les véhicules dont l'identifiant contient ce texte (majuscules ou "
-                              "minuscules)"));
+    traduire([this] {
+        EditFiltre->setPlaceholderText(tr("partie d'un identifiant"));
+        EditFiltre->setToolTip(
+            tr("N'affiche que les véhicules dont l'identifiant contient ce texte (majuscules ou minuscules)"));
+    });
     EditFiltre->OnChange = [this](TObject* s) { EditFiltreChange(s); };
     LabelFiltre->setBuddy(EditFiltre);
     gauche_->insertWidget(gauche_->indexOf(ListBox1), LabelFiltre);
@@ -569,4 +628,51 @@ void TForm1::construireFiltre()
     EditFiltre->show();
     QWidget::setTabOrder(TreeView1, EditFiltre);
     QWidget::setTabOrder(EditFiltre, ListBox1);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Language
+
+void TForm1::traduire(std::function<void()> poser)
+{
+    poser();
+    textes_.push_back(std::move(poser));
+}
+
+QString TForm1::traduit(const char* source)
+{
+    return QCoreApplication::translate("TForm1", source);
+}
+
+void TForm1::LangueClick(TObject* Sender)
+{
+    const Langue langue = Sender == Anglais1 ? Langue::anglais : Langue::francais;
+    enregistrerLangue(langue);
+    if (langue != langueCourante())
+        appliquerLangue(langue);
+}
+
+void TForm1::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::LanguageChange)
+        retraduire();
+    TForm::changeEvent(e);
+}
+
+void TForm1::retraduire()
+{
+    for (const auto& poser : textes_)
+        poser();
+    (langueCourante() == Langue::anglais ? Anglais1 : Francais1)->setChecked(true);
+    afficherTitre();
+    // The help of the vehicle shown is rebuilt in the new language; before any, it is the column names.
+    plagesFaites().clear();
+    const bool montre =
+        caisseCourante && feuillesCachees_ &&
+        (categorie == 0 || (categorie == 1 && itMoto != mapMoto.end()) ||
+         (categorie == 2 && itAvion != mapAvion.end()) || (categorie == 3 && itBateau != mapBateau.end()));
+    if (montre)
+        aiderVehicule();
+    // Texts change widths: the window fits them again.
+    ajusterTaille();
 }

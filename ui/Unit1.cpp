@@ -52,10 +52,14 @@ std::string sansDossier(const std::string& chemin)
     return pos == std::string::npos ? chemin : chemin.substr(pos + 1);
 }
 
+// The model's kind names, as the window's language says them.
+[[maybe_unused]] constexpr const char* kGenres[] = {
+    QT_TRANSLATE_NOOP("TForm1", "voiture"), QT_TRANSLATE_NOOP("TForm1", "moto"), QT_TRANSLATE_NOOP("TForm1", "avion"),
+    QT_TRANSLATE_NOOP("TForm1", "bateau")};
+
 QString genreFr(vireclat::Genre g)
 {
-    const auto nom = vireclat::nomGenreFrancais(g);
-    return QString::fromLatin1(nom.data(), static_cast<qsizetype>(nom.size()));
+    return QCoreApplication::translate("TForm1", std::string(vireclat::nomGenreFrancais(g)).c_str());
 }
 
 // A bABS text read as a whole decimal number; nothing when it is not one.
@@ -427,11 +431,16 @@ void TForm1::CheckBoxbABSClick(TObject*)
 // ---------------------------------------------------------------------------------------------------------------
 // File commands
 
+void TForm1::afficherTitre()
+{
+    SetCaption(fichierOuvert_.empty() ? Titre
+                                      : Titre + tr(" - Ouverture de : ") + nomAffiche(sansDossier(fichierOuvert_)));
+}
+
 void TForm1::signaler(const QString& texte, bool erreur)
 {
     vcl::MessageDlg(this, erreur ? vcl::mtError : vcl::mtWarning,
-                    erreur ? QStringLiteral("Vireclat - Erreur") : QStringLiteral("Vireclat - Avertissement"), texte,
-                    {QStringLiteral("OK")},
+                    erreur ? tr("Vireclat - Erreur") : tr("Vireclat - Avertissement"), texte, {tr("OK")},
                     erreur ? QStringLiteral("MessageErreur") : QStringLiteral("MessageAvertissement"));
 }
 
@@ -516,8 +525,8 @@ bool TForm1::confirmerHorsSorte()
     if (hors.empty())
         return true;
     remplirFeuillesCachees();
-    QString texte = QStringLiteral("%1 valeur(s) ne sont pas du genre que leur champ attend : le jeu les lira "
-                                   "autrement.\n")
+    QString texte = tr("%1 valeur(s) ne sont pas du genre que leur champ attend : le jeu les lira "
+                       "autrement.\n")
                         .arg(hors.size());
     for (std::size_t i = 0; i < hors.size() && i < kLignesCitees; ++i)
         texte += QStringLiteral("\n%1 (%2) — %3 : %4")
@@ -525,9 +534,8 @@ bool TForm1::confirmerHorsSorte()
                           libelleDe(hors[i].genre, hors[i].colonne), citerTexte(hors[i].texte));
     if (hors.size() > kLignesCitees)
         texte += QStringLiteral("\n…");
-    texte += QStringLiteral("\n\nEnregistrer quand même ?");
-    if (vcl::MessageDlg(this, vcl::mtWarning, QStringLiteral("Vireclat"), texte,
-                        {QStringLiteral("Enregistrer quand même"), QStringLiteral("Annuler")},
+    texte += tr("\n\nEnregistrer quand même ?");
+    if (vcl::MessageDlg(this, vcl::mtWarning, tr("Vireclat"), texte, {tr("Enregistrer quand même"), tr("Annuler")},
                         QStringLiteral("MessageHorsSorte")) == 0)
         return true;
     montrerValeur(hors.front().vehicule, hors.front().genre, hors.front().colonne);
@@ -575,7 +583,7 @@ bool TForm1::charger(const std::string& nom)
     vireclat::Empreinte lue;
     const auto r = vireclat::ouvrirFichier(*this, nom, vireclat::Sources::fichiersOrdinaires, &lue);
     if (!r) {
-        signaler(QStringLiteral("Impossible d'ouvrir le fichier « %1 » : %2.")
+        signaler(tr("Impossible d'ouvrir le fichier « %1 » : %2.")
                      .arg(nomAffiche(nom), u8(vireclat::raisonEnFrancais(r.erreur).c_str())),
                  true);
         return false;
@@ -586,7 +594,7 @@ bool TForm1::charger(const std::string& nom)
     signalee_.reset();
     reglages::ajouterRecent(nom);
 
-    SetCaption(Titre + QStringLiteral(" - Ouverture de : ") + nomAffiche(sansDossier(nom)));
+    afficherTitre();
     ListBox1->Items()->Clear();
     TTreeNode* voitures = TreeView1->Items()->Item(0);
     TreeView1->SetSelected(voitures);
@@ -605,12 +613,12 @@ bool TForm1::charger(const std::string& nom)
     if (!ignorees.empty()) {
         if (!texte.isEmpty())
             texte += QStringLiteral("\n\n");
-        texte += QStringLiteral("%1 ligne(s) de « %2 » ne correspondent à aucun véhicule connu. "
-                                "Elles ne seront pas dans le fichier enregistré :\n")
+        texte += tr("%1 ligne(s) de « %2 » ne correspondent à aucun véhicule connu. "
+                    "Elles ne seront pas dans le fichier enregistré :\n")
                      .arg(ignorees.size())
                      .arg(nomAffiche(sansDossier(nom)));
         for (std::size_t i = 0; i < ignorees.size() && i < kLignesCitees; ++i)
-            texte += QStringLiteral("\nligne %1 (%2) : %3")
+            texte += tr("\nligne %1 (%2) : %3")
                          .arg(ignorees[i].numero)
                          .arg(genreFr(ignorees[i].genre))
                          .arg(FromLatin1(ignorees[i].texte.substr(0, 80)));
@@ -621,13 +629,12 @@ bool TForm1::charger(const std::string& nom)
     if (!pertes.empty()) {
         if (!texte.isEmpty())
             texte += QStringLiteral("\n\n");
-        texte += QStringLiteral("Une partie de « %1 » n'est pas lue, comme dans le jeu. "
-                                "Elle ne sera pas dans le fichier enregistré :\n")
+        texte += tr("Une partie de « %1 » n'est pas lue, comme dans le jeu. "
+                    "Elle ne sera pas dans le fichier enregistré :\n")
                      .arg(nomAffiche(sansDossier(nom)));
         for (std::size_t i = 0; i < pertes.size() && i < kLignesCitees; ++i)
-            texte += pertes[i].resume
-                         ? QStringLiteral("\n") + u8(pertes[i].raison.c_str())
-                         : QStringLiteral("\nligne %1 : %2").arg(pertes[i].ligne).arg(u8(pertes[i].raison.c_str()));
+            texte += pertes[i].resume ? QStringLiteral("\n") + u8(pertes[i].raison.c_str())
+                                      : tr("\nligne %1 : %2").arg(pertes[i].ligne).arg(u8(pertes[i].raison.c_str()));
         if (pertes.size() > kLignesCitees)
             texte += QStringLiteral("\n…");
     }
@@ -714,10 +721,10 @@ bool TForm1::enregistrerFichierOuvert(int sous)
     ListBox1Click(nullptr);
 
     if (r.erreur) {
-        QString texte = QStringLiteral("Impossible d'enregistrer le fichier « %1 » : %2.")
+        QString texte = tr("Impossible d'enregistrer le fichier « %1 » : %2.")
                             .arg(nomAffiche(cible), u8(vireclat::raisonEnFrancais(r.erreur).c_str()));
         if (r.erreur != vireclat::ErreurFichier::ecritureInterrompue)
-            texte += QStringLiteral(" Le fichier n'a pas été modifié.");
+            texte += tr(" Le fichier n'a pas été modifié.");
         signaler(texte, true);
         return false;
     }
@@ -735,17 +742,15 @@ bool TForm1::ecraserChangementAilleurs(vireclat::EtatSurDisque etat)
     const QString nom = nomAffiche(sansDossier(fichierOuvert_));
     if (etat == vireclat::EtatSurDisque::disparu)
         return vcl::MessageDlg(this, vcl::mtWarning, QStringLiteral("Vireclat"),
-                               QStringLiteral("Le fichier « %1 » n'existe plus : il a été supprimé ou renommé par un "
-                                              "autre programme depuis son ouverture.\nL'enregistrer de nouveau ?")
+                               tr("Le fichier « %1 » n'existe plus : il a été supprimé ou renommé par un "
+                                  "autre programme depuis son ouverture.\nL'enregistrer de nouveau ?")
                                    .arg(nom),
-                               {QStringLiteral("Enregistrer"), QStringLiteral("Annuler")},
-                               QStringLiteral("MessageDisparu")) == 0;
+                               {tr("Enregistrer"), tr("Annuler")}, QStringLiteral("MessageDisparu")) == 0;
     return vcl::MessageDlg(this, vcl::mtWarning, QStringLiteral("Vireclat"),
-                           QStringLiteral("Le fichier « %1 » a été modifié par un autre programme depuis son "
-                                          "ouverture.\nÉcraser ses modifications ?")
+                           tr("Le fichier « %1 » a été modifié par un autre programme depuis son "
+                              "ouverture.\nÉcraser ses modifications ?")
                                .arg(nom),
-                           {QStringLiteral("Écraser"), QStringLiteral("Annuler")},
-                           QStringLiteral("MessageModifieAilleurs")) == 0;
+                           {tr("Écraser"), tr("Annuler")}, QStringLiteral("MessageModifieAilleurs")) == 0;
 }
 
 void TForm1::verifierSurDisque()
@@ -761,17 +766,16 @@ void TForm1::verifierSurDisque()
     signalee_ = maintenant;
     const QString nom = nomAffiche(sansDossier(fichierOuvert_));
     if (etat == vireclat::EtatSurDisque::disparu) {
-        signaler(QStringLiteral("Le fichier « %1 » n'existe plus : il a été supprimé ou renommé par un autre "
-                                "programme depuis son ouverture.")
+        signaler(tr("Le fichier « %1 » n'existe plus : il a été supprimé ou renommé par un autre "
+                    "programme depuis son ouverture.")
                      .arg(nom),
                  false);
         return;
     }
-    QString texte = QStringLiteral("Le fichier « %1 » a été modifié par un autre programme. Le recharger ?").arg(nom);
+    QString texte = tr("Le fichier « %1 » a été modifié par un autre programme. Le recharger ?").arg(nom);
     if (modifie_)
-        texte += QStringLiteral("\nVos modifications non enregistrées seront perdues si vous le rechargez.");
-    if (vcl::MessageDlg(this, vcl::mtConfirmation, QStringLiteral("Vireclat"), texte,
-                        {QStringLiteral("Recharger"), QStringLiteral("Ignorer")},
+        texte += tr("\nVos modifications non enregistrées seront perdues si vous le rechargez.");
+    if (vcl::MessageDlg(this, vcl::mtConfirmation, QStringLiteral("Vireclat"), texte, {tr("Recharger"), tr("Ignorer")},
                         QStringLiteral("MessageRecharger")) == 0)
         recharger();
 }
@@ -812,13 +816,12 @@ bool TForm1::confirmerAbandon()
         return true;
     const QString texte =
         fichierOuvert_.empty()
-            ? QStringLiteral("Les modifications ne sont pas enregistrées.\nVoulez-vous les enregistrer ?")
-            : QStringLiteral("Les modifications de « %1 » ne sont pas enregistrées.\nVoulez-vous les enregistrer ?")
+            ? tr("Les modifications ne sont pas enregistrées.\nVoulez-vous les enregistrer ?")
+            : tr("Les modifications de « %1 » ne sont pas enregistrées.\nVoulez-vous les enregistrer ?")
                   .arg(nomAffiche(sansDossier(fichierOuvert_)));
-    const int choix = vcl::MessageDlg(
-        this, vcl::mtConfirmation, QStringLiteral("Vireclat"), texte,
-        {QStringLiteral("Enregistrer"), QStringLiteral("Ne pas enregistrer"), QStringLiteral("Annuler")},
-        QStringLiteral("MessageModifications"));
+    const int choix = vcl::MessageDlg(this, vcl::mtConfirmation, QStringLiteral("Vireclat"), texte,
+                                      {tr("Enregistrer"), tr("Ne pas enregistrer"), tr("Annuler")},
+                                      QStringLiteral("MessageModifications"));
     switch (choix) {
     case 0: return enregistrerFichierOuvert(0);
     case 1: return true;
@@ -937,7 +940,7 @@ int categorieDe(const Modele& m, vireclat::Genre g, const std::string& id, int c
 
 void TForm1::refuserCollage(const QString& raison, const QString& detail)
 {
-    QString texte = QStringLiteral("Collage refusé : %1. Rien n'a été changé.").arg(raison);
+    QString texte = tr("Collage refusé : %1. Rien n'a été changé.").arg(raison);
     if (!detail.isEmpty())
         texte += QStringLiteral("\n\n") + detail;
     signaler(texte, true);
@@ -947,7 +950,7 @@ void TForm1::Copierligne1Click(TObject*)
 {
     const std::string id = vehiculeChoisi();
     if (id.empty()) {
-        signaler(QStringLiteral("Aucun véhicule n'est sélectionné dans la liste : rien n'est copié."), false);
+        signaler(tr("Aucun véhicule n'est sélectionné dans la liste : rien n'est copié."), false);
         return;
     }
     const auto genre = static_cast<vireclat::Genre>(categorie);
@@ -957,8 +960,8 @@ void TForm1::Copierligne1Click(TObject*)
     // A value left empty or holding a blank would not read back as this vehicle's line.
     const auto relue = vireclat::lireLigneVehicule(*ligne);
     if (!relue.ligne || vireclat::valeursChangees(*this, id, *relue.ligne).size() > 0) {
-        signaler(QStringLiteral("La ligne de %1 n'est pas copiée : une de ses valeurs est vide ou contient un "
-                                "espace.")
+        signaler(tr("La ligne de %1 n'est pas copiée : une de ses valeurs est vide ou contient un "
+                    "espace.")
                      .arg(nomVehicule(id)),
                  true);
         return;
@@ -969,23 +972,23 @@ void TForm1::Copierligne1Click(TObject*)
 void TForm1::Collerligne1Click(TObject*)
 {
     if (modeCreation) {
-        refuserCollage(QStringLiteral("aucun fichier n'est ouvert"));
+        refuserCollage(tr("aucun fichier n'est ouvert"));
         return;
     }
     // What the clipboard holds, told apart before anything is read as a line.
     const QMimeData* donnees = QGuiApplication::clipboard()->mimeData();
     if (!donnees || donnees->formats().isEmpty()) {
-        refuserCollage(QStringLiteral("le presse-papiers est vide"));
+        refuserCollage(tr("le presse-papiers est vide"));
         return;
     }
     if (!donnees->hasText()) {
-        refuserCollage(donnees->hasImage() ? QStringLiteral("le presse-papiers contient une image, pas une ligne")
-                                           : QStringLiteral("le presse-papiers ne contient pas de texte"));
+        refuserCollage(donnees->hasImage() ? tr("le presse-papiers contient une image, pas une ligne")
+                                           : tr("le presse-papiers ne contient pas de texte"));
         return;
     }
     const QString texte = donnees->text();
     if (texte.isEmpty()) {
-        refuserCollage(QStringLiteral("le presse-papiers est vide"));
+        refuserCollage(tr("le presse-papiers est vide"));
         return;
     }
     // The file's texts are single bytes: a character beyond Latin-1 has no place in it.
@@ -994,8 +997,8 @@ void TForm1::Collerligne1Click(TObject*)
             const char32_t code = texte.at(i).isHighSurrogate() && i + 1 < texte.size()
                                       ? QChar::surrogateToUcs4(texte[i], texte[i + 1])
                                       : texte[i].unicode();
-            refuserCollage(QStringLiteral("le texte contient « %1 » (U+%2), un caractère qu'un fichier handling.cfg "
-                                          "ne peut pas contenir")
+            refuserCollage(tr("le texte contient « %1 » (U+%2), un caractère qu'un fichier handling.cfg "
+                              "ne peut pas contenir")
                                .arg(QString::fromUcs4(&code, 1),
                                     QString::number(static_cast<uint>(code), 16).toUpper().rightJustified(4, u'0')));
             return;
@@ -1021,23 +1024,23 @@ void TForm1::Collerligne1Click(TObject*)
     std::string cible;
     if (!choisi.empty() && ligne.id == choisi) {
         if (!choisiPrend) {
-            refuserCollage(QStringLiteral("c'est une %1, et %2 n'a pas de %3")
-                               .arg(sorte, nomVehicule(choisi), sansMarqueur(ligne.genre)));
+            refuserCollage(
+                tr("c'est une %1, et %2 n'a pas de %3").arg(sorte, nomVehicule(choisi), sansMarqueur(ligne.genre)));
             return;
         }
         cible = choisi;
     } else if (choisiPrend) {
         const QString question =
-            connu ? QStringLiteral("La ligne collée est celle de %1. L'appliquer au véhicule sélectionné, %2 ?")
+            connu ? tr("La ligne collée est celle de %1. L'appliquer au véhicule sélectionné, %2 ?")
                         .arg(nomVehicule(ligne.id), nomVehicule(choisi))
-                  : QStringLiteral("La ligne collée est celle de %1, qui n'est pas dans le fichier. L'appliquer au "
-                                   "véhicule sélectionné, %2 ?")
+                  : tr("La ligne collée est celle de %1, qui n'est pas dans le fichier. L'appliquer au "
+                       "véhicule sélectionné, %2 ?")
                         .arg(nomVehicule(ligne.id), nomVehicule(choisi));
-        QStringList boutons{QStringLiteral("Appliquer à %1").arg(nomVehicule(choisi))};
+        QStringList boutons{tr("Appliquer à %1").arg(nomVehicule(choisi))};
         if (connu)
-            boutons << QStringLiteral("Appliquer à %1").arg(nomVehicule(ligne.id));
-        boutons << QStringLiteral("Annuler");
-        const int choix = vcl::MessageDlg(this, vcl::mtConfirmation, QStringLiteral("Vireclat"), question, boutons,
+            boutons << tr("Appliquer à %1").arg(nomVehicule(ligne.id));
+        boutons << tr("Annuler");
+        const int choix = vcl::MessageDlg(this, vcl::mtConfirmation, tr("Vireclat"), question, boutons,
                                           QStringLiteral("MessageCibleLigne"));
         if (choix == 0)
             cible = choisi;
@@ -1048,13 +1051,12 @@ void TForm1::Collerligne1Click(TObject*)
     } else if (connu && choisi.empty()) {
         cible = ligne.id;
     } else {
-        refuserCollage(
-            choisi.empty()
-                ? QStringLiteral("la ligne est celle de %1, qui n'est pas dans le fichier, et aucun véhicule n'est "
-                                 "sélectionné")
-                      .arg(nomVehicule(ligne.id))
-                : QStringLiteral("c'est la %1 de %2, et %3 n'a pas de %4")
-                      .arg(sorte, nomVehicule(ligne.id), nomVehicule(choisi), sansMarqueur(ligne.genre)));
+        refuserCollage(choisi.empty()
+                           ? tr("la ligne est celle de %1, qui n'est pas dans le fichier, et aucun véhicule n'est "
+                                "sélectionné")
+                                 .arg(nomVehicule(ligne.id))
+                           : tr("c'est la %1 de %2, et %3 n'a pas de %4")
+                                 .arg(sorte, nomVehicule(ligne.id), nomVehicule(choisi), sansMarqueur(ligne.genre)));
         return;
     }
 
@@ -1065,12 +1067,10 @@ void TForm1::Collerligne1Click(TObject*)
         QStringList raisons;
         for (const auto& r : refus)
             raisons << u8(r.raison.c_str());
-        refuserCollage(
-            QStringLiteral("%1 de la ligne ne %2 pas à %3")
-                .arg(refus.size() == 1 ? QStringLiteral("une valeur") : QStringLiteral("%1 valeurs").arg(refus.size()),
-                     refus.size() == 1 ? QStringLiteral("convient") : QStringLiteral("conviennent"),
-                     nomVehicule(cible)),
-            raisons.join(QLatin1Char('\n')));
+        refuserCollage(tr("%1 de la ligne ne %2 pas à %3")
+                           .arg(refus.size() == 1 ? tr("une valeur") : tr("%1 valeurs").arg(refus.size()),
+                                refus.size() == 1 ? tr("convient") : tr("conviennent"), nomVehicule(cible)),
+                       raisons.join(QLatin1Char('\n')));
         return;
     }
 
@@ -1078,7 +1078,7 @@ void TForm1::Collerligne1Click(TObject*)
         montrer(categorieDe(*this, ligne.genre, cible, categorie), cible);
     const auto valeurs = vireclat::valeursChangees(*this, cible, ligne);
     if (valeurs.empty()) {
-        signaler(QStringLiteral("La ligne collée ne change aucune valeur de %1.").arg(nomVehicule(cible)), false);
+        signaler(tr("La ligne collée ne change aucune valeur de %1.").arg(nomVehicule(cible)), false);
         return;
     }
     QString detail;
@@ -1090,12 +1090,10 @@ void TForm1::Collerligne1Click(TObject*)
                            FromLatin1(v.avant), FromLatin1(v.apres));
     }
     const QString question =
-        QStringLiteral("Coller la %1 sur %2 change %3 :%4")
-            .arg(sorte, nomVehicule(cible),
-                 valeurs.size() == 1 ? QStringLiteral("1 valeur") : QStringLiteral("%1 valeurs").arg(valeurs.size()),
+        tr("Coller la %1 sur %2 change %3 :%4")
+            .arg(sorte, nomVehicule(cible), valeurs.size() == 1 ? tr("1 valeur") : tr("%1 valeurs").arg(valeurs.size()),
                  detail);
-    if (vcl::MessageDlg(this, vcl::mtConfirmation, QStringLiteral("Vireclat"), question,
-                        {QStringLiteral("Appliquer"), QStringLiteral("Annuler")},
+    if (vcl::MessageDlg(this, vcl::mtConfirmation, tr("Vireclat"), question, {tr("Appliquer"), tr("Annuler")},
                         QStringLiteral("MessageCollerLigne")) != 0)
         return;
     if (!vireclat::affecter(*this, cible, changements, false).empty())

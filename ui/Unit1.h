@@ -11,6 +11,7 @@
 #include "vcl/Vcl.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@ public:
     vcl::TMenuItem* FichiersRecents1; // filled each time the Fichier menu opens
     vcl::TMenuItem *Edition1, *Annuler1, *Toutrinitialiser1, *Copierligne1, *Collerligne1;
     vcl::TMenuItem *N1, *Apropos1;
+    vcl::TMenuItem *Langue1, *Francais1, *Anglais1;
     vcl::TTreeView* TreeView1;
     vcl::TLabel* Label91;
     vcl::TListBox* ListBox1;
@@ -75,6 +77,7 @@ public:
     void Copierligne1Click(vcl::TObject* Sender);
     void Collerligne1Click(vcl::TObject* Sender);
     void EditFiltreChange(vcl::TObject* Sender);
+    void LangueClick(vcl::TObject* Sender);
 
     // Opens `chemin` as "Ouvrir ..." does once its dialog is confirmed, asking first about unsaved changes:
     // used for a file named on the command line or dropped onto the window.
@@ -87,6 +90,7 @@ public:
     void ouvrirRecent(const std::string& chemin);
 
 protected:
+    void changeEvent(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
@@ -126,6 +130,13 @@ private:
                       const std::vector<ui::GroupeFlags>& groupes, TGTACheckBox* grille[8][8]);
     void construireMenu();
     void construireFiltre();
+    // Texts in the window's language: `poser` sets one (through tr) now and again whenever the language changes.
+    void traduire(std::function<void()> poser);
+    // A French source text of the layout tables in the window's language.
+    static QString traduit(const char* source);
+    void retraduire();
+    // The caption: the title and the open file's name.
+    void afficherTitre();
     void remplirFeuillesCachees();
     // Fixes the window's size: the form's natural size, or the screen's room with the form scrolling inside.
     void ajusterTaille();
@@ -199,6 +210,7 @@ private:
     // The form scrolls inside the window when the screen has less room than it needs.
     QScrollArea* defilement_ = nullptr;
     QWidget* contenu_ = nullptr;
+    std::vector<std::function<void()>> textes_;
 
     // The file opened last successfully: the one the caption names and "Enregistrer" writes.
     std::string fichierOuvert_;

@@ -2,6 +2,7 @@
 
 #include "Version.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLinearGradient>
@@ -16,7 +17,6 @@ TForm3* Form3 = nullptr;
 TForm3::TForm3(TComponent* Owner) : TForm(qobject_cast<QWidget*>(Owner))
 {
     setObjectName(QStringLiteral("Form3"));
-    SetCaption(QStringLiteral("A propos"));
     SetColor(clBlack);
 
     // The labels stand on the picture: both share one grid cell, the labels' column on top.
@@ -38,27 +38,42 @@ TForm3::TForm3(TComponent* Owner) : TForm(qobject_cast<QWidget*>(Owner))
     textes->setSpacing(0);
     textes->setContentsMargins(4, 4, 4, 4);
     textes->addStretch(1);
-    auto label = [this, textes](const char* nom, const QString& texte) {
+    auto label = [this, textes](const char* nom) {
         auto* l = new TLabel(ClientArea());
         l->setObjectName(QString::fromLatin1(nom));
-        l->SetCaption(texte);
         l->Font()->SetColor(clYellow);
         l->setAlignment(Qt::AlignHCenter);
         textes->addWidget(l);
         return l;
     };
-    Label1 = label("Label1", QStringLiteral("  Version " VIRECLAT_VERSION "       03/09/2005  "));
-    Label3 = label("Label3", QStringLiteral("  L'équipe Vireclat  "));
-    Label4 = label("Label4", QStringLiteral("  contact : equipe@vireclat.org  "));
+    Label1 = label("Label1");
+    Label3 = label("Label3");
+    Label4 = label("Label4");
 
     Button1 = new TButton(ClientArea());
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->SetCaption(QStringLiteral("OK"));
     Button1->SetModalResult(mrOk);
     Button1->OnClick = [this](TObject* s) { Button1Click(s); };
     textes->addSpacing(4);
     textes->addWidget(Button1, 0, Qt::AlignHCenter);
     grille->addLayout(textes, 0, 0);
+    traduire();
+}
+
+void TForm3::traduire()
+{
+    SetCaption(tr("A propos"));
+    Label1->SetCaption(tr("  Version %1       03/09/2005  ").arg(QStringLiteral(VIRECLAT_VERSION)));
+    Label3->SetCaption(tr("  L'équipe Vireclat  "));
+    Label4->SetCaption(tr("  contact : equipe@vireclat.org  "));
+    Button1->SetCaption(tr("OK"));
+}
+
+void TForm3::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::LanguageChange)
+        traduire();
+    TForm::changeEvent(e);
 }
 
 void TForm3::Button1Click(TObject*)

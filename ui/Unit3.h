@@ -22,6 +22,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    // The box's texts in the window's language.
+    void traduire();
 };
 
 extern TForm3* Form3;

@@ -40,18 +40,22 @@ void messagesQt(QtMsgType type, const QMessageLogContext&, const QString& messag
         std::fprintf(stderr, "%s\n", message.toUtf8().constData());
 }
 
-// The command line: at most one file to open, --help, --version.
+// The command line: at most one file to open, --help, --version, --langue.
 struct Ligne {
     QCommandLineOption aide{{QStringLiteral("h"), QStringLiteral("help")},
                             QStringLiteral("affiche cette aide et quitte")};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
                                QStringLiteral("affiche la version et quitte")};
+    QCommandLineOption langue{QStringLiteral("langue"),
+                              QStringLiteral("langue de la fenêtre pour cette fois : fr ou en"),
+                              QStringLiteral("LANGUE")};
     QCommandLineParser parseur;
 
     Ligne()
     {
         parseur.addOption(aide);
         parseur.addOption(version);
+        parseur.addOption(langue);
         parseur.addPositionalArgument(QStringLiteral("FICHIER"),
                                       QStringLiteral("fichier handling.cfg à ouvrir au démarrage"),
                                       QStringLiteral("[FICHIER]"));
@@ -67,6 +71,7 @@ struct Ligne {
         for (const auto* o : {&aide, &version})
             t += QStringLiteral("  -%1, --%2  %3\n")
                      .arg(o->names()[0], o->names()[1].leftJustified(8), o->description());
+        t += QStringLiteral("      --langue LANGUE  %1\n").arg(langue.description());
         std::fputs(t.toUtf8().constData(), stdout);
     }
 };
@@ -101,15 +106,13 @@ int main(int argc, char* argv[])
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
     qInstallMessageHandler(nullptr);
-    // Where QSettings keeps what the window remembers: ~/.config/Vireclat/vireclat.conf, or the registry's
-    // HKEY_CURRENT_USER\Software\Vireclat\vireclat.
+    // Where QSettings keeps what the window remembers (recent files, last folder, place, language):
+    // ~/.config/Vireclat/vireclat.conf, or the registry's HKEY_CURRENT_USER\Software\Vireclat\vireclat.
     QCoreApplication::setOrganizationName(QStringLiteral("Vireclat"));
     QCoreApplication::setApplicationName(QStringLiteral("vireclat"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VIRECLAT_VERSION));
     // Lets Wayland compositors match the window to the installed desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.vireclat.Vireclat"));
-
-    installerTraductionQt();
 
     Ligne ligne;
     if (!ligne.parseur.parse(QApplication::arguments())) {
@@ -118,6 +121,21 @@ int main(int argc, char* argv[])
                      (inconnues.isEmpty() ? ligne.parseur.errorText() : inconnues.front()).toUtf8().constData());
         return 2;
     }
+    // The command line's language holds for this run only; otherwise the one the menu chose last.
+    Langue langue = langueEnregistree();
+    if (ligne.parseur.isSet(ligne.langue)) {
+        const QString code = ligne.parseur.value(ligne.langue);
+        const auto choisie = langueDeCode(code);
+        if (!choisie) {
+            std::fprintf(stderr, "vireclat : langue inconnue « %s » (fr ou en)\nEssayez « vireclat --help ».\n",
+                         code.toUtf8().constData());
+            return 2;
+        }
+        langue = *choisie;
+    }
+    // French is the texts' own language: only Qt's catalogue is loaded for it.
+    appliquerLangue(langue);
+
     const QStringList fichiers = ligne.parseur.positionalArguments();
     if (fichiers.size() > 1) {
         std::fprintf(stderr, "vireclat : un seul fichier à la fois\nEssayez « vireclat --help ».\n");

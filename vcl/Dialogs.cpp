@@ -3,6 +3,7 @@
 #include "FileNames.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -93,12 +94,14 @@ bool TFileDialogBase::Execute()
     if (candidates.size() > 1) {
         QStringList names;
         for (const auto& c : candidates)
-            names << QStringLiteral("« %1 »").arg(DisplayFileName(c.substr(c.find_last_of('/') + 1)));
+            names << QCoreApplication::translate("TFileDialogBase", "« %1 »")
+                         .arg(DisplayFileName(c.substr(c.find_last_of('/') + 1)));
         MessageDlg(parent, mtError, dlg.windowTitle(),
-                   QStringLiteral("Plusieurs fichiers s'affichent sous le nom choisi : %1. Impossible de savoir "
-                                  "lequel est voulu ; renommez-en un pour le choisir.")
+                   QCoreApplication::translate("TFileDialogBase",
+                                               "Plusieurs fichiers s'affichent sous le nom choisi : %1. Impossible "
+                                               "de savoir lequel est voulu ; renommez-en un pour le choisir.")
                        .arg(names.join(QStringLiteral(", "))),
-                   {QStringLiteral("OK")}, QStringLiteral("MessageErreur"));
+                   {QCoreApplication::translate("TFileDialogBase", "OK")}, QStringLiteral("MessageErreur"));
         return false;
     }
     fileName_ = candidates.front();

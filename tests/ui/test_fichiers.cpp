@@ -971,6 +971,8 @@ TEST(CommandLine, HelpAndVersionAreFrenchAndNeedNoDisplay)
 #endif
         {{"--inconnue"}, true, 2, "", "option inconnue « inconnue »"},
         {{"a.cfg", "b.cfg"}, true, 2, "", "un seul fichier à la fois"},
+        {{"--help"}, false, 0, "      --langue LANGUE  langue de la fenêtre pour cette fois : fr ou en\n", ""},
+        {{"--langue", "de"}, true, 2, "", "langue inconnue « de » (fr ou en)"},
     };
 #ifdef _WIN32
     // vireclat.exe carries only the windows platform, which under Wine waits forever without an X display.

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The English catalogue follows the sources: lupdate over the window's code must find every text already there,
+# translated, and no text that is gone. A new text of the window shows here until it has its translation.
+#   traductions.sh SOURCE_DIR
+set -u
+src=${1:?usage: $0 SOURCE_DIR}
+lupdate=$(command -v lupdate || echo /usr/lib/qt6/bin/lupdate)
+if [[ ! -x $lupdate ]]; then
+  echo "traductions: IGNORÉ : lupdate manquant (qt6-l10n-tools)" >&2
+  exit 77
+fi
+work=$(mktemp -d) || exit 1
+trap 'rm -rf "$work"' EXIT
+ts=$src/ui/traductions/vireclat_en.ts
+cp "$ts" "$work/vireclat_en.ts"
+(cd "$src" && "$lupdate" -silent -no-obsolete -locations none -source-language fr -target-language en \
+  ui controls vcl -ts "$work/vireclat_en.ts") || exit 1
+if ! diff -u "$ts" "$work/vireclat_en.ts"; then
+  echo "traductions: le catalogue ne suit plus les textes de la fenêtre ; mettez-le à jour avec" >&2
+  echo "  lupdate -no-obsolete -locations none -source-language fr -target-language en ui controls vcl -ts $ts" >&2
+  echo "et traduisez les entrées « unfinished »." >&2
+  exit 1
+fi
+if grep -q 'type="unfinished"' "$ts"; then
+  echo "traductions: des entrées ne sont pas traduites :" >&2
+  grep -B2 'type="unfinished"' "$ts" >&2
+  exit 1
+fi
+echo "traductions: $(grep -c '<source>' "$ts") textes, tous traduits"

@@ -1,0 +1,912 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="fr">
+<context>
+    <name>TFileDialogBase</name>
+    <message>
+        <source>« %1 »</source>
+        <translation>“%1”</translation>
+    </message>
+    <message>
+        <source>Plusieurs fichiers s&apos;affichent sous le nom choisi : %1. Impossible de savoir lequel est voulu ; renommez-en un pour le choisir.</source>
+        <translation>Several files show under the chosen name: %1. There is no telling which one is meant; rename one of them to choose it.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>TForm1</name>
+    <message>
+        <source>Identifiant véhicule : </source>
+        <translation>Vehicle identifier: </translation>
+    </message>
+    <message>
+        <source>Masses (en Kg) : </source>
+        <translation>Masses (kg): </translation>
+    </message>
+    <message>
+        <source>Masse du véhicule : </source>
+        <translation>Vehicle mass: </translation>
+    </message>
+    <message>
+        <source>Masse en tournant : </source>
+        <translation>Turning mass: </translation>
+    </message>
+    <message>
+        <source>Moteur : </source>
+        <translation>Engine: </translation>
+    </message>
+    <message>
+        <source>Nombre de vitesses : </source>
+        <translation>Number of gears: </translation>
+    </message>
+    <message>
+        <source>Vitesse maximum (Km/h) : </source>
+        <translation>Top speed (km/h): </translation>
+    </message>
+    <message>
+        <source>Acceleration (m.s-²) : </source>
+        <translation>Acceleration (m/s²): </translation>
+    </message>
+    <message>
+        <source>Inertie : </source>
+        <translation>Inertia: </translation>
+    </message>
+    <message>
+        <source>Coefficient de traction : </source>
+        <translation>Traction multiplier: </translation>
+    </message>
+    <message>
+        <source>Perte de traction : </source>
+        <translation>Traction loss: </translation>
+    </message>
+    <message>
+        <source>Polarisation de traction : </source>
+        <translation>Traction bias: </translation>
+    </message>
+    <message>
+        <source>Résistance de direction : </source>
+        <translation>Steering lock: </translation>
+    </message>
+    <message>
+        <source>Type de conduite : </source>
+        <translation>Drive type: </translation>
+    </message>
+    <message>
+        <source>Type de moteur : </source>
+        <translation>Engine type: </translation>
+    </message>
+    <message>
+        <source>Equilibrage : </source>
+        <translation>Balance: </translation>
+    </message>
+    <message>
+        <source>Centre de gravité : </source>
+        <translation>Centre of mass: </translation>
+    </message>
+    <message>
+        <source>X : </source>
+        <translation>X: </translation>
+    </message>
+    <message>
+        <source>Y : </source>
+        <translation>Y: </translation>
+    </message>
+    <message>
+        <source>Z : </source>
+        <translation>Z: </translation>
+    </message>
+    <message>
+        <source>Divers : </source>
+        <translation>Miscellaneous: </translation>
+    </message>
+    <message>
+        <source>Coefficient de dérapage : </source>
+        <translation>Drag multiplier: </translation>
+    </message>
+    <message>
+        <source>Coefficient de dégats : </source>
+        <translation>Collision damage multiplier: </translation>
+    </message>
+    <message>
+        <source>Position conducteur : </source>
+        <translation>Driver&apos;s seat offset: </translation>
+    </message>
+    <message>
+        <source>Valeur monétaire : </source>
+        <translation>Monetary value: </translation>
+    </message>
+    <message>
+        <source>Assistant de freinage (ABS) : </source>
+        <translation>Anti-lock brakes (ABS): </translation>
+    </message>
+    <message>
+        <source>Immersion dans l&apos;eau (en %) : </source>
+        <translation>Submerged in water (%): </translation>
+    </message>
+    <message>
+        <source>Freinage : </source>
+        <translation>Braking: </translation>
+    </message>
+    <message>
+        <source>Décélération (m.s-²) : </source>
+        <translation>Deceleration (m/s²): </translation>
+    </message>
+    <message>
+        <source>Polarisation du frein : </source>
+        <translation>Brake bias: </translation>
+    </message>
+    <message>
+        <source>Eclairage : </source>
+        <translation>Lights: </translation>
+    </message>
+    <message>
+        <source>Avant : </source>
+        <translation>Front: </translation>
+    </message>
+    <message>
+        <source>Arrière : </source>
+        <translation>Rear: </translation>
+    </message>
+    <message>
+        <source>Puissance : </source>
+        <translation>Strength: </translation>
+    </message>
+    <message>
+        <source>Coefficent de duretée : </source>
+        <translation>Stiffness (force level): </translation>
+    </message>
+    <message>
+        <source>Coefficient d&apos;atténuation : </source>
+        <translation>Damping level: </translation>
+    </message>
+    <message>
+        <source>Atténuation à grande vitesse : </source>
+        <translation>High-speed compression damping: </translation>
+    </message>
+    <message>
+        <source>Dimensions (m) : </source>
+        <translation>Dimensions (m): </translation>
+    </message>
+    <message>
+        <source>Hauteur limite en extension : </source>
+        <translation>Upper limit (extension): </translation>
+    </message>
+    <message>
+        <source>Hauteur minimum en contraction : </source>
+        <translation>Lower limit (compression): </translation>
+    </message>
+    <message>
+        <source>Polarisation avant/arrière : </source>
+        <translation>Front/rear bias: </translation>
+    </message>
+    <message>
+        <source>Coefficient anti-basculement : </source>
+        <translation>Anti-dive multiplier: </translation>
+    </message>
+    <message>
+        <source>Coefficient de stabilité au freinage : </source>
+        <translation>Stability multiplier in stoppies: </translation>
+    </message>
+    <message>
+        <source>Angle d&apos;inclinaison en freinage : </source>
+        <translation>Stoppie angle: </translation>
+    </message>
+    <message>
+        <source>Wheeling : </source>
+        <translation>Wheelies: </translation>
+    </message>
+    <message>
+        <source>Angle de wheeling : </source>
+        <translation>Wheelie angle: </translation>
+    </message>
+    <message>
+        <source>Adhérence de wheeling : </source>
+        <translation>Wheelie steering: </translation>
+    </message>
+    <message>
+        <source>Coefficient de stabilité en wheeling : </source>
+        <translation>Stability multiplier in wheelies: </translation>
+    </message>
+    <message>
+        <source>Inclinaison : </source>
+        <translation>Leaning: </translation>
+    </message>
+    <message>
+        <source>Inclinaison vers l&apos;avant : </source>
+        <translation>Lean forward: </translation>
+    </message>
+    <message>
+        <source>Force d&apos;inclinaison vers l&apos;avant : </source>
+        <translation>Lean forward force: </translation>
+    </message>
+    <message>
+        <source>Inclinaison arrière : </source>
+        <translation>Lean back: </translation>
+    </message>
+    <message>
+        <source>Inclinaison maximum : </source>
+        <translation>Maximum lean: </translation>
+    </message>
+    <message>
+        <source>DesLean : </source>
+        <translation>DesLean: </translation>
+    </message>
+    <message>
+        <source>FullAnimLean : </source>
+        <translation>FullAnimLean: </translation>
+    </message>
+    <message>
+        <source>SpeedSteer : </source>
+        <translation>SpeedSteer: </translation>
+    </message>
+    <message>
+        <source>SlipSteer : </source>
+        <translation>SlipSteer: </translation>
+    </message>
+    <message>
+        <source>NoPlayerCOMz : </source>
+        <translation>NoPlayerCOMz: </translation>
+    </message>
+    <message>
+        <source>Poussée : </source>
+        <translation>Thrust: </translation>
+    </message>
+    <message>
+        <source>Retombée de poussée : </source>
+        <translation>Thrust fall-off: </translation>
+    </message>
+    <message>
+        <source>Direction : </source>
+        <translation>Steering: </translation>
+    </message>
+    <message>
+        <source>Rotation(?) : </source>
+        <translation>Yaw (?): </translation>
+    </message>
+    <message>
+        <source>Stabilité de rotation(?) : </source>
+        <translation>Yaw stability (?): </translation>
+    </message>
+    <message>
+        <source>Glissade latérale : </source>
+        <translation>Side slip: </translation>
+    </message>
+    <message>
+        <source>Roll : </source>
+        <translation>Roll: </translation>
+    </message>
+    <message>
+        <source>Roll Stab : </source>
+        <translation>Roll Stab: </translation>
+    </message>
+    <message>
+        <source>Décollage : </source>
+        <translation>Pitch: </translation>
+    </message>
+    <message>
+        <source>Vitesse de décollage(?) : </source>
+        <translation>Pitch speed (?): </translation>
+    </message>
+    <message>
+        <source>Stabilité du décollage : </source>
+        <translation>Pitch stability: </translation>
+    </message>
+    <message>
+        <source>Ascension : </source>
+        <translation>Form lift: </translation>
+    </message>
+    <message>
+        <source>Angle d&apos;attaque d&apos;ascension : </source>
+        <translation>Attack lift: </translation>
+    </message>
+    <message>
+        <source>Vitesse avant-droite(?) : </source>
+        <translation>Gear up R (?): </translation>
+    </message>
+    <message>
+        <source>Vitesse arrière-gauche(?) : </source>
+        <translation>Gear down L (?): </translation>
+    </message>
+    <message>
+        <source>Portance du vent(?) : </source>
+        <translation>Wind multiplier (?): </translation>
+    </message>
+    <message>
+        <source>Résistance au vent : </source>
+        <translation>Air resistance: </translation>
+    </message>
+    <message>
+        <source>Move Res : </source>
+        <translation>Move Res: </translation>
+    </message>
+    <message>
+        <source>Turn Res X : </source>
+        <translation>Turn Res X: </translation>
+    </message>
+    <message>
+        <source>Turn Res Y :</source>
+        <translation>Turn Res Y:</translation>
+    </message>
+    <message>
+        <source>Turn Res Z : </source>
+        <translation>Turn Res Z: </translation>
+    </message>
+    <message>
+        <source>Speed Res X : </source>
+        <translation>Speed Res X: </translation>
+    </message>
+    <message>
+        <source>Speed Res Y :</source>
+        <translation>Speed Res Y:</translation>
+    </message>
+    <message>
+        <source>Speed Res Z : </source>
+        <translation>Speed Res Z: </translation>
+    </message>
+    <message>
+        <source>Poussée en Y : </source>
+        <translation>Thrust Y: </translation>
+    </message>
+    <message>
+        <source>Poussée en Z : </source>
+        <translation>Thrust Z: </translation>
+    </message>
+    <message>
+        <source>Poussée &quot;App&quot; Z : </source>
+        <translation>Thrust &quot;App&quot; Z: </translation>
+    </message>
+    <message>
+        <source>Portance : </source>
+        <translation>Buoyancy: </translation>
+    </message>
+    <message>
+        <source>Coefficiant de flottaison : </source>
+        <translation>Aquaplane force: </translation>
+    </message>
+    <message>
+        <source>Enfoncement limite :  </source>
+        <translation>Aquaplane limit: </translation>
+    </message>
+    <message>
+        <source>Position par/ à l&apos;eau : </source>
+        <translation>Offset from the water: </translation>
+    </message>
+    <message>
+        <source>Résistance : </source>
+        <translation>Resistance: </translation>
+    </message>
+    <message>
+        <source>Move Res X : </source>
+        <translation>Move Res X: </translation>
+    </message>
+    <message>
+        <source>Move Res Y : </source>
+        <translation>Move Res Y: </translation>
+    </message>
+    <message>
+        <source>Move Res Z : </source>
+        <translation>Move Res Z: </translation>
+    </message>
+    <message>
+        <source>Fréquence de la variation des sons : </source>
+        <translation>Wave audio multiplier: </translation>
+    </message>
+    <message>
+        <source>Look_L_R_BehindCamHeight :  </source>
+        <translation>Look_L_R_BehindCamHeight: </translation>
+    </message>
+    <message>
+        <source>Type : </source>
+        <translation>Type: </translation>
+    </message>
+    <message>
+        <source>Taille : </source>
+        <translation>Size: </translation>
+    </message>
+    <message>
+        <source>Siège : </source>
+        <translation>Seats: </translation>
+    </message>
+    <message>
+        <source>Axe avant : </source>
+        <translation>Front axle: </translation>
+    </message>
+    <message>
+        <source>Axe arrière : </source>
+        <translation>Rear axle: </translation>
+    </message>
+    <message>
+        <source>Autres :  </source>
+        <translation>Others: </translation>
+    </message>
+    <message>
+        <source>Roues avant : </source>
+        <translation>Front wheels: </translation>
+    </message>
+    <message>
+        <source>Roues arrières : </source>
+        <translation>Rear wheels: </translation>
+    </message>
+    <message>
+        <source>Améliorations : </source>
+        <translation>Upgrades: </translation>
+    </message>
+    <message>
+        <source>Tenue de route : </source>
+        <translation>Road holding: </translation>
+    </message>
+    <message>
+        <source>voitures</source>
+        <translation>stock cars</translation>
+    </message>
+    <message>
+        <source>motos</source>
+        <translation>stock bikes</translation>
+    </message>
+    <message>
+        <source>avions</source>
+        <translation>stock planes</translation>
+    </message>
+    <message>
+        <source>bateaux</source>
+        <translation>stock boats</translation>
+    </message>
+    <message>
+        <source> — %1 d&apos;origine : </source>
+        <translation> — %1: </translation>
+    </message>
+    <message>
+        <source>de %1 à %2</source>
+        <translation>from %1 to %2</translation>
+    </message>
+    <message>
+        <source>%1 — valeur d&apos;origine : %2</source>
+        <translation>%1 — stock value: %2</translation>
+    </message>
+    <message>
+        <source>Propulsion</source>
+        <translation>Rear-wheel drive</translation>
+    </message>
+    <message>
+        <source>4 roues motrices</source>
+        <translation>Four-wheel drive</translation>
+    </message>
+    <message>
+        <source>Traction</source>
+        <translation>Front-wheel drive</translation>
+    </message>
+    <message>
+        <source>Diesel</source>
+        <translation>Diesel</translation>
+    </message>
+    <message>
+        <source>Electrique</source>
+        <translation>Electric</translation>
+    </message>
+    <message>
+        <source>Essence</source>
+        <translation>Petrol</translation>
+    </message>
+    <message>
+        <source>Longs</source>
+        <translation>Long</translation>
+    </message>
+    <message>
+        <source>Petits</source>
+        <translation>Small</translation>
+    </message>
+    <message>
+        <source>Gros</source>
+        <translation>Big</translation>
+    </message>
+    <message>
+        <source>Grands</source>
+        <translation>Tall</translation>
+    </message>
+    <message>
+        <source>Voitures</source>
+        <translation>Cars</translation>
+    </message>
+    <message>
+        <source>Motos</source>
+        <translation>Bikes</translation>
+    </message>
+    <message>
+        <source>Avions</source>
+        <translation>Planes</translation>
+    </message>
+    <message>
+        <source>Bateaux</source>
+        <translation>Boats</translation>
+    </message>
+    <message>
+        <source>Liste des véhicules : </source>
+        <translation>Vehicles: </translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>Suspensions</source>
+        <translation>Suspension</translation>
+    </message>
+    <message>
+        <source>Flags de véhicule</source>
+        <translation>Model flags</translation>
+    </message>
+    <message>
+        <source>Flags de type de conduite</source>
+        <translation>Handling flags</translation>
+    </message>
+    <message>
+        <source>Avion</source>
+        <translation>Plane</translation>
+    </message>
+    <message>
+        <source>Bateau</source>
+        <translation>Boat</translation>
+    </message>
+    <message>
+        <source>Moto</source>
+        <translation>Bike</translation>
+    </message>
+    <message>
+        <source>&amp;Fichier</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>&amp;Ouvrir ...</source>
+        <translation>&amp;Open...</translation>
+    </message>
+    <message>
+        <source>&amp;Enregistrer</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>Enregistrer sous ...</source>
+        <translation>Save &amp;As...</translation>
+    </message>
+    <message>
+        <source>&amp;Fermer</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>&amp;Quitter</source>
+        <translation>&amp;Quit</translation>
+    </message>
+    <message>
+        <source>Edition</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Valeurs par défaut</source>
+        <translation>Stock values</translation>
+    </message>
+    <message>
+        <source>Tout réinitialiser</source>
+        <translation>Reset everything</translation>
+    </message>
+    <message>
+        <source>?</source>
+        <translation>?</translation>
+    </message>
+    <message>
+        <source>A propos ...</source>
+        <translation>About...</translation>
+    </message>
+    <message>
+        <source>voiture</source>
+        <translation>car</translation>
+    </message>
+    <message>
+        <source>moto</source>
+        <translation>bike</translation>
+    </message>
+    <message>
+        <source>avion</source>
+        <translation>plane</translation>
+    </message>
+    <message>
+        <source>bateau</source>
+        <translation>boat</translation>
+    </message>
+    <message>
+        <source> - Ouverture de : </source>
+        <translation> - Opened: </translation>
+    </message>
+    <message>
+        <source>Vireclat - Erreur</source>
+        <translation>Vireclat - Error</translation>
+    </message>
+    <message>
+        <source>Vireclat - Avertissement</source>
+        <translation>Vireclat - Warning</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;ouvrir le fichier « %1 » : %2.</source>
+        <translation>Cannot open the file “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>%1 ligne(s) de « %2 » ne correspondent à aucun véhicule connu. Elles ne seront pas dans le fichier enregistré :
+</source>
+        <translation>%1 line(s) of “%2” match no known vehicle. They will not be in the saved file:
+</translation>
+    </message>
+    <message>
+        <source>
+ligne %1 (%2) : %3</source>
+        <translation>
+line %1 (%2): %3</translation>
+    </message>
+    <message>
+        <source>Une partie de « %1 » n&apos;est pas lue, comme dans le jeu. Elle ne sera pas dans le fichier enregistré :
+</source>
+        <translation>Part of “%1” is not read, as in the game. It will not be in the saved file:
+</translation>
+    </message>
+    <message>
+        <source>
+ligne %1 : %2</source>
+        <translation>
+line %1: %2</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;enregistrer le fichier « %1 » : %2.</source>
+        <translation>Cannot save the file “%1”: %2.</translation>
+    </message>
+    <message>
+        <source> Le fichier n&apos;a pas été modifié.</source>
+        <translation> The file was not changed.</translation>
+    </message>
+    <message>
+        <source>Le fichier « %1 » n&apos;existe plus : il a été supprimé ou renommé par un autre programme depuis son ouverture.
+L&apos;enregistrer de nouveau ?</source>
+        <translation>The file “%1” no longer exists: another program deleted or renamed it since it was opened.
+Save it again?</translation>
+    </message>
+    <message>
+        <source>Enregistrer</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Le fichier « %1 » a été modifié par un autre programme depuis son ouverture.
+Écraser ses modifications ?</source>
+        <translation>The file “%1” was changed by another program since it was opened.
+Overwrite its changes?</translation>
+    </message>
+    <message>
+        <source>Écraser</source>
+        <translation>Overwrite</translation>
+    </message>
+    <message>
+        <source>Le fichier « %1 » n&apos;existe plus : il a été supprimé ou renommé par un autre programme depuis son ouverture.</source>
+        <translation>The file “%1” no longer exists: another program deleted or renamed it since it was opened.</translation>
+    </message>
+    <message>
+        <source>Le fichier « %1 » a été modifié par un autre programme. Le recharger ?</source>
+        <translation>The file “%1” was changed by another program. Reload it?</translation>
+    </message>
+    <message>
+        <source>
+Vos modifications non enregistrées seront perdues si vous le rechargez.</source>
+        <translation>
+Your unsaved changes will be lost if you reload it.</translation>
+    </message>
+    <message>
+        <source>Recharger</source>
+        <translation>Reload</translation>
+    </message>
+    <message>
+        <source>Ignorer</source>
+        <translation>Ignore</translation>
+    </message>
+    <message>
+        <source>Les modifications ne sont pas enregistrées.
+Voulez-vous les enregistrer ?</source>
+        <translation>The changes are not saved.
+Do you want to save them?</translation>
+    </message>
+    <message>
+        <source>Les modifications de « %1 » ne sont pas enregistrées.
+Voulez-vous les enregistrer ?</source>
+        <translation>The changes to “%1” are not saved.
+Do you want to save them?</translation>
+    </message>
+    <message>
+        <source>Ne pas enregistrer</source>
+        <translation>Don&apos;t Save</translation>
+    </message>
+    <message>
+        <source>Le fichier « %1 » n&apos;existe plus : il est retiré des fichiers récents.</source>
+        <translation>The file “%1” no longer exists: it is removed from the recent files.</translation>
+    </message>
+    <message>
+        <source>« (vide) »</source>
+        <translation>“(empty)”</translation>
+    </message>
+    <message>
+        <source>%1 %2. Attendu : %3.</source>
+        <translation>%1 %2. Expected: %3.</translation>
+    </message>
+    <message>
+        <source>Fichiers récents</source>
+        <translation>Recent files</translation>
+    </message>
+    <message>
+        <source>Copier la ligne du véhicule</source>
+        <translation>Copy the vehicle&apos;s line</translation>
+    </message>
+    <message>
+        <source>Coller une ligne</source>
+        <translation>Paste a line</translation>
+    </message>
+    <message>
+        <source>Filtrer : </source>
+        <translation>Filter: </translation>
+    </message>
+    <message>
+        <source>partie d&apos;un identifiant</source>
+        <translation>part of an identifier</translation>
+    </message>
+    <message>
+        <source>N&apos;affiche que les véhicules dont l&apos;identifiant contient ce texte (majuscules ou minuscules)</source>
+        <translation>Shows only the vehicles whose identifier holds this text (upper or lower case)</translation>
+    </message>
+    <message>
+        <source>%1 valeur(s) ne sont pas du genre que leur champ attend : le jeu les lira autrement.
+</source>
+        <translation>%1 value(s) are not of the kind their field expects: the game will read them otherwise.
+</translation>
+    </message>
+    <message>
+        <source>
+
+Enregistrer quand même ?</source>
+        <translation>
+
+Save anyway?</translation>
+    </message>
+    <message>
+        <source>Vireclat</source>
+        <translation>Vireclat</translation>
+    </message>
+    <message>
+        <source>Enregistrer quand même</source>
+        <translation>Save anyway</translation>
+    </message>
+    <message>
+        <source>Collage refusé : %1. Rien n&apos;a été changé.</source>
+        <translation>Paste refused: %1. Nothing was changed.</translation>
+    </message>
+    <message>
+        <source>Aucun véhicule n&apos;est sélectionné dans la liste : rien n&apos;est copié.</source>
+        <translation>No vehicle is selected in the list: nothing is copied.</translation>
+    </message>
+    <message>
+        <source>La ligne de %1 n&apos;est pas copiée : une de ses valeurs est vide ou contient un espace.</source>
+        <translation>The line of %1 is not copied: one of its values is empty or holds a space.</translation>
+    </message>
+    <message>
+        <source>aucun fichier n&apos;est ouvert</source>
+        <translation>no file is open</translation>
+    </message>
+    <message>
+        <source>le presse-papiers est vide</source>
+        <translation>the clipboard is empty</translation>
+    </message>
+    <message>
+        <source>le presse-papiers contient une image, pas une ligne</source>
+        <translation>the clipboard holds a picture, not a line</translation>
+    </message>
+    <message>
+        <source>le presse-papiers ne contient pas de texte</source>
+        <translation>the clipboard holds no text</translation>
+    </message>
+    <message>
+        <source>le texte contient « %1 » (U+%2), un caractère qu&apos;un fichier handling.cfg ne peut pas contenir</source>
+        <translation>the text holds “%1” (U+%2), a character a handling.cfg file cannot hold</translation>
+    </message>
+    <message>
+        <source>c&apos;est une %1, et %2 n&apos;a pas de %3</source>
+        <translation>it is a %1, and %2 has no %3</translation>
+    </message>
+    <message>
+        <source>La ligne collée est celle de %1. L&apos;appliquer au véhicule sélectionné, %2 ?</source>
+        <translation>The pasted line is %1&apos;s. Apply it to the selected vehicle, %2?</translation>
+    </message>
+    <message>
+        <source>La ligne collée est celle de %1, qui n&apos;est pas dans le fichier. L&apos;appliquer au véhicule sélectionné, %2 ?</source>
+        <translation>The pasted line is %1&apos;s, which is not in the file. Apply it to the selected vehicle, %2?</translation>
+    </message>
+    <message>
+        <source>Appliquer à %1</source>
+        <translation>Apply to %1</translation>
+    </message>
+    <message>
+        <source>la ligne est celle de %1, qui n&apos;est pas dans le fichier, et aucun véhicule n&apos;est sélectionné</source>
+        <translation>the line is %1&apos;s, which is not in the file, and no vehicle is selected</translation>
+    </message>
+    <message>
+        <source>c&apos;est la %1 de %2, et %3 n&apos;a pas de %4</source>
+        <translation>it is %2&apos;s %1, and %3 has no %4</translation>
+    </message>
+    <message>
+        <source>%1 de la ligne ne %2 pas à %3</source>
+        <translation>%1 of the line %2 %3</translation>
+    </message>
+    <message>
+        <source>une valeur</source>
+        <translation>one value</translation>
+    </message>
+    <message>
+        <source>%1 valeurs</source>
+        <translation>%1 values</translation>
+    </message>
+    <message>
+        <source>convient</source>
+        <translation>does not fit</translation>
+    </message>
+    <message>
+        <source>conviennent</source>
+        <translation>do not fit</translation>
+    </message>
+    <message>
+        <source>La ligne collée ne change aucune valeur de %1.</source>
+        <translation>The pasted line changes no value of %1.</translation>
+    </message>
+    <message>
+        <source>Coller la %1 sur %2 change %3 :%4</source>
+        <translation>Pasting the %1 onto %2 changes %3:%4</translation>
+    </message>
+    <message>
+        <source>1 valeur</source>
+        <translation>1 value</translation>
+    </message>
+    <message>
+        <source>Appliquer</source>
+        <translation>Apply</translation>
+    </message>
+</context>
+<context>
+    <name>TForm3</name>
+    <message>
+        <source>A propos</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>  Version %1       03/09/2005  </source>
+        <translation>  Version %1       2005-09-03  </translation>
+    </message>
+    <message>
+        <source>  L&apos;équipe Vireclat  </source>
+        <translation>  The Vireclat team  </translation>
+    </message>
+    <message>
+        <source>  contact : equipe@vireclat.org  </source>
+        <translation>  contact: equipe@vireclat.org  </translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>TGTAEdit</name>
+    <message>
+        <source>Valeur d&apos;origine</source>
+        <translation>Stock value</translation>
+    </message>
+</context>
+</TS>
