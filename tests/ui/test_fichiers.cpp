@@ -951,6 +951,64 @@ TEST_F(Files, ResetBeforeAnyVehicleIsShownDoesNothing)
     EXPECT_EQ(w.caisse("ADMIRAL").fMass.valeur, "1650.0");
 }
 
+// A save walks every vehicle: afterwards Ctrl+Alt+Z still puts back the vehicle shown, whatever its kind.
+TEST_F(Files, AfterASaveTheShownBikePlaneOrBoatIsReset)
+{
+    struct Cas {
+        int categorie;
+        const char* id;
+        const char* boite;
+    } cas[] = {{1, "BF400", "EditMaxLean"}, {2, "SEAPLANE", "EditThrust"}, {3, "SEAPLANE", "EditThrustY"}};
+    const std::string h = d / "h.cfg";
+    for (const auto& c : cas) {
+        ecrireOctets(h, texteStock());
+        Fenetre fenetre;
+        Repondeur r;
+        fenetre.ouvrirFichier(h, r);
+        fenetre.categorie(c.categorie);
+        fenetre.choisir(c.id);
+        TGTAEdit* e = fenetre.controle<TGTAEdit>(c.boite);
+        const std::string origine = e->Text();
+        taper(e, "7.5");
+        fenetre.raccourci(Qt::Key_S);
+        ASSERT_NE(lireOctets(h).find("7.5"), std::string::npos) << c.boite;
+
+        fenetre.raccourci(Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier);
+        EXPECT_EQ(e->Text(), origine) << c.boite;
+        EXPECT_EQ(e->Font()->Color(), vcl::clBlack) << c.boite;
+        EXPECT_TRUE(fenetre.f->modifie()) << c.boite;
+        EXPECT_TRUE(r.messages.empty()) << c.boite;
+    }
+}
+
+// Before any open there is nothing of the user's to save: putting everything back changes nothing to ask about.
+TEST_F(Files, ResetEverythingBeforeAnyOpenLeavesNothingToSave)
+{
+    w.f->Toutrinitialiser1->trigger();
+    EXPECT_FALSE(w.f->modifie());
+    Repondeur r;
+    w.raccourci(Qt::Key_F);
+    EXPECT_TRUE(r.messages.empty());
+    EXPECT_FALSE(w.f->isVisible());
+}
+
+// A name given on the command line or dropped that cannot be opened does not become the dialog's next proposal.
+TEST_F(Files, AFailedOpenByNameIsNotTheNextProposal)
+{
+    const std::string bon = d / "bon.cfg";
+    ecrireOctets(bon, "ADMIRAL 6.0\r\n");
+    Repondeur r;
+    w.ouvrirFichier(bon, r);
+    r.ok();
+    w.f->ouvrirChemin(d / "absent.cfg");
+    ASSERT_EQ(r.messages.size(), 1u);
+    r.annuler();
+    w.raccourci(Qt::Key_O);
+    ASSERT_FALSE(r.proposes.empty());
+    EXPECT_EQ(r.proposes.back(), "bon.cfg");
+    EXPECT_EQ(w.f->OpenDialog1->FileName(), bon);
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // The program's command line
 
