@@ -29,14 +29,23 @@ namespace {
 struct Reglages : ::testing::Test {
     DossierTemp d;
     // The game's own file, when this machine has one, is proposed before any remembered folder.
+#ifdef _WIN32
+    struct SansJeu {
+        SansJeu() { testsupport::effacerClesJeu(); }
+        ~SansJeu() { testsupport::effacerClesJeu(); }
+    } sansJeu;
+#else
     testsupport::Environnement env;
+#endif
     Fenetre w;
     Repondeur r;
 
     void SetUp() override
     {
+#ifndef _WIN32
         env.poser("WINEPREFIX", d / "sans-wine");
         env.poser("HOME", d.chemin().string());
+#endif
     }
 
     std::string fichier(const std::string& nom, const std::string& masse = "1.0")
