@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <map>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 using namespace vcl;
@@ -203,15 +204,99 @@ void TForm1::aider(const std::vector<Aide>& aides, const R& record, const std::a
 
 void TForm1::aiderVehicule()
 {
-    const auto genre = static_cast<vireclat::Genre>(categorie);
-    aider(aidesCaisse, *caisseCourante, champsCaisse, genre);
-    switch (categorie) {
-    case 1: aider(aidesMoto, *itMoto->second, champsMoto, genre); break;
-    case 2: aider(aidesAvion, *itAvion->second, champsAvion, genre); break;
-    case 3: aider(aidesBateau, *itBateau->second, champsBateau, genre); break;
-    default: break;
-    }
+    aider(aidesCaisse, *caisseCourante, champsCaisse, categorie.genre);
+    vue().aider(*this);
 }
+
+// ---------------------------------------------------------------------------------------------------------------
+// Kinds of vehicle
+
+template <class R, std::size_t N>
+void TForm1::lier(const std::vector<TGTAEdit*>& edits, R& record, const std::array<Champ<R>, N>& champs)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        if (TGTAEdit* e = edits[i]) {
+            PROP& p = record.*champs[i].membre;
+            e->init(&p.origine, &p.valeur);
+        }
+}
+
+namespace {
+
+// The car record a bike, flying vehicle or boat is written with; a car is its own.
+vireclat::Modele::CAISSE* caisseDuRecord(vireclat::Modele::CAISSE& c)
+{
+    return &c;
+}
+template <class R>
+vireclat::Modele::CAISSE* caisseDuRecord(R& r)
+{
+    return r.caisse;
+}
+
+} // namespace
+
+template <class R, vireclat::Genre genre, auto champs, auto table, auto curseur, auto edits, auto aides>
+constexpr TForm1::Vue TForm1::faireVue(vcl::TTabSheet* TForm1::*feuille)
+{
+    constexpr bool voiture = std::is_same_v<R, CAISSE>;
+    Vue v{};
+    v.genre = genre;
+    v.feuille = feuille;
+    v.aides = aides;
+    v.nomColonne = [](std::size_t colonne) { return (*champs)[std::min(colonne, champs->size() - 1)].nom; };
+    v.lister = [](TForm1& f, const QString& filtre) {
+        for (const auto& entree : f.*table) {
+            const QString id = FromLatin1(entree.first);
+            if (filtre.isEmpty() || id.contains(filtre, Qt::CaseInsensitive))
+                f.ListBox1->Items()->Add(id);
+        }
+    };
+    v.a = [](const TForm1& f, const std::string& id) { return (f.*table).count(id) > 0; };
+    v.choisir = [](TForm1& f, const std::string& id) {
+        auto& it = f.*curseur;
+        if ((it = (f.*table).find(id)) == (f.*table).end())
+            return false;
+        f.caisseCourante = caisseDuRecord(*it->second);
+        return true;
+    };
+    v.oublier = [](TForm1& f) { f.*curseur = (f.*table).end(); };
+    v.choisi = [](const TForm1& f) { return f.*curseur != (f.*table).end(); };
+    v.lier = [](TForm1& f) {
+        if constexpr (!voiture) {
+            R& r = *(f.*curseur)->second;
+            lier(f.*edits, r, *champs);
+        }
+    };
+    v.aider = [](TForm1& f) {
+        if constexpr (!voiture) {
+            const R& r = *(f.*curseur)->second;
+            aider(f.*aides, r, *champs, genre);
+        }
+    };
+    v.reinitialiser = [](TForm1& f, const std::string& id) {
+        const auto it = (f.*table).find(id);
+        if (it == (f.*table).end())
+            return false;
+        if constexpr (voiture)
+            Modele::reinitialiser(*it->second);
+        else
+            reinitialiserVehicule(*it->second);
+        return true;
+    };
+    return v;
+}
+
+const std::array<TForm1::Vue, 4> TForm1::vues = {
+    faireVue<CAISSE, vireclat::Genre::Voiture, &TForm1::champsCaisse, &TForm1::mapCaisse, &TForm1::itCaisse,
+             &TForm1::editsCaisse, &TForm1::aidesCaisse>(nullptr),
+    faireVue<MOTO, vireclat::Genre::Moto, &TForm1::champsMoto, &TForm1::mapMoto, &TForm1::itMoto, &TForm1::editsMoto,
+             &TForm1::aidesMoto>(&TForm1::TabSheetMoto),
+    faireVue<AVION, vireclat::Genre::Avion, &TForm1::champsAvion, &TForm1::mapAvion, &TForm1::itAvion,
+             &TForm1::editsAvion, &TForm1::aidesAvion>(&TForm1::TabSheetAvion),
+    faireVue<BATEAU, vireclat::Genre::Bateau, &TForm1::champsBateau, &TForm1::mapBateau, &TForm1::itBateau,
+             &TForm1::editsBateau, &TForm1::aidesBateau>(&TForm1::TabSheetBateau),
+};
 
 // ---------------------------------------------------------------------------------------------------------------
 // Sheets and menu
@@ -668,9 +753,7 @@ void TForm1::retraduire()
     // The help of the vehicle shown is rebuilt in the new language; before any, it is the column names.
     plagesFaites().clear();
     const bool montre =
-        caisseCourante && feuillesCachees_ &&
-        (categorie == 0 || (categorie == 1 && itMoto != mapMoto.end()) ||
-         (categorie == 2 && itAvion != mapAvion.end()) || (categorie == 3 && itBateau != mapBateau.end()));
+        caisseCourante && feuillesCachees_ && (categorie.genre == vireclat::Genre::Voiture || vue().choisi(*this));
     if (montre)
         aiderVehicule();
     // Texts change widths: the window fits them again.

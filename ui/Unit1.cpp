@@ -141,40 +141,24 @@ void TForm1::TreeView1Change(TObject*, TTreeNode* Node)
     ListBox1->Items()->Clear();
     if (!Node)
         return;
-    categorie = Node->Index();
+    const int index = Node->Index();
+    if (index < 0 || index >= static_cast<int>(vues.size()))
+        return;
+    categorie.genre = vues[static_cast<std::size_t>(index)].genre;
     if (modeCreation)
         return;
 
-    switch (categorie) {
-    case 0:
-        TabSheetAvion->SetPageControl(nullptr);
-        TabSheetBateau->SetPageControl(nullptr);
-        TabSheetMoto->SetPageControl(nullptr);
-        break;
-    case 1:
-        TabSheetAvion->SetPageControl(nullptr);
-        TabSheetBateau->SetPageControl(nullptr);
-        TabSheetMoto->SetPageControl(PageControl1);
-        break;
-    case 2:
-        TabSheetBateau->SetPageControl(nullptr);
-        TabSheetMoto->SetPageControl(nullptr);
-        TabSheetAvion->SetPageControl(PageControl1);
-        break;
-    case 3:
-        TabSheetMoto->SetPageControl(nullptr);
-        TabSheetAvion->SetPageControl(nullptr);
-        TabSheetBateau->SetPageControl(PageControl1);
-        break;
-    default: break;
-    }
+    // The other kinds' sheets leave before the kind's own sheet comes after the car sheets.
+    for (const Vue& v : vues)
+        if (v.feuille && &v != &vue())
+            (this->*v.feuille)->SetPageControl(nullptr);
+    if (vue().feuille)
+        (this->*vue().feuille)->SetPageControl(PageControl1);
     // Nothing of the new kind is chosen yet: the first vehicle listed is.
     choisi_.clear();
     caisseCourante = nullptr;
-    itCaisse = mapCaisse.end();
-    itMoto = mapMoto.end();
-    itAvion = mapAvion.end();
-    itBateau = mapBateau.end();
+    for (const Vue& v : vues)
+        v.oublier(*this);
     remplirListe();
 }
 
@@ -189,20 +173,7 @@ void TForm1::remplirListe()
     if (modeCreation)
         return;
     const QString filtre = EditFiltre ? EditFiltre->text().trimmed() : QString();
-    auto ajouter = [this, &filtre](const auto& map) {
-        for (const auto& entree : map) {
-            const QString id = FromLatin1(entree.first);
-            if (filtre.isEmpty() || id.contains(filtre, Qt::CaseInsensitive))
-                ListBox1->Items()->Add(id);
-        }
-    };
-    switch (categorie) {
-    case 0: ajouter(mapCaisse); break;
-    case 1: ajouter(mapMoto); break;
-    case 2: ajouter(mapAvion); break;
-    case 3: ajouter(mapBateau); break;
-    default: break;
-    }
+    vue().lister(*this, filtre);
 
     // The row shown is not the record's index once filtered: the chosen vehicle is found by its identifier.
     int ligne = -1;
@@ -230,41 +201,20 @@ void TForm1::ListBox1Click(TObject*)
         return;
 
     // The list was filled from the category's map, which does not change while it is shown.
-    switch (categorie) {
-    case 0:
-        if ((itCaisse = mapCaisse.find(id)) == mapCaisse.end())
-            return;
-        caisseCourante = itCaisse->second;
-        break;
-    case 1:
-        if ((itMoto = mapMoto.find(id)) == mapMoto.end())
-            return;
-        caisseCourante = itMoto->second->caisse;
-        break;
-    case 2:
-        if ((itAvion = mapAvion.find(id)) == mapAvion.end())
-            return;
-        caisseCourante = itAvion->second->caisse;
-        break;
-    case 3:
-        if ((itBateau = mapBateau.find(id)) == mapBateau.end())
-            return;
-        caisseCourante = itBateau->second->caisse;
-        break;
-    default: break;
-    }
+    if (!vue().choisir(*this, id))
+        return;
     choisi_ = id;
     PageControl1->setEnabled(true);
     if (caisseCourante)
         afficher();
 }
 
-void TForm1::montrer(int cat, const std::string& id)
+void TForm1::montrer(vireclat::Genre genre, const std::string& id)
 {
-    if (cat != categorie) {
-        TTreeNode* noeud = TreeView1->Items()->Item(cat);
+    if (genre != categorie.genre) {
+        TTreeNode* noeud = TreeView1->Items()->Item(static_cast<int>(genre));
         TreeView1->SetSelected(noeud);
-        if (cat != categorie)
+        if (genre != categorie.genre)
             TreeView1Change(nullptr, noeud);
     }
     choisi_ = id;
@@ -276,16 +226,6 @@ void TForm1::montrer(int cat, const std::string& id)
 
 // ---------------------------------------------------------------------------------------------------------------
 // Display and binding
-
-template <class R, std::size_t N>
-void TForm1::lier(const std::vector<TGTAEdit*>& edits, R& record, const std::array<Champ<R>, N>& champs)
-{
-    for (std::size_t i = 0; i < N; ++i)
-        if (TGTAEdit* e = edits[i]) {
-            PROP& p = record.*champs[i].membre;
-            e->init(&p.origine, &p.valeur);
-        }
-}
 
 void TForm1::afficher()
 {
@@ -310,12 +250,7 @@ void TForm1::afficher()
     afficherFlags(c.ModelFlags, grilleModelFlags);
     afficherFlags(c.HandlingFlags, grilleHandlingFlags);
 
-    switch (categorie) {
-    case 1: lier(editsMoto, *itMoto->second, champsMoto); break;
-    case 2: lier(editsAvion, *itAvion->second, champsAvion); break;
-    case 3: lier(editsBateau, *itBateau->second, champsBateau); break;
-    default: break;
-    }
+    vue().lier(*this);
     aiderVehicule();
     marquerAutres();
     affichageFini = true;
@@ -446,8 +381,7 @@ void TForm1::signaler(const QString& texte, bool erreur)
 
 QString TForm1::libelleDe(vireclat::Genre genre, std::size_t colonne) const
 {
-    const std::vector<Aide>* aides[] = {&aidesCaisse, &aidesMoto, &aidesAvion, &aidesBateau};
-    const auto& a = *aides[static_cast<int>(genre)];
+    const auto& a = this->*vueDe(genre).aides;
     if (colonne < a.size() && a[colonne].libelle) {
         QString texte = a[colonne].libelle->text().trimmed();
         if (texte.endsWith(QLatin1Char(':')))
@@ -458,34 +392,26 @@ QString TForm1::libelleDe(vireclat::Genre genre, std::size_t colonne) const
         return TabSheet3->Caption();
     if (genre == vireclat::Genre::Voiture && champsCaisse[colonne].membre == &CAISSE::HandlingFlags)
         return TabSheet4->Caption();
-    const char* noms[] = {champsCaisse[std::min(colonne, champsCaisse.size() - 1)].nom,
-                          champsMoto[std::min(colonne, champsMoto.size() - 1)].nom,
-                          champsAvion[std::min(colonne, champsAvion.size() - 1)].nom,
-                          champsBateau[std::min(colonne, champsBateau.size() - 1)].nom};
-    return QString::fromLatin1(noms[static_cast<int>(genre)]);
+    return QString::fromLatin1(vueDe(genre).nomColonne(colonne));
 }
 
 void TForm1::montrerValeur(const std::string& vehicule, vireclat::Genre genre, std::size_t colonne)
 {
     // A special line's value is shown in its kind's category; a car-line value where the vehicle is listed, the
     // category shown first when it lists it.
-    int cible = static_cast<int>(genre);
+    const Vue* cible = &vueDe(genre);
     if (genre == vireclat::Genre::Voiture) {
-        const bool listes[] = {mapCaisse.count(vehicule) > 0, mapMoto.count(vehicule) > 0, mapAvion.count(vehicule) > 0,
-                               mapBateau.count(vehicule) > 0};
-        cible = -1;
-        if (categorie >= 0 && categorie < 4 && listes[categorie])
-            cible = categorie;
-        for (int i = 0; i < 4 && cible < 0; ++i)
-            if (listes[i])
-                cible = i;
-        if (cible < 0)
+        cible = vue().a(*this, vehicule) ? &vue() : nullptr;
+        for (const Vue& v : vues)
+            if (!cible && v.a(*this, vehicule))
+                cible = &v;
+        if (!cible)
             return;
     }
     // Shown again, a vehicle's empty text would take its stock text: the vehicle shown stays as it is.
     const int index = ListBox1->ItemIndex();
-    if (cible != categorie || index < 0 || ListBox1->Items()->Strings(index) != vehicule) {
-        TTreeNode* noeud = TreeView1->Items()->Item(cible);
+    if (cible != &vue() || index < 0 || ListBox1->Items()->Strings(index) != vehicule) {
+        TTreeNode* noeud = TreeView1->Items()->Item(static_cast<int>(cible->genre));
         TreeView1->SetSelected(noeud);
         TreeView1Change(nullptr, noeud);
         for (int i = 0; i < ListBox1->Items()->Count(); ++i)
@@ -496,8 +422,7 @@ void TForm1::montrerValeur(const std::string& vehicule, vireclat::Genre genre, s
             }
     }
 
-    const std::vector<Aide>* aides[] = {&aidesCaisse, &aidesMoto, &aidesAvion, &aidesBateau};
-    const auto& a = *aides[static_cast<int>(genre)];
+    const auto& a = this->*vueDe(genre).aides;
     QWidget* controle = colonne < a.size() ? a[colonne].controle : nullptr;
     if (!controle) {
         // A flag word has one box per bit: its sheet is shown.
@@ -784,11 +709,11 @@ void TForm1::recharger()
 {
     const std::string chemin = fichierOuvert_;
     const std::string id = vehiculeChoisi();
-    const int categorieMontree = categorie;
+    const vireclat::Genre genreMontre = categorie.genre;
     if (!charger(chemin) || id.empty())
         return;
     // The open shows the first car; the vehicle shown before is shown again.
-    montrer(categorieMontree, id);
+    montrer(genreMontre, id);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -863,32 +788,11 @@ void TForm1::dropEvent(QDropEvent* e)
 
 void TForm1::Annuler1Click(TObject*)
 {
-    // Before a vehicle has been shown there is nothing to put back, nor while the filter hides it.
-    if (vehiculeChoisi().empty())
+    // Before a vehicle has been shown there is nothing to put back, nor while the filter hides it. The vehicle is
+    // the one listed, found by its identifier: a save moves the cursors.
+    const std::string id = vehiculeChoisi();
+    if (id.empty() || !vue().reinitialiser(*this, id))
         return;
-    switch (categorie) {
-    case 0:
-        if (!caisseCourante)
-            return;
-        reinitialiser(*caisseCourante);
-        break;
-    case 1:
-        if (itMoto == mapMoto.end())
-            return;
-        reinitialiserVehicule(*itMoto->second);
-        break;
-    case 2:
-        if (itAvion == mapAvion.end())
-            return;
-        reinitialiserVehicule(*itAvion->second);
-        break;
-    case 3:
-        if (itBateau == mapBateau.end())
-            return;
-        reinitialiserVehicule(*itBateau->second);
-        break;
-    default: return;
-    }
     modifie_ = true;
     ListBox1Click(nullptr);
 }
@@ -920,23 +824,21 @@ QString sansMarqueur(vireclat::Genre g)
     return s.left(s.indexOf(QStringLiteral(" (")));
 }
 
-// The category whose list shows a line of kind `g` of vehicle `id`; the current one when it does.
-int categorieDe(const Modele& m, vireclat::Genre g, const std::string& id, int courante)
-{
-    if (g != vireclat::Genre::Voiture)
-        return static_cast<int>(g);
-    if (m.mapCaisse.count(id))
-        return 0;
-    const bool dans[4] = {false, m.mapMoto.count(id) > 0, m.mapAvion.count(id) > 0, m.mapBateau.count(id) > 0};
-    if (courante > 0 && courante < 4 && dans[courante])
-        return courante;
-    for (int c = 1; c < 4; ++c)
-        if (dans[c])
-            return c;
-    return 0;
-}
-
 } // namespace
+
+vireclat::Genre TForm1::genreListant(vireclat::Genre genre, const std::string& id) const
+{
+    if (genre != vireclat::Genre::Voiture)
+        return genre;
+    if (vueDe(genre).a(*this, id))
+        return genre;
+    if (vue().a(*this, id))
+        return categorie.genre;
+    for (const Vue& v : vues)
+        if (v.a(*this, id))
+            return v.genre;
+    return genre;
+}
 
 void TForm1::refuserCollage(const QString& raison, const QString& detail)
 {
@@ -953,8 +855,7 @@ void TForm1::Copierligne1Click(TObject*)
         signaler(tr("Aucun véhicule n'est sélectionné dans la liste : rien n'est copié."), false);
         return;
     }
-    const auto genre = static_cast<vireclat::Genre>(categorie);
-    const auto ligne = vireclat::ligneDuVehicule(*this, genre, id);
+    const auto ligne = vireclat::ligneDuVehicule(*this, categorie.genre, id);
     if (!ligne)
         return;
     // A value left empty or holding a blank would not read back as this vehicle's line.
@@ -1075,7 +976,7 @@ void TForm1::Collerligne1Click(TObject*)
     }
 
     if (cible != choisi)
-        montrer(categorieDe(*this, ligne.genre, cible, categorie), cible);
+        montrer(genreListant(ligne.genre, cible), cible);
     const auto valeurs = vireclat::valeursChangees(*this, cible, ligne);
     if (valeurs.empty()) {
         signaler(tr("La ligne collée ne change aucune valeur de %1.").arg(nomVehicule(cible)), false);

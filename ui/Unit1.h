@@ -54,7 +54,11 @@ public:
     bool affichageFini = false;
     TGTACheckBox* grilleModelFlags[8][8] = {};
     TGTACheckBox* grilleHandlingFlags[8][8] = {};
-    int categorie = 0;
+    // The kind of vehicle the tree shows; it reads as the tree node's index too.
+    struct Categorie {
+        vireclat::Genre genre = vireclat::Genre::Voiture;
+        operator int() const { return static_cast<int>(genre); }
+    } categorie;
     CAISSE* caisseCourante = nullptr;
 
     // Handlers.
@@ -146,8 +150,10 @@ private:
     void remplirListe();
     // The identifier of the vehicle selected in the list; empty when none is.
     std::string vehiculeChoisi() const;
-    // Shows vehicle `id` of category `cat`, as a click in the tree and the list would.
-    void montrer(int cat, const std::string& id);
+    // Shows vehicle `id` of kind `genre`, as a click in the tree and the list would.
+    void montrer(vireclat::Genre genre, const std::string& id);
+    // The kind whose list shows a line of kind `genre` of vehicle `id`: the kind shown when it lists it.
+    vireclat::Genre genreListant(vireclat::Genre genre, const std::string& id) const;
     // A paste refused: one message, nothing changed.
     void refuserCollage(const QString& raison, const QString& detail = QString());
     void afficher();
@@ -197,6 +203,39 @@ private:
     void remplirRecents();
     void proposerDernierDossier();
     void placerCommeAvant();
+
+    // One row per kind of vehicle, in the tree's order: where the window keeps that kind's records and controls,
+    // so that a kind is one row (Unit1.cpp).
+    struct Vue {
+        vireclat::Genre genre;
+        // The kind's own sheet, shown after the car sheets; null for cars.
+        vcl::TTabSheet* TForm1::*feuille;
+        // The controls and labels of the kind's own record's fields.
+        std::vector<Aide> TForm1::*aides;
+        // The name of a column of the kind's own record; the last one's past the end.
+        const char* (*nomColonne)(std::size_t colonne);
+        // Adds to the vehicle list the identifiers of the kind's map that hold `filtre`.
+        void (*lister)(TForm1&, const QString& filtre);
+        // Whether the kind's map has vehicle `id`.
+        bool (*a)(const TForm1&, const std::string& id);
+        // Makes vehicle `id` the current one (its cursor and car record); false when the map does not have it.
+        bool (*choisir)(TForm1&, const std::string& id);
+        // Leaves the kind's cursor at its map's end.
+        void (*oublier)(TForm1&);
+        // Whether the kind's cursor points at a vehicle.
+        bool (*choisi)(const TForm1&);
+        // Binds the edit boxes and sets the help of the kind's own record under the cursor; nothing for cars,
+        // whose controls the car record's display handles.
+        void (*lier)(TForm1&);
+        void (*aider)(TForm1&);
+        // Puts vehicle `id`'s stock texts back, its car record's too; false when the map does not have it.
+        bool (*reinitialiser)(TForm1&, const std::string& id);
+    };
+    template <class R, vireclat::Genre genre, auto champs, auto table, auto curseur, auto edits, auto aides>
+    static constexpr Vue faireVue(vcl::TTabSheet* TForm1::*feuille);
+    static const std::array<Vue, 4> vues;
+    static const Vue& vueDe(vireclat::Genre genre) { return vues[static_cast<std::size_t>(genre)]; }
+    const Vue& vue() const { return vueDe(categorie.genre); }
 
     // Edit boxes by field index of their record (null where the field has another control).
     std::vector<TGTAEdit*> editsCaisse, editsMoto, editsAvion, editsBateau;
