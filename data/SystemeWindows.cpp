@@ -378,24 +378,44 @@ void garderMetadonnees(const std::wstring& cible, const BY_HANDLE_FILE_INFORMATI
     }
 }
 
-// Puts the temporary file in place of the target. An existing target is replaced with ReplaceFileW, which keeps
-// with the file what a move would lose (attributes, ACL, alternate data streams, creation time, short name);
-// MoveFileExW only makes a new file, or replaces on a file system without ReplaceFileW (some network shares answer
-// that it is not supported). A reader that holds the target open for a moment (another run checking which file it
-// locked, a virus scanner, an indexer) makes the replacement fail: it is tried again for up to a second before the
-// failure counts. Returns the Windows error code, 0 when done. `cibleRetiree`: the replacement failed after Windows
-// had removed the target, so that the temporary file holds the only bytes left and must stay.
+// Whether the file has alternate data streams (a download's Zone.Identifier, a tagger's data): a move would lose
+// them. A file system that cannot list streams has none.
+bool fluxNommes(const std::wstring& cible)
+{
+    WIN32_FIND_STREAM_DATA flux{};
+    const HANDLE recherche = FindFirstStreamW(cible.c_str(), FindStreamInfoStandard, &flux, 0);
+    if (recherche == INVALID_HANDLE_VALUE)
+        return false;
+    bool autres = false;
+    do
+        autres = autres || std::wstring_view(flux.cStreamName) != L"::$DATA";
+    while (!autres && FindNextStreamW(recherche, &flux));
+    FindClose(recherche);
+    return autres;
+}
+
+// Puts the temporary file in place of the target. A move is atomic: a reader or a waiting writer never finds the
+// name missing, which ReplaceFileW does not promise (Wine's removes the old file before moving the new one in; two
+// concurrent `set` runs then saw « introuvable »). The temporary file already has the target's attributes and
+// rights (garderMetadonnees); only a target with alternate data streams, which a move would lose, is replaced with
+// ReplaceFileW. It is also the fallback's way round: a file system without ReplaceFileW (some network shares
+// answer that it is not supported) gets a move. A reader that holds the target open for a moment (another run checking
+// which file it locked, a virus scanner, an indexer) makes the replacement fail: it is tried again for up to a second
+// before the failure counts. Returns the Windows error code, 0 when done. `cibleRetiree`: the replacement failed after
+// Windows had removed the target, so that the temporary file holds the only bytes left and must stay.
 DWORD remplacerParTemporaire(const std::wstring& temp, const std::wstring& cible, bool existe, bool& cibleRetiree)
 {
     cibleRetiree = false;
+    const bool remplacer = existe && fluxNommes(cible);
     for (int essai = 0;; ++essai) {
         DWORD code = ERROR_SUCCESS;
         // Checked first: Wine's ReplaceFileW leaves a stray rf*.tmp beside a target it cannot replace.
         if (existe && ouvertAilleurs(cible))
             code = ERROR_SHARING_VIOLATION;
-        else if (existe ? ReplaceFileW(cible.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                                       nullptr)
-                        : MoveFileExW(temp.c_str(), cible.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        else if (existe && remplacer
+                     ? ReplaceFileW(cible.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                                    nullptr)
+                     : MoveFileExW(temp.c_str(), cible.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             return ERROR_SUCCESS;
         else
             code = GetLastError();

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -1006,7 +1007,12 @@ TEST_F(Files, AFailedOpenByNameIsNotTheNextProposal)
     w.raccourci(Qt::Key_O);
     ASSERT_FALSE(r.proposes.empty());
     EXPECT_EQ(r.proposes.back(), "bon.cfg");
-    EXPECT_EQ(w.f->OpenDialog1->FileName(), bon);
+    // The dialog gives names with '/' on Windows too.
+    std::string propose = w.f->OpenDialog1->FileName();
+    std::string attendu = bon;
+    for (std::string* n : {&propose, &attendu})
+        std::replace(n->begin(), n->end(), '\\', '/');
+    EXPECT_EQ(propose, attendu);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,13 @@ using testsupport::DossierTemp;
 using testsupport::ecrireOctets;
 
 namespace {
+
+// The dialogs give names with '/' on Windows too.
+std::string barres(std::string s)
+{
+    std::replace(s.begin(), s.end(), '\\', '/');
+    return s;
+}
 
 struct Reglages : ::testing::Test {
     DossierTemp d;
@@ -169,10 +177,10 @@ TEST_F(Reglages, TheDialogsStartInTheLastFolderUsedWhenNoGameFileIsProposed)
     r.annuler();
     QApplication::setActiveWindow(f.get());
     QTest::keyClick(f.get(), Qt::Key_O, Qt::ControlModifier);
-    EXPECT_EQ(f->OpenDialog1->FileName(), d / "mods/handling.cfg");
+    EXPECT_EQ(barres(f->OpenDialog1->FileName()), barres(d / "mods/handling.cfg"));
     r.annuler();
     f->Enregistrersous1->trigger();
-    EXPECT_EQ(f->SaveDialog1->FileName(), d / "mods/handling.cfg");
+    EXPECT_EQ(barres(f->SaveDialog1->FileName()), barres(d / "mods/handling.cfg"));
     EXPECT_EQ(r.sansReponse, 0);
 }
 
