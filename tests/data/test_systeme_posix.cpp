@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <sys/stat.h>
 #ifndef _WIN32
@@ -178,6 +179,7 @@ std::vector<CasEcriture> casEcriture()
 {
     using testsupport::acl;
     const std::pair<std::string, std::string> aclNobody = {"system.posix_acl_access", acl(0664, 65534, 6, 4)};
+    const auto inode = std::make_shared<ino_t>(); // the file's, before the save
     return {
         avecMetadonnees("user attribute kept", {.uid = 65534, .gid = 65534, .attributs = {{"user.vireclat", "1"}}}),
         avecMetadonnees("access ACL kept", {.mode = 0664, .attributs = {aclNobody, {"user.vireclat", "1"}}}),
@@ -208,6 +210,40 @@ std::vector<CasEcriture> casEcriture()
          [](const DossierTemp& d) {
              EXPECT_EQ(lireOctets(d / "h.cfg"), nouveau);
              testsupport::verifierMetadonnees(d / "h.cfg", {.mode = 0640});
+         }},
+        {"an ACL the new file may not be given: saved in place, ACL and attribute kept",
+         [aclNobody, inode](const DossierTemp& d) {
+             testsupport::poserMetadonnees(d / "h.cfg", "ancien",
+                                           {.mode = 0664, .attributs = {aclNobody, {"user.vireclat", "1"}}});
+             *inode = etat(d / "h.cfg").st_ino;
+         },
+         "h.cfg",
+         nouveau,
+         OptionsFils{.attributsRefuses = true},
+         {},
+         [aclNobody, inode](const DossierTemp& d) {
+             EXPECT_EQ(lireOctets(d / "h.cfg"), nouveau);
+             testsupport::verifierMetadonnees(d / "h.cfg",
+                                              {.mode = 0664, .attributs = {aclNobody, {"user.vireclat", "1"}}});
+             EXPECT_EQ(etat(d / "h.cfg").st_ino, *inode);
+             EXPECT_EQ(testsupport::nomsDans(d.chemin()), std::vector<std::string>{"h.cfg"});
+         }},
+        {"a file's own ACL wins over its folder's default ACL",
+         [](const DossierTemp& d) {
+             const std::string defaut = acl(0750, 65534, 7, 5);
+             if (::setxattr(d.chemin().c_str(), "system.posix_acl_default", defaut.data(), defaut.size(), 0) != 0)
+                 GTEST_SKIP() << "the file system refuses ACLs: " << std::strerror(errno);
+             testsupport::poserMetadonnees(
+                 d / "h.cfg", "ancien", {.mode = 0640, .attributs = {{"system.posix_acl_access", acl(0640, 0, 4, 4)}}});
+         },
+         "h.cfg",
+         nouveau,
+         {},
+         {},
+         [](const DossierTemp& d) {
+             EXPECT_EQ(lireOctets(d / "h.cfg"), nouveau);
+             testsupport::verifierMetadonnees(
+                 d / "h.cfg", {.mode = 0640, .attributs = {{"system.posix_acl_access", acl(0640, 0, 4, 4)}}});
          }},
         {"symbolic link: the file it points to is replaced, the link stays",
          [](const DossierTemp& d) {
@@ -441,6 +477,8 @@ TEST_P(SafeWritingTarget, KeepsTheUsersData)
     const int code = dansUnFils([&] { return versCodeSortie(ecrireFichierSur(cible, c.octets)); }, c.options);
     ::chmod((d / "ro").c_str(), 0755);
     ASSERT_NE(code, testsupport::kSansPrivilegesImpossible) << "the switch to uid 65534 failed";
+    if (code == testsupport::kFiltreImpossible)
+        GTEST_SKIP() << "no seccomp filter here to refuse fsetxattr";
     ASSERT_GE(code, 0) << "the save crashed or blocked (signal " << -code << ")";
     EXPECT_EQ(depuisCodeSortie(code), c.attendu) << raisonEnFrancais(depuisCodeSortie(code));
     c.verifier(d);

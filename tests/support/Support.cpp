@@ -26,6 +26,14 @@
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <cstddef>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#endif
 #endif
 
 namespace testsupport {
@@ -103,6 +111,30 @@ std::string texteStock()
 }
 
 #ifndef _WIN32
+namespace {
+
+// A seccomp filter on this process: fsetxattr returns EPERM, every other call runs.
+bool refuserFsetxattr()
+{
+#if defined(__linux__) && defined(__x86_64__)
+    sock_filter programme[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_fsetxattr, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EPERM & SECCOMP_RET_DATA)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog filtre{static_cast<unsigned short>(std::size(programme)), programme};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filtre) == 0;
+#else
+    return false;
+#endif
+}
+
+} // namespace
+
 int dansUnFils(const std::function<int()>& f, const OptionsFils& options)
 {
     const pid_t pid = ::fork();
@@ -120,6 +152,8 @@ int dansUnFils(const std::function<int()>& f, const OptionsFils& options)
         if (options.sansPrivileges &&
             (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0 || ::geteuid() == 0))
             ::_exit(kSansPrivilegesImpossible);
+        if (options.attributsRefuses && !refuserFsetxattr())
+            ::_exit(kFiltreImpossible);
         ::_exit(f());
     }
     int statut = 0;

@@ -51,14 +51,17 @@ std::string texteStock();
 #ifndef _WIN32
 // How a forked child runs: as an unprivileged user (uid and gid 65534, no groups; root can write anything),
 // with a file size limit (SIGXFSZ ignored, so writes fail with EFBIG), with a umask, and killed after
-// `secondes` so that a blocked call fails the test instead of hanging it.
+// `secondes` so that a blocked call fails the test instead of hanging it, and, on Linux, with fsetxattr refused.
 struct OptionsFils {
     bool sansPrivileges = false;
     long long limiteFichier = -1;
     int umask = -1;
     unsigned secondes = 20;
+    // fsetxattr fails with EPERM, as on a file system that keeps attributes the process may not set.
+    bool attributsRefuses = false;
 };
 inline constexpr int kSansPrivilegesImpossible = 254;
+inline constexpr int kFiltreImpossible = 253;
 
 // Runs `f` in a forked child; returns its exit code, or minus the signal that ended it.
 int dansUnFils(const std::function<int()>& f, const OptionsFils& options = {});
