@@ -4,6 +4,7 @@
 
 #include "data/Utf16.h"
 
+#include <cstdio>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -115,9 +116,25 @@ Resultat lancer(const std::vector<std::string>& arguments, const Options& option
         si.hStdInput = in.lecture;
         si.hStdOutput = out.ecriture;
         si.hStdError = err.ecriture;
-        if (!CreateProcessW(exe.c_str(), ligne.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si,
-                            &pi))
-            throw std::runtime_error("CreateProcessW");
+        // Under Wine on a loaded machine a start now and then fails (the new process does not reach the server in
+        // time); a program that could not start says nothing about the tool, so the start is tried again.
+        DWORD echec = 0;
+        for (int essai = 0; essai < 5; ++essai) {
+            if (CreateProcessW(exe.c_str(), ligne.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
+                               &si, &pi)) {
+                echec = 0;
+                break;
+            }
+            echec = GetLastError();
+            std::fprintf(stderr, "CreateProcessW failed (error %lu), try %d of 5\n", echec, essai + 1);
+            Sleep(200 * (essai + 1));
+        }
+        if (echec != 0) {
+            Resultat r;
+            r.erreurs =
+                "[the test could not start vireclat-cli.exe: CreateProcessW error " + std::to_string(echec) + "]";
+            return r;
+        }
         Tube::fermer(out.ecriture);
         Tube::fermer(err.ecriture);
         Tube::fermer(in.lecture);
