@@ -1,7 +1,7 @@
 // A plain Qt Widgets form with the editor's first window content and nothing else: the menu bar, the category
 // tree, the vehicle list, the seven tab sheets and, on the first one, the editor's own rows (group boxes, labels,
 // edit boxes, lists, the check box) from its layout table. No data, no translation, no platform layer: the
-// yardstick for vireclat.exe's start-up time under Wine (bench/startup/mesurer_windows.sh).
+// yardstick for the editor's start-up time (bench/startup/mesurer.sh; under Wine, mesurer_windows.sh).
 #include "ui/Disposition.h"
 
 #include <QApplication>
