@@ -59,6 +59,16 @@ int main(int argc, char* argv[])
         if (reinterpret_cast<xcb_map_notify_event_t*>(ev)->override_redirect)
             continue;
         const auto fin = std::chrono::steady_clock::now();
+        // Which window it was, for a measure that looks wrong: ATTENDRE_FENETRE_NOM=1 prints its title.
+        if (std::getenv("ATTENDRE_FENETRE_NOM")) {
+            const xcb_window_t w = reinterpret_cast<xcb_map_notify_event_t*>(ev)->window;
+            std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> nom(
+                xcb_get_property_reply(x, xcb_get_property(x, 0, w, XCB_ATOM_WM_NAME, XCB_ATOM_ANY, 0, 256), nullptr),
+                &std::free);
+            if (nom)
+                std::fprintf(stderr, "mapped: \"%.*s\"\n", xcb_get_property_value_length(nom.get()),
+                             static_cast<const char*>(xcb_get_property_value(nom.get())));
+        }
         // Stopped at once, so its CPU time below is the time it took to show the window.
         kill(enfant, SIGKILL);
         int etat = 0;
