@@ -237,13 +237,25 @@ vireclat::Modele::CAISSE* caisseDuRecord(R& r)
 } // namespace
 
 template <class R, vireclat::Genre genre, auto champs, auto table, auto curseur, auto edits, auto aides>
-constexpr TForm1::Vue TForm1::faireVue(vcl::TTabSheet* TForm1::*feuille)
+constexpr TForm1::Vue TForm1::faireVue(vcl::TTabSheet* TForm1::*feuille, const std::vector<ui::LigneFeuille>* lignes)
 {
     constexpr bool voiture = std::is_same_v<R, CAISSE>;
     Vue v{};
     v.genre = genre;
     v.feuille = feuille;
     v.aides = aides;
+    v.lignes = lignes;
+    v.preparer = [](TForm1& f) {
+        (f.*edits).assign(champs->size(), nullptr);
+        (f.*aides).assign(champs->size(), {});
+    };
+    v.remplir = [](TForm1& f, vcl::TTabSheet* page, const std::vector<ui::LigneFeuille>& rangees) {
+        f.remplirFeuille(page, rangees, nomsDesColonnes(*champs), f.*edits, f.*aides);
+    };
+    v.finir = [](TForm1& f) {
+        nommer(f.*aides, *champs);
+        regler(f.*edits, genre);
+    };
     v.nomColonne = [](std::size_t colonne) { return (*champs)[std::min(colonne, champs->size() - 1)].nom; };
     v.lister = [](TForm1& f, const QString& filtre) {
         for (const auto& entree : f.*table) {
@@ -289,13 +301,13 @@ constexpr TForm1::Vue TForm1::faireVue(vcl::TTabSheet* TForm1::*feuille)
 
 const std::array<TForm1::Vue, 4> TForm1::vues = {
     faireVue<CAISSE, vireclat::Genre::Voiture, &TForm1::champsCaisse, &TForm1::mapCaisse, &TForm1::itCaisse,
-             &TForm1::editsCaisse, &TForm1::aidesCaisse>(nullptr),
+             &TForm1::editsCaisse, &TForm1::aidesCaisse>(nullptr, nullptr),
     faireVue<MOTO, vireclat::Genre::Moto, &TForm1::champsMoto, &TForm1::mapMoto, &TForm1::itMoto, &TForm1::editsMoto,
-             &TForm1::aidesMoto>(&TForm1::TabSheetMoto),
+             &TForm1::aidesMoto>(&TForm1::TabSheetMoto, &ui::lignesMoto),
     faireVue<AVION, vireclat::Genre::Avion, &TForm1::champsAvion, &TForm1::mapAvion, &TForm1::itAvion,
-             &TForm1::editsAvion, &TForm1::aidesAvion>(&TForm1::TabSheetAvion),
+             &TForm1::editsAvion, &TForm1::aidesAvion>(&TForm1::TabSheetAvion, &ui::lignesAvion),
     faireVue<BATEAU, vireclat::Genre::Bateau, &TForm1::champsBateau, &TForm1::mapBateau, &TForm1::itBateau,
-             &TForm1::editsBateau, &TForm1::aidesBateau>(&TForm1::TabSheetBateau),
+             &TForm1::editsBateau, &TForm1::aidesBateau>(&TForm1::TabSheetBateau, &ui::lignesBateau),
 };
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -384,17 +396,12 @@ void TForm1::construireFormulaire()
     TabSheetBateau = nouvelleFeuille("TabSheetBateau", QT_TRANSLATE_NOOP("TForm1", "Bateau"));
     TabSheetMoto = nouvelleFeuille("TabSheetMoto", QT_TRANSLATE_NOOP("TForm1", "Moto"));
 
-    editsCaisse.assign(champsCaisse.size(), nullptr);
-    editsMoto.assign(champsMoto.size(), nullptr);
-    editsAvion.assign(champsAvion.size(), nullptr);
-    editsBateau.assign(champsBateau.size(), nullptr);
-    aidesCaisse.assign(champsCaisse.size(), {});
-    aidesMoto.assign(champsMoto.size(), {});
-    aidesAvion.assign(champsAvion.size(), {});
-    aidesBateau.assign(champsBateau.size(), {});
-    remplirFeuille(TabSheetGeneral, ui::lignesGeneral, nomsDesColonnes(champsCaisse), editsCaisse, aidesCaisse);
-    nommer(aidesCaisse, champsCaisse);
-    regler(editsCaisse, vireclat::Genre::Voiture);
+    for (const Vue& v : vues)
+        v.preparer(*this);
+    // Only the sheet on screen now; the others once the window shows (remplirFeuillesCachees).
+    const Vue& voitures = vueDe(vireclat::Genre::Voiture);
+    voitures.remplir(*this, TabSheetGeneral, ui::lignesGeneral);
+    voitures.finir(*this);
     PageControl1->SetActivePage(TabSheetGeneral);
 
     OpenDialog1 = new TOpenDialog(this);
@@ -415,20 +422,14 @@ void TForm1::remplirFeuillesCachees()
         return;
     feuillesCachees_ = true;
     construireFiltre();
-    remplirFeuille(TabSheetSuspensions, ui::lignesSuspensions, nomsDesColonnes(champsCaisse), editsCaisse, aidesCaisse);
+    vueDe(vireclat::Genre::Voiture).remplir(*this, TabSheetSuspensions, ui::lignesSuspensions);
     remplirFlags(TabSheet3, "ModelFlag", ui::libellesModelFlags, ui::groupesModelFlags, grilleModelFlags);
     remplirFlags(TabSheet4, "HandlingFlag", ui::libellesHandlingFlags, ui::groupesHandlingFlags, grilleHandlingFlags);
-    remplirFeuille(TabSheetAvion, ui::lignesAvion, nomsDesColonnes(champsAvion), editsAvion, aidesAvion);
-    remplirFeuille(TabSheetBateau, ui::lignesBateau, nomsDesColonnes(champsBateau), editsBateau, aidesBateau);
-    remplirFeuille(TabSheetMoto, ui::lignesMoto, nomsDesColonnes(champsMoto), editsMoto, aidesMoto);
-    nommer(aidesCaisse, champsCaisse);
-    nommer(aidesMoto, champsMoto);
-    nommer(aidesAvion, champsAvion);
-    nommer(aidesBateau, champsBateau);
-    regler(editsCaisse, vireclat::Genre::Voiture);
-    regler(editsMoto, vireclat::Genre::Moto);
-    regler(editsAvion, vireclat::Genre::Avion);
-    regler(editsBateau, vireclat::Genre::Bateau);
+    for (const Vue& v : vues)
+        if (v.lignes)
+            v.remplir(*this, this->*v.feuille, *v.lignes);
+    for (const Vue& v : vues)
+        v.finir(*this);
     // Every control exists now: follow their changes.
     suivreModifications();
 

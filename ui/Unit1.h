@@ -230,9 +230,17 @@ private:
         void (*aider)(TForm1&);
         // Puts vehicle `id`'s stock texts back, its car record's too; false when the map does not have it.
         bool (*reinitialiser)(TForm1&, const std::string& id);
+        // The rows of the kind's own sheet; null for cars, whose record fills two sheets.
+        const std::vector<ui::LigneFeuille>* lignes;
+        // Sizes the kind's edit boxes and help to its record, before any sheet is filled.
+        void (*preparer)(TForm1&);
+        // Puts the controls of `lignes` on `feuille`, for fields of the kind's own record.
+        void (*remplir)(TForm1&, vcl::TTabSheet* feuille, const std::vector<ui::LigneFeuille>& lignes);
+        // Once its sheets are filled: names the controls after their columns and sets the edit boxes' rules.
+        void (*finir)(TForm1&);
     };
     template <class R, vireclat::Genre genre, auto champs, auto table, auto curseur, auto edits, auto aides>
-    static constexpr Vue faireVue(vcl::TTabSheet* TForm1::*feuille);
+    static constexpr Vue faireVue(vcl::TTabSheet* TForm1::*feuille, const std::vector<ui::LigneFeuille>* lignes);
     static const std::array<Vue, 4> vues;
     static const Vue& vueDe(vireclat::Genre genre) { return vues[static_cast<std::size_t>(genre)]; }
     const Vue& vue() const { return vueDe(categorie.genre); }
