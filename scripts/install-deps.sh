@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-translations-l10n qt6-l10n-tools libgl-dev
   xvfb xdotool x11-utils
   dpkg-dev librsvg2-bin desktop-file-utils appstream shared-mime-info
-  clang-format clang libclang-rt-14-dev ccache strace acl attr
+  clang-format clang libclang-rt-14-dev ccache strace acl attr fonts-wine
 )
 
 if [ $# -gt 0 ]; then

@@ -457,8 +457,10 @@ void TForm1::ajusterTaille()
     contenu_->adjustSize();
     const QSize naturel = contenu_->sizeHint().expandedTo(contenu_->size());
     contenu_->setFixedSize(naturel);
-    // Around the scroll area: the margins, and the tree and list column with its spacing.
-    const QSize autour(2 * kMarge + ListBox1->minimumWidth() + kEspace, 2 * kMarge);
+    // Around the scroll area: the margins, and the tree and list column with its spacing. The column is as wide
+    // as its widest member: a label can be wider than the list (Windows' Tahoma, or another language).
+    const int colonne = std::max(ListBox1->minimumWidth(), gauche_->minimumSize().width());
+    const QSize autour(2 * kMarge + colonne + kEspace, 2 * kMarge);
 
     // Room for the client area: the screen's available area less the frame and the menu bar.
     QSize place(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);

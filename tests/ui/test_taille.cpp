@@ -29,11 +29,6 @@ bool dans(const QRect& ecran, const QRect& r)
 
 TEST(WindowSize, FitsTheScreenAtEachScaleFactor)
 {
-#ifdef _WIN32
-    // Not a pass: under Wine the scroll area comes out a scroll bar short of the form (613 × 479 for 630 × 493 at
-    // scale 1 on 1366 × 768) since the tree and the list stand outside it; not understood yet.
-    GTEST_SKIP() << "under Wine the sheets' scroll area is a scroll bar short of the form; open question";
-#endif
     struct Cas {
         const char* echelle;
         int largeur, hauteur; // the screen, in device pixels
