@@ -96,7 +96,7 @@ std::error_code erreurChemin(const std::wstring& nom, DWORD code)
 
 class Poignee {
 public:
-    explicit Poignee(HANDLE h) : h_(h) {}
+    explicit Poignee(HANDLE h = INVALID_HANDLE_VALUE) : h_(h) {}
     ~Poignee()
     {
         if (valide())
@@ -104,6 +104,12 @@ public:
     }
     Poignee(const Poignee&) = delete;
     Poignee& operator=(const Poignee&) = delete;
+    void prendre(HANDLE h)
+    {
+        if (valide())
+            CloseHandle(h_);
+        h_ = h;
+    }
     bool valide() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
     HANDLE get() const { return h_; }
     // A close that fails may have lost written data: it must be reported.
@@ -141,6 +147,22 @@ std::error_code lireTout(HANDLE h, std::size_t limite, std::string& octets)
         lu.append(tampon, n);
     }
     octets = std::move(lu);
+    return {};
+}
+
+// Opens `nom` for reading, sharing it with everyone: what the user may open, whatever its type (the callers
+// check that). A folder is told before the open, which would fail with "access denied".
+std::error_code ouvrirEnLecture(const std::wstring& nom, Poignee& f)
+{
+    const DWORD attributs = GetFileAttributesW(nom.c_str());
+    if (attributs == INVALID_FILE_ATTRIBUTES)
+        return erreurChemin(nom, GetLastError());
+    if (attributs & FILE_ATTRIBUTE_DIRECTORY)
+        return std::make_error_code(std::errc::is_a_directory);
+    f.prendre(CreateFileW(nom.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!f.valide())
+        return derniereErreur();
     return {};
 }
 
@@ -579,16 +601,9 @@ std::error_code ouvrable(const std::string& chemin)
 {
     if (chemin.empty())
         return std::make_error_code(std::errc::no_such_file_or_directory);
-    const std::wstring nom = large(chemin);
-    const DWORD attributs = GetFileAttributesW(nom.c_str());
-    if (attributs == INVALID_FILE_ATTRIBUTES)
-        return erreurChemin(nom, GetLastError());
-    if (attributs & FILE_ATTRIBUTE_DIRECTORY)
-        return std::make_error_code(std::errc::is_a_directory);
-    Poignee f(CreateFileW(nom.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!f.valide())
-        return derniereErreur();
+    Poignee f;
+    if (auto e = ouvrirEnLecture(large(chemin), f))
+        return e;
     if (GetFileType(f.get()) != FILE_TYPE_DISK)
         return ErreurFichier::pasUnFichier;
     return {};
@@ -624,16 +639,9 @@ std::error_code lireOctets(const std::string& chemin, bool fichiersOrdinaires, s
         return lireTout(GetStdHandle(STD_INPUT_HANDLE), limite, octets);
     if (chemin.empty())
         return std::make_error_code(std::errc::no_such_file_or_directory);
-    const std::wstring nom = large(chemin);
-    const DWORD attributs = GetFileAttributesW(nom.c_str());
-    if (attributs == INVALID_FILE_ATTRIBUTES)
-        return erreurChemin(nom, GetLastError());
-    if (attributs & FILE_ATTRIBUTE_DIRECTORY)
-        return std::make_error_code(std::errc::is_a_directory);
-    Poignee f(CreateFileW(nom.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!f.valide())
-        return derniereErreur();
+    Poignee f;
+    if (auto e = ouvrirEnLecture(large(chemin), f))
+        return e;
     const bool disque = GetFileType(f.get()) == FILE_TYPE_DISK;
     if (fichiersOrdinaires && !disque)
         return ErreurFichier::pasUnFichier;
