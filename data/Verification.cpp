@@ -139,13 +139,23 @@ const char* attendu(Sorte sorte)
     return "";
 }
 
-std::string citer(std::string_view s)
+std::string extraitCite(std::string_view s)
 {
     constexpr std::size_t kMax = 40;
     std::string out = echapper(s.substr(0, kMax));
     if (s.size() > kMax)
         out += "…";
-    return "« " + out + " »";
+    return out;
+}
+
+std::string citer(std::string_view s)
+{
+    return "« " + extraitCite(s) + " »";
+}
+
+bool estVide(std::string_view texte)
+{
+    return texte.find_first_not_of(" \t") == std::string_view::npos;
 }
 
 namespace {

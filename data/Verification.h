@@ -87,5 +87,11 @@ std::vector<HorsSorte> valeursHorsSorte(const Modele& modele);
 
 // A file text as a message shows it: escaped, cut after 40 bytes, between French quotes.
 std::string citer(std::string_view texte);
+// What citer puts between the quotes, for a front end that quotes in another language.
+std::string extraitCite(std::string_view texte);
+
+// Whether a value's text is empty or blank (spaces and tabs only): the window's messages quote it as "(vide)",
+// since it would show as nothing between the quotes.
+bool estVide(std::string_view texte);
 
 } // namespace vireclat

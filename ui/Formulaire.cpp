@@ -117,10 +117,9 @@ void poserAide(QWidget* w, const QString& texte)
 
 QString TForm1::citerTexte(const std::string& texte)
 {
-    // An empty or blank text would show as nothing between the quotes.
-    if (texte.find_first_not_of(" \t") == std::string::npos)
+    if (vireclat::estVide(texte))
         return tr("« (vide) »");
-    return u8(vireclat::citer(texte).c_str());
+    return tr("« %1 »").arg(u8(vireclat::extraitCite(texte).c_str()));
 }
 
 QString TForm1::raisonHorsSorte(vireclat::Genre genre, std::size_t colonne, const std::string& texte,

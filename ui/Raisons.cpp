@@ -145,9 +145,8 @@ QString phraseRefusEnregistrement(const vireclat::ValeurInvalide& v, const QStri
                                                      "plus long : %5). Rien n'a été écrit."))
             .arg(vehicule, ui::nomGenre(v.genre), QString::number(v.longueur), QString::number(vireclat::kLigneMax),
                  champ);
-    // An empty or blank text would show as nothing between the quotes.
-    const bool vide = v.texte.find_first_not_of(" \t") == std::string::npos;
-    const QString texte = vide ? traduire(QT_TRANSLATE_NOOP("Raisons", "(vide)")) : vcl::FromLatin1(v.texte);
+    const QString texte =
+        vireclat::estVide(v.texte) ? traduire(QT_TRANSLATE_NOOP("Raisons", "(vide)")) : vcl::FromLatin1(v.texte);
     const QString nom =
         libelle.isEmpty() ? champ : traduire(QT_TRANSLATE_NOOP("Raisons", "« %1 » (%2)")).arg(libelle, champ);
     return traduire(QT_TRANSLATE_NOOP("Raisons",

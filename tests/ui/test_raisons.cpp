@@ -199,10 +199,9 @@ TEST(ModelReasons, OutOfKindValuesAndTheRefusalAreToldInTheWindowsLanguage)
          "Enregistrement refusé : la valeur « (vide) » du véhicule ADMIRAL (voiture), champ « Masse en tournant » "
          "(fTurnMass), est vide ou contient un espace. Rien n'a été écrit."},
         {true,
-         QString::fromUtf8(
-             "« lourd » is not a decimal number. Expected: a decimal number, with a point and not a comma "
-             "(for example 1700.5)."),
-         QString::fromUtf8("ADMIRAL (car) — Vehicle mass: « lourd »"), "Cancel",
+         QString::fromUtf8("“lourd” is not a decimal number. Expected: a decimal number, with a point and not a comma "
+                           "(for example 1700.5)."),
+         QString::fromUtf8("ADMIRAL (car) — Vehicle mass: “lourd”"), "Cancel",
          QString::fromUtf8("Save refused: the value “(empty)” of vehicle ADMIRAL (car), field “Turning mass” "
                            "(fTurnMass), is empty or holds a space. Nothing was written.")},
     };

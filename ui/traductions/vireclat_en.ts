@@ -1081,6 +1081,10 @@ Save anyway?</translation>
         <source>Appliquer</source>
         <translation>Apply</translation>
     </message>
+    <message>
+        <source>« %1 »</source>
+        <translation>“%1”</translation>
+    </message>
 </context>
 <context>
     <name>TForm3</name>
