@@ -67,23 +67,6 @@ std::optional<long long> entier(const std::string& texte)
     return v;
 }
 
-// Index of a column in its kind's field table, from its name.
-std::size_t colonneDe(vireclat::Genre genre, const std::string& nom)
-{
-    const auto chercher = [&nom](const auto& champs) {
-        for (std::size_t i = 0; i < champs.size(); ++i)
-            if (nom == champs[i].nom)
-                return i;
-        return std::size_t{0};
-    };
-    switch (genre) {
-    case vireclat::Genre::Moto: return chercher(Modele::champsMoto);
-    case vireclat::Genre::Avion: return chercher(Modele::champsAvion);
-    case vireclat::Genre::Bateau: return chercher(Modele::champsBateau);
-    default: return chercher(Modele::champsCaisse);
-    }
-}
-
 } // namespace
 
 TForm1::TForm1(TComponent* Owner) : TForm(qobject_cast<QWidget*>(Owner))
@@ -623,10 +606,9 @@ bool TForm1::enregistrerFichierOuvert(int sous)
         // A value that is empty or holds whitespace would shift every later column of its line when read back;
         // a line longer than a reader takes would lose its end.
         const auto& v = r.invalides.front();
-        const std::size_t colonne = colonneDe(v.genre, v.champ);
-        signaler(ui::phraseRefusEnregistrement(v, libelleDe(v.genre, colonne)), true);
-        if (v.defaut != vireclat::ValeurInvalide::Defaut::ligneTropLongue)
-            montrerValeur(v.vehicule, v.genre, colonne);
+        signaler(ui::phraseRefusEnregistrement(v, v.colonne ? libelleDe(v.genre, *v.colonne) : QString()), true);
+        if (v.defaut != vireclat::ValeurInvalide::Defaut::ligneTropLongue && v.colonne)
+            montrerValeur(v.vehicule, v.genre, *v.colonne);
         return false;
     }
 
