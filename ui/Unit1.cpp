@@ -428,7 +428,7 @@ bool TForm1::confirmerHorsSorte()
                        "autrement.\n")
                         .arg(hors.size());
     for (std::size_t i = 0; i < hors.size() && i < kLignesCitees; ++i)
-        texte += QStringLiteral("\n%1 (%2) — %3 : %4")
+        texte += tr("\n%1 (%2) — %3 : %4")
                      .arg(FromLatin1(hors[i].vehicule), ui::nomGenre(hors[i].genre),
                           libelleDe(hors[i].genre, hors[i].colonne), citerTexte(hors[i].texte));
     if (hors.size() > kLignesCitees)

@@ -3,10 +3,10 @@
 // the English window reads them in English.
 
 #include "Fenetre.h"
-#include "Traduction.h"
 #include "data/Edition.h"
 #include "data/Fichier.h"
 #include "ui/Raisons.h"
+#include "ui/Traduction.h"
 
 #include <QDir>
 #include <QTest>

@@ -1085,6 +1085,12 @@ Save anyway?</translation>
         <source>« %1 »</source>
         <translation>“%1”</translation>
     </message>
+    <message>
+        <source>
+%1 (%2) — %3 : %4</source>
+        <translation>
+%1 (%2) — %3: %4</translation>
+    </message>
 </context>
 <context>
     <name>TForm3</name>
