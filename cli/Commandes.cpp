@@ -116,7 +116,7 @@ int enregistrer(Modele& modele, const std::string& sortie, const Empreinte* lue)
     std::string octets;
     const ResultatEnregistrement r = octetsAEnregistrer(modele, octets);
     for (const ValeurInvalide& v : r.invalides)
-        erreur(phraseRefusEnregistrement(v, Destinataire::ligneDeCommande));
+        erreur(phraseRefusEnregistrement(v));
     if (r.erreur)
         return kEchec;
     return ecrireSortie(sortie, octets, lue) ? kSucces : kEchec;

@@ -277,49 +277,13 @@ Verrou& Verrou::operator=(Verrou&& autre) noexcept
     return *this;
 }
 
-namespace {
-
-// The file's bytes are Latin-1: each maps to the code point of the same value.
-std::string utf8DepuisLatin1(std::string_view texte)
+std::string phraseRefusEnregistrement(const ValeurInvalide& v)
 {
-    std::string utf8;
-    utf8.reserve(texte.size());
-    for (const char c : texte) {
-        const auto o = static_cast<unsigned char>(c);
-        if (o < 0x80) {
-            utf8 += c;
-        } else {
-            utf8 += static_cast<char>(0xC0 | (o >> 6));
-            utf8 += static_cast<char>(0x80 | (o & 0x3F));
-        }
-    }
-    return utf8;
-}
-
-} // namespace
-
-std::string phraseRefusEnregistrement(const ValeurInvalide& v, Destinataire destinataire, std::string_view libelle)
-{
-    if (destinataire == Destinataire::ligneDeCommande) {
-        const std::string qui = v.vehicule + " (" + std::string(nomGenreFrancais(v.genre)) + ") ";
-        if (v.defaut == ValeurInvalide::Defaut::ligneTropLongue)
-            return qui + ": ligne de " + std::to_string(v.longueur) + " caractères, plus que " +
-                   std::to_string(kLigneMax) + " (champ le plus long : " + v.champ + "), enregistrement refusé";
-        return qui + v.champ + " " + citer(v.texte) + " : valeur vide ou avec des blancs, enregistrement refusé";
-    }
-    const std::string vehicule = utf8DepuisLatin1(v.vehicule);
-    const std::string genre(nomGenreFrancais(v.genre));
-    const std::string champ = utf8DepuisLatin1(v.champ);
+    const std::string qui = v.vehicule + " (" + std::string(nomGenreFrancais(v.genre)) + ") ";
     if (v.defaut == ValeurInvalide::Defaut::ligneTropLongue)
-        return "Enregistrement refusé : la ligne du véhicule " + vehicule + " (" + genre + ") ferait " +
-               std::to_string(v.longueur) + " caractères, plus que les " + std::to_string(kLigneMax) +
-               " qu'une ligne peut compter (champ le plus long : " + champ + "). Rien n'a été écrit.";
-    // An empty or blank text would show as nothing between the quotes.
-    const bool vide = v.texte.find_first_not_of(" \t") == std::string::npos;
-    const std::string texte = vide ? "(vide)" : utf8DepuisLatin1(v.texte);
-    const std::string nom = libelle.empty() ? champ : "« " + std::string(libelle) + " » (" + champ + ")";
-    return "Enregistrement refusé : la valeur « " + texte + " » du véhicule " + vehicule + " (" + genre + "), champ " +
-           nom + ", est vide ou contient un espace. Rien n'a été écrit.";
+        return qui + ": ligne de " + std::to_string(v.longueur) + " caractères, plus que " + std::to_string(kLigneMax) +
+               " (champ le plus long : " + v.champ + "), enregistrement refusé";
+    return qui + v.champ + " " + citer(v.texte) + " : valeur vide ou avec des blancs, enregistrement refusé";
 }
 
 std::string raisonEnFrancais(const std::error_code& erreur)

@@ -188,19 +188,14 @@ private:
 std::error_code verrouiller(const std::string& chemin, Verrou& verrou,
                             std::chrono::milliseconds attente = std::chrono::milliseconds::max());
 
-// Short French wording of any file error, ours or the system's. The one table of reasons of the program.
+// Short French wording of any file error, ours or the system's: the command line tool's table of reasons. The
+// window words the same codes in its own language, with these French texts as its source (ui/Raisons.cpp).
 std::string raisonEnFrancais(const std::error_code& erreur);
 
-// Who reads a sentence: the window's message box, or the command line tool's standard error.
-enum class Destinataire { fenetre, ligneDeCommande };
-
-// The French sentence that tells why a value forbids saving (see ResultatEnregistrement::invalides): the one
-// place both front ends take it from. Each keeps its own wording, which its users and scripts already know:
-// the window's is UTF-8, the file's texts in it taken as Latin-1; the tool's leads with the vehicle, as its
-// other messages do, and quotes the value escaped.
-// `libelle`: what the window's form calls the field (UTF-8), named beside the column when given.
-std::string phraseRefusEnregistrement(const ValeurInvalide& v, Destinataire destinataire,
-                                      std::string_view libelle = {});
+// The command line tool's sentence that tells why a value forbids saving (see ResultatEnregistrement::invalides):
+// it leads with the vehicle, as the tool's other messages do, and quotes the value escaped. The window words the
+// same refusal from the same fields (ui/Raisons.cpp).
+std::string phraseRefusEnregistrement(const ValeurInvalide& v);
 
 } // namespace vireclat
 

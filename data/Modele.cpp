@@ -463,26 +463,28 @@ std::vector<ValeurInvalide> Modele::valeursInvalides() const
         std::size_t longueur = 0;
         if constexpr (std::is_same_v<std::decay_t<decltype(record)>, CAISSE>) {
             if (casseLaLigne(record.ID))
-                out.push_back({record.ID, g, "ID", record.ID});
+                out.push_back({record.ID, g, "ID", record.ID, ValeurInvalide::Defaut::blanc, 0, std::nullopt});
             longueur = record.ID.size();
         } else {
             const CAISSE* c = caisseDe(id, record.caisse);
             longueur = 2 + (c ? c->ID.size() : id.size());
         }
-        const char* plusLong = "ID";
+        const auto& champs = champsDe(record);
+        std::optional<std::size_t> plusLong; // none: the identifier
         const std::string* textePlusLong = &id;
-        for (const auto& champ : champsDe(record)) {
-            const std::string& v = (record.*champ.membre).valeur;
+        for (std::size_t i = 0; i < champs.size(); ++i) {
+            const std::string& v = (record.*champs[i].membre).valeur;
             if (casseLaLigne(v))
-                out.push_back({id, g, champ.nom, v});
+                out.push_back({id, g, champs[i].nom, v, ValeurInvalide::Defaut::blanc, 0, i});
             longueur += 1 + v.size();
             if (v.size() > textePlusLong->size()) {
-                plusLong = champ.nom;
+                plusLong = i;
                 textePlusLong = &v;
             }
         }
         if (longueur > kLigneMax)
-            out.push_back({id, g, plusLong, *textePlusLong, ValeurInvalide::Defaut::ligneTropLongue, longueur});
+            out.push_back({id, g, plusLong ? champs[*plusLong].nom : "ID", *textePlusLong,
+                           ValeurInvalide::Defaut::ligneTropLongue, longueur, plusLong});
     });
     return out;
 }

@@ -11,6 +11,7 @@
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -43,6 +44,8 @@ struct ValeurInvalide {
     std::string texte;
     Defaut defaut = Defaut::blanc;
     std::size_t longueur = 0; // the written line's length, for a line too long
+    // The value's index in its kind's field table; none for the identifier.
+    std::optional<std::size_t> colonne;
 };
 
 // Keys sort by unsigned byte comparison, a proper prefix first. Transparent, so a line's token finds its record

@@ -34,8 +34,6 @@ namespace {
 
 constexpr std::size_t kJetonsAnim = 36;
 
-enum class Sorte { Decimal, Entier, Propulsion, Moteur, Abs, Hexa, Feu };
-
 // Kind of text of each car value column, columns 2 to 36.
 constexpr std::array<Sorte, 35> kSortesCaisse = {
     Sorte::Decimal,    Sorte::Decimal, Sorte::Decimal, Sorte::Decimal, Sorte::Decimal, Sorte::Decimal, Sorte::Entier,
@@ -97,19 +95,34 @@ bool estHexa(std::string_view s)
     return true;
 }
 
-// Null when the text fits, else the end of the sentence "« x » ...".
-const char* horsSorte(Sorte sorte, std::string_view v)
+bool convient(Sorte sorte, std::string_view v)
 {
     switch (sorte) {
-    case Sorte::Decimal: return estDecimal(v) ? nullptr : "n'est pas un nombre décimal";
-    case Sorte::Entier: return estEntier(v) ? nullptr : "n'est pas un nombre entier";
-    case Sorte::Propulsion: return (v == "4" || v == "F" || v == "R") ? nullptr : "n'est pas « 4 », « F » ou « R »";
-    case Sorte::Moteur: return (v == "D" || v == "E" || v == "P") ? nullptr : "n'est pas « D », « E » ou « P »";
-    case Sorte::Abs: return (v == "0" || v == "1") ? nullptr : "n'est ni « 0 » ni « 1 »";
-    case Sorte::Hexa: return estHexa(v) ? nullptr : "n'est pas un nombre hexadécimal";
-    case Sorte::Feu: return (v.size() == 1 && v[0] >= '0' && v[0] <= '3') ? nullptr : "n'est pas un chiffre de 0 à 3";
+    case Sorte::Decimal: return estDecimal(v);
+    case Sorte::Entier: return estEntier(v);
+    case Sorte::Propulsion: return v == "4" || v == "F" || v == "R";
+    case Sorte::Moteur: return v == "D" || v == "E" || v == "P";
+    case Sorte::Abs: return v == "0" || v == "1";
+    case Sorte::Hexa: return estHexa(v);
+    case Sorte::Feu: return v.size() == 1 && v[0] >= '0' && v[0] <= '3';
     }
-    return nullptr;
+    return true;
+}
+
+} // namespace
+
+const char* pourquoiHorsSorte(Sorte sorte)
+{
+    switch (sorte) {
+    case Sorte::Decimal: return "n'est pas un nombre décimal";
+    case Sorte::Entier: return "n'est pas un nombre entier";
+    case Sorte::Propulsion: return "n'est pas « 4 », « F » ou « R »";
+    case Sorte::Moteur: return "n'est pas « D », « E » ou « P »";
+    case Sorte::Abs: return "n'est ni « 0 » ni « 1 »";
+    case Sorte::Hexa: return "n'est pas un nombre hexadécimal";
+    case Sorte::Feu: return "n'est pas un chiffre de 0 à 3";
+    }
+    return "";
 }
 
 const char* attendu(Sorte sorte)
@@ -126,15 +139,23 @@ const char* attendu(Sorte sorte)
     return "";
 }
 
-} // namespace
-
-std::string citer(std::string_view s)
+std::string extraitCite(std::string_view s)
 {
     constexpr std::size_t kMax = 40;
     std::string out = echapper(s.substr(0, kMax));
     if (s.size() > kMax)
         out += "…";
-    return "« " + out + " »";
+    return out;
+}
+
+std::string citer(std::string_view s)
+{
+    return "« " + extraitCite(s) + " »";
+}
+
+bool estVide(std::string_view texte)
+{
+    return texte.find_first_not_of(" \t") == std::string_view::npos;
 }
 
 namespace {
@@ -424,20 +445,17 @@ std::vector<Anomalie> pertesALaLecture(std::string_view contenu, const std::opti
     return out;
 }
 
-namespace {
-
 Sorte sorteDe(Genre genre, std::size_t colonne)
 {
     return genre == Genre::Voiture ? sorteDe<Modele::CAISSE>(colonne) : sorteDe<Modele::MOTO>(colonne);
 }
 
-} // namespace
-
 const char* horsSorte(Genre genre, std::size_t colonne, std::string_view texte, std::string_view origine)
 {
-    if (texte == origine)
+    const Sorte sorte = sorteDe(genre, colonne);
+    if (texte == origine || convient(sorte, texte))
         return nullptr;
-    return horsSorte(sorteDe(genre, colonne), texte);
+    return pourquoiHorsSorte(sorte);
 }
 
 const char* attendu(Genre genre, std::size_t colonne)

@@ -59,6 +59,18 @@ const char* horsSorte(Genre genre, std::size_t colonne, std::string_view texte, 
 // What fits value column `colonne` of a line of kind `genre`, as the end of the sentence "attendu : ...".
 const char* attendu(Genre genre, std::size_t colonne);
 
+// The kinds of text a value column takes. The reasons above depend on nothing else: a front end that words them
+// in another language goes by these.
+enum class Sorte { Decimal, Entier, Propulsion, Moteur, Abs, Hexa, Feu };
+inline constexpr Sorte kSortes[] = {Sorte::Decimal, Sorte::Entier, Sorte::Propulsion, Sorte::Moteur,
+                                    Sorte::Abs,     Sorte::Hexa,   Sorte::Feu};
+// The kind of text value column `colonne` of a line of kind `genre` takes.
+Sorte sorteDe(Genre genre, std::size_t colonne);
+// Why a text does not fit a column of kind `sorte`, as horsSorte words it.
+const char* pourquoiHorsSorte(Sorte sorte);
+// What fits a column of kind `sorte`, as attendu words it.
+const char* attendu(Sorte sorte);
+
 // One current text that does not fit its column.
 struct HorsSorte {
     std::string vehicule;
@@ -75,5 +87,11 @@ std::vector<HorsSorte> valeursHorsSorte(const Modele& modele);
 
 // A file text as a message shows it: escaped, cut after 40 bytes, between French quotes.
 std::string citer(std::string_view texte);
+// What citer puts between the quotes, for a front end that quotes in another language.
+std::string extraitCite(std::string_view texte);
+
+// Whether a value's text is empty or blank (spaces and tabs only): the window's messages quote it as "(vide)",
+// since it would show as nothing between the quotes.
+bool estVide(std::string_view texte);
 
 } // namespace vireclat

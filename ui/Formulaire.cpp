@@ -3,6 +3,7 @@
 #include "Unit1.h"
 #include "Utf8.h"
 
+#include "Raisons.h"
 #include "Traduction.h"
 #include "data/Plages.h"
 #include "data/Verification.h"
@@ -116,19 +117,18 @@ void poserAide(QWidget* w, const QString& texte)
 
 QString TForm1::citerTexte(const std::string& texte)
 {
-    // An empty or blank text would show as nothing between the quotes.
-    if (texte.find_first_not_of(" \t") == std::string::npos)
+    if (vireclat::estVide(texte))
         return tr("« (vide) »");
-    return u8(vireclat::citer(texte).c_str());
+    return tr("« %1 »").arg(u8(vireclat::extraitCite(texte).c_str()));
 }
 
 QString TForm1::raisonHorsSorte(vireclat::Genre genre, std::size_t colonne, const std::string& texte,
                                 const std::string& origine)
 {
-    const char* pourquoi = vireclat::horsSorte(genre, colonne, texte, origine);
-    if (!pourquoi)
+    if (!vireclat::horsSorte(genre, colonne, texte, origine))
         return {};
-    return tr("%1 %2. Attendu : %3.").arg(citerTexte(texte), u8(pourquoi), u8(vireclat::attendu(genre, colonne)));
+    const vireclat::Sorte sorte = vireclat::sorteDe(genre, colonne);
+    return tr("%1 %2. Attendu : %3.").arg(citerTexte(texte), ui::pourquoiHorsSorte(sorte), ui::attendu(sorte));
 }
 
 void TForm1::regler(const std::vector<TGTAEdit*>& edits, vireclat::Genre genre)

@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "Raisons.h"
 #include "Reglages.h"
 #include "Unit3.h"
 #include "Utf8.h"
@@ -52,16 +53,6 @@ std::string sansDossier(const std::string& chemin)
     return pos == std::string::npos ? chemin : chemin.substr(pos + 1);
 }
 
-// The model's kind names, as the window's language says them.
-[[maybe_unused]] constexpr const char* kGenres[] = {
-    QT_TRANSLATE_NOOP("TForm1", "voiture"), QT_TRANSLATE_NOOP("TForm1", "moto"), QT_TRANSLATE_NOOP("TForm1", "avion"),
-    QT_TRANSLATE_NOOP("TForm1", "bateau")};
-
-QString genreFr(vireclat::Genre g)
-{
-    return QCoreApplication::translate("TForm1", std::string(vireclat::nomGenreFrancais(g)).c_str());
-}
-
 // A bABS text read as a whole decimal number; nothing when it is not one.
 std::optional<long long> entier(const std::string& texte)
 {
@@ -74,23 +65,6 @@ std::optional<long long> entier(const std::string& texte)
     if (debut == fin || r.ec != std::errc() || r.ptr != fin)
         return std::nullopt;
     return v;
-}
-
-// Index of a column in its kind's field table, from its name.
-std::size_t colonneDe(vireclat::Genre genre, const std::string& nom)
-{
-    const auto chercher = [&nom](const auto& champs) {
-        for (std::size_t i = 0; i < champs.size(); ++i)
-            if (nom == champs[i].nom)
-                return i;
-        return std::size_t{0};
-    };
-    switch (genre) {
-    case vireclat::Genre::Moto: return chercher(Modele::champsMoto);
-    case vireclat::Genre::Avion: return chercher(Modele::champsAvion);
-    case vireclat::Genre::Bateau: return chercher(Modele::champsBateau);
-    default: return chercher(Modele::champsCaisse);
-    }
 }
 
 } // namespace
@@ -454,8 +428,8 @@ bool TForm1::confirmerHorsSorte()
                        "autrement.\n")
                         .arg(hors.size());
     for (std::size_t i = 0; i < hors.size() && i < kLignesCitees; ++i)
-        texte += QStringLiteral("\n%1 (%2) — %3 : %4")
-                     .arg(FromLatin1(hors[i].vehicule), genreFr(hors[i].genre),
+        texte += tr("\n%1 (%2) — %3 : %4")
+                     .arg(FromLatin1(hors[i].vehicule), ui::nomGenre(hors[i].genre),
                           libelleDe(hors[i].genre, hors[i].colonne), citerTexte(hors[i].texte));
     if (hors.size() > kLignesCitees)
         texte += QStringLiteral("\n…");
@@ -508,8 +482,7 @@ bool TForm1::charger(const std::string& nom)
     vireclat::Empreinte lue;
     const auto r = vireclat::ouvrirFichier(*this, nom, vireclat::Sources::fichiersOrdinaires, &lue);
     if (!r) {
-        signaler(tr("Impossible d'ouvrir le fichier « %1 » : %2.")
-                     .arg(nomAffiche(nom), u8(vireclat::raisonEnFrancais(r.erreur).c_str())),
+        signaler(tr("Impossible d'ouvrir le fichier « %1 » : %2.").arg(nomAffiche(nom), ui::raisonFichier(r.erreur)),
                  true);
         return false;
     }
@@ -545,7 +518,7 @@ bool TForm1::charger(const std::string& nom)
         for (std::size_t i = 0; i < ignorees.size() && i < kLignesCitees; ++i)
             texte += tr("\nligne %1 (%2) : %3")
                          .arg(ignorees[i].numero)
-                         .arg(genreFr(ignorees[i].genre))
+                         .arg(ui::nomGenre(ignorees[i].genre))
                          .arg(FromLatin1(ignorees[i].texte.substr(0, 80)));
         if (ignorees.size() > kLignesCitees)
             texte += QStringLiteral("\n…");
@@ -633,12 +606,9 @@ bool TForm1::enregistrerFichierOuvert(int sous)
         // A value that is empty or holds whitespace would shift every later column of its line when read back;
         // a line longer than a reader takes would lose its end.
         const auto& v = r.invalides.front();
-        const std::size_t colonne = colonneDe(v.genre, v.champ);
-        signaler(QString::fromStdString(vireclat::phraseRefusEnregistrement(v, vireclat::Destinataire::fenetre,
-                                                                            libelleDe(v.genre, colonne).toStdString())),
-                 true);
-        if (v.defaut != vireclat::ValeurInvalide::Defaut::ligneTropLongue)
-            montrerValeur(v.vehicule, v.genre, colonne);
+        signaler(ui::phraseRefusEnregistrement(v, v.colonne ? libelleDe(v.genre, *v.colonne) : QString()), true);
+        if (v.defaut != vireclat::ValeurInvalide::Defaut::ligneTropLongue && v.colonne)
+            montrerValeur(v.vehicule, v.genre, *v.colonne);
         return false;
     }
 
@@ -646,8 +616,8 @@ bool TForm1::enregistrerFichierOuvert(int sous)
     ListBox1Click(nullptr);
 
     if (r.erreur) {
-        QString texte = tr("Impossible d'enregistrer le fichier « %1 » : %2.")
-                            .arg(nomAffiche(cible), u8(vireclat::raisonEnFrancais(r.erreur).c_str()));
+        QString texte =
+            tr("Impossible d'enregistrer le fichier « %1 » : %2.").arg(nomAffiche(cible), ui::raisonFichier(r.erreur));
         if (r.erreur != vireclat::ErreurFichier::ecritureInterrompue)
             texte += tr(" Le fichier n'a pas été modifié.");
         signaler(texte, true);
@@ -817,13 +787,6 @@ QString nomVehicule(const std::string& id)
     return FromLatin1(id);
 }
 
-// "ligne de moto", without the marker.
-QString sansMarqueur(vireclat::Genre g)
-{
-    const QString s = u8(vireclat::ligneDeGenre(g).c_str());
-    return s.left(s.indexOf(QStringLiteral(" (")));
-}
-
 } // namespace
 
 vireclat::Genre TForm1::genreListant(vireclat::Genre genre, const std::string& id) const
@@ -916,7 +879,7 @@ void TForm1::Collerligne1Click(TObject*)
             if (champsCaisse[i].membre == &CAISSE::ModelFlags || champsCaisse[i].membre == &CAISSE::HandlingFlags)
                 if (std::string& v = ligne.valeurs[i]; v.size() < 8)
                     v.insert(0, 8 - v.size(), '0');
-    const QString sorte = u8(vireclat::ligneDeGenre(ligne.genre).c_str()); // "ligne de moto (« ! »)"
+    const QString sorte = ui::ligneDeGenre(ligne.genre); // "ligne de moto (« ! »)"
 
     // The line goes to the vehicle it names when that one is selected; else the user says which.
     const std::string choisi = vehiculeChoisi();
@@ -925,8 +888,8 @@ void TForm1::Collerligne1Click(TObject*)
     std::string cible;
     if (!choisi.empty() && ligne.id == choisi) {
         if (!choisiPrend) {
-            refuserCollage(
-                tr("c'est une %1, et %2 n'a pas de %3").arg(sorte, nomVehicule(choisi), sansMarqueur(ligne.genre)));
+            refuserCollage(tr("c'est une %1, et %2 n'a pas de %3")
+                               .arg(sorte, nomVehicule(choisi), ui::ligneDeGenre(ligne.genre, false)));
             return;
         }
         cible = choisi;
@@ -952,12 +915,13 @@ void TForm1::Collerligne1Click(TObject*)
     } else if (connu && choisi.empty()) {
         cible = ligne.id;
     } else {
-        refuserCollage(choisi.empty()
-                           ? tr("la ligne est celle de %1, qui n'est pas dans le fichier, et aucun véhicule n'est "
-                                "sélectionné")
-                                 .arg(nomVehicule(ligne.id))
-                           : tr("c'est la %1 de %2, et %3 n'a pas de %4")
-                                 .arg(sorte, nomVehicule(ligne.id), nomVehicule(choisi), sansMarqueur(ligne.genre)));
+        refuserCollage(
+            choisi.empty()
+                ? tr("la ligne est celle de %1, qui n'est pas dans le fichier, et aucun véhicule n'est "
+                     "sélectionné")
+                      .arg(nomVehicule(ligne.id))
+                : tr("c'est la %1 de %2, et %3 n'a pas de %4")
+                      .arg(sorte, nomVehicule(ligne.id), nomVehicule(choisi), ui::ligneDeGenre(ligne.genre, false)));
         return;
     }
 

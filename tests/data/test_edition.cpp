@@ -481,3 +481,23 @@ TEST_F(Editing, APastedLineChangesItsKindsValuesAllOrNothing)
 }
 
 } // namespace
+
+TEST(Quoting, BlankTextsAreEmptyAndLongTextsAreCut)
+{
+    const struct {
+        std::string texte;
+        bool vide;
+        std::string extrait;
+    } cas[] = {
+        {"", true, ""},
+        {" \t ", true, " \\x09 "},
+        {"1 0", false, "1 0"},
+        {"\n", false, "\\x0A"},
+        {std::string(41, 'x'), false, std::string(40, 'x') + "…"},
+    };
+    for (const auto& c : cas) {
+        EXPECT_EQ(estVide(c.texte), c.vide) << c.texte;
+        EXPECT_EQ(extraitCite(c.texte), c.extrait) << c.texte;
+        EXPECT_EQ(citer(c.texte), "« " + c.extrait + " »") << c.texte;
+    }
+}

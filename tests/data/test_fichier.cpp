@@ -71,9 +71,9 @@ TEST(Opening, AFailedOpenLeavesTheModelAsItWas)
     EXPECT_FALSE(m.modeCreation);
 }
 
-TEST(Saving, TheRefusalSentenceComesFromOnePlaceForBothFrontEnds)
+TEST(Saving, TheToolsRefusalSentenceLeadsWithTheVehicleAndEscapesTheValue)
 {
-    // The file's bytes are Latin-1: the window shows them as such, the tool escapes what a terminal must not get.
+    // The file's bytes are Latin-1: the tool escapes what a terminal must not get.
     ValeurInvalide blanc;
     blanc.vehicule = "CAF\xC9";
     blanc.genre = Genre::Moto;
@@ -83,23 +83,11 @@ TEST(Saving, TheRefusalSentenceComesFromOnePlaceForBothFrontEnds)
     longue.defaut = ValeurInvalide::Defaut::ligneTropLongue;
     longue.longueur = 12345;
     const std::string max = std::to_string(kLigneMax);
-    const struct {
-        const ValeurInvalide& v;
-        Destinataire destinataire;
-        std::string phrase;
-    } cas[] = {
-        {blanc, Destinataire::fenetre,
-         "Enregistrement refusé : la valeur « 16 5° » du véhicule CAFÉ (moto), champ fMass, est vide ou contient un "
-         "espace. Rien n'a été écrit."},
-        {longue, Destinataire::fenetre,
-         "Enregistrement refusé : la ligne du véhicule CAFÉ (moto) ferait 12345 caractères, plus que les " + max +
-             " qu'une ligne peut compter (champ le plus long : fMass). Rien n'a été écrit."},
-        {blanc, Destinataire::ligneDeCommande,
-         "CAF\xC9 (moto) fMass « 16 5\\xB0 » : valeur vide ou avec des blancs, enregistrement refusé"},
-        {longue, Destinataire::ligneDeCommande,
-         "CAF\xC9 (moto) : ligne de 12345 caractères, plus que " + max +
-             " (champ le plus long : fMass), enregistrement refusé"},
+    const std::pair<const ValeurInvalide&, std::string> cas[] = {
+        {blanc, "CAF\xC9 (moto) fMass « 16 5\\xB0 » : valeur vide ou avec des blancs, enregistrement refusé"},
+        {longue, "CAF\xC9 (moto) : ligne de 12345 caractères, plus que " + max +
+                     " (champ le plus long : fMass), enregistrement refusé"},
     };
-    for (const auto& c : cas)
-        EXPECT_EQ(phraseRefusEnregistrement(c.v, c.destinataire), c.phrase);
+    for (const auto& [v, phrase] : cas)
+        EXPECT_EQ(phraseRefusEnregistrement(v), phrase);
 }

@@ -371,6 +371,10 @@ TEST_F(StockModel, ALineTooLongToReadBackIsListedAndNotSaved)
             EXPECT_EQ(v[0].vehicule, c.vehicule);
             EXPECT_EQ(v[0].genre, c.genre);
             EXPECT_EQ(v[0].champ, c.champ);
+            ASSERT_TRUE(v[0].colonne);
+            EXPECT_STREQ(c.genre == Genre::Voiture ? Modele::champsCaisse.at(*v[0].colonne).nom
+                                                   : Modele::champsMoto.at(*v[0].colonne).nom,
+                         c.champ);
             EXPECT_EQ(v[0].longueur, kLigneMax + 1);
             EXPECT_EQ(r.erreur, ErreurFichier::valeurInvalide);
             EXPECT_EQ(octets, "unchanged");

@@ -3,7 +3,7 @@
 // later are checked too.
 
 #include "Fenetre.h"
-#include "Traduction.h"
+#include "ui/Traduction.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -2,6 +2,225 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="fr">
 <context>
+    <name>Raisons</name>
+    <message>
+        <source>fichier en lecture seule</source>
+        <translation>read-only file</translation>
+    </message>
+    <message>
+        <source>ce n&apos;est pas un fichier ordinaire</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>fichier trop gros (plus de 256 Mio), ce n&apos;est pas un fichier handling</source>
+        <translation>file too big (over 256 MiB), not a handling file</translation>
+    </message>
+    <message>
+        <source>le lien mène à un dossier qui n&apos;existe pas</source>
+        <translation>the link leads to a folder that does not exist</translation>
+    </message>
+    <message>
+        <source>une valeur est vide, contient un blanc ou rend sa ligne trop longue</source>
+        <translation>a value is empty, holds a blank or makes its line too long</translation>
+    </message>
+    <message>
+        <source>écriture interrompue, l&apos;ancien contenu n&apos;a pas pu être remis : le fichier est peut-être incomplet, une copie de l&apos;ancien contenu est gardée et sera signalée à son ouverture</source>
+        <translation>writing was interrupted and the old content could not be put back: the file may be incomplete; a copy of the old content is kept and will be pointed out when the file is opened</translation>
+    </message>
+    <message>
+        <source>c&apos;est du texte UTF-16, que le jeu ne sait pas lire ; rien n&apos;a été changé</source>
+        <translation>this is UTF-16 text, which the game cannot read; nothing was changed</translation>
+    </message>
+    <message>
+        <source>fichier modifié par un autre programme depuis sa lecture, rien n&apos;est écrit</source>
+        <translation>the file was changed by another program since it was read; nothing is written</translation>
+    </message>
+    <message>
+        <source>dossier non modifiable et aucune copie de l&apos;ancien contenu ne peut être gardée ailleurs (~/.local/state), rien n&apos;est écrit</source>
+        <translation>the folder cannot be written and no copy of the old content can be kept elsewhere (~/.local/state); nothing is written</translation>
+    </message>
+    <message>
+        <source>fichier ou dossier introuvable</source>
+        <translation>no such file or folder</translation>
+    </message>
+    <message>
+        <source>un élément du chemin n&apos;est pas un dossier</source>
+        <translation>a part of the path is not a folder</translation>
+    </message>
+    <message>
+        <source>c&apos;est un dossier, pas un fichier</source>
+        <translation>this is a folder, not a file</translation>
+    </message>
+    <message>
+        <source>accès refusé</source>
+        <translation>access denied</translation>
+    </message>
+    <message>
+        <source>support en lecture seule</source>
+        <translation>read-only medium</translation>
+    </message>
+    <message>
+        <source>plus de place sur le disque</source>
+        <translation>no space left on the disk</translation>
+    </message>
+    <message>
+        <source>fichier trop grand pour le système (limite de taille atteinte)</source>
+        <translation>file too large for the system (size limit reached)</translation>
+    </message>
+    <message>
+        <source>fichier utilisé par un autre programme</source>
+        <translation>file in use by another program</translation>
+    </message>
+    <message>
+        <source>nom de fichier trop long</source>
+        <translation>file name too long</translation>
+    </message>
+    <message>
+        <source>trop de liens symboliques à suivre</source>
+        <translation>too many symbolic links to follow</translation>
+    </message>
+    <message>
+        <source>erreur d&apos;entrée-sortie</source>
+        <translation>input/output error</translation>
+    </message>
+    <message>
+        <source>la sortie a été fermée</source>
+        <translation>the output was closed</translation>
+    </message>
+    <message>
+        <source>sortie fermée ou invalide</source>
+        <translation>output closed or invalid</translation>
+    </message>
+    <message>
+        <source>argument invalide</source>
+        <translation>invalid argument</translation>
+    </message>
+    <message>
+        <source>mémoire insuffisante</source>
+        <translation>not enough memory</translation>
+    </message>
+    <message>
+        <source>trop de fichiers ouverts</source>
+        <translation>too many open files</translation>
+    </message>
+    <message>
+        <source>n&apos;est pas un nombre décimal</source>
+        <translation>is not a decimal number</translation>
+    </message>
+    <message>
+        <source>un nombre décimal, avec un point et non une virgule (par exemple 1700.5)</source>
+        <translation>a decimal number, with a point and not a comma (for example 1700.5)</translation>
+    </message>
+    <message>
+        <source>n&apos;est pas un nombre entier</source>
+        <translation>is not a whole number</translation>
+    </message>
+    <message>
+        <source>un nombre entier, sans point ni virgule (par exemple 5)</source>
+        <translation>a whole number, without a point or a comma (for example 5)</translation>
+    </message>
+    <message>
+        <source>n&apos;est pas « 4 », « F » ou « R »</source>
+        <translation>is not “4”, “F” or “R”</translation>
+    </message>
+    <message>
+        <source>« 4 », « F » ou « R »</source>
+        <translation>“4”, “F” or “R”</translation>
+    </message>
+    <message>
+        <source>n&apos;est pas « D », « E » ou « P »</source>
+        <translation>is not “D”, “E” or “P”</translation>
+    </message>
+    <message>
+        <source>« D », « E » ou « P »</source>
+        <translation>“D”, “E” or “P”</translation>
+    </message>
+    <message>
+        <source>n&apos;est ni « 0 » ni « 1 »</source>
+        <translation>is neither “0” nor “1”</translation>
+    </message>
+    <message>
+        <source>« 0 » ou « 1 »</source>
+        <translation>“0” or “1”</translation>
+    </message>
+    <message>
+        <source>n&apos;est pas un nombre hexadécimal</source>
+        <translation>is not a hexadecimal number</translation>
+    </message>
+    <message>
+        <source>des chiffres hexadécimaux sans « 0x » (par exemple 40000001)</source>
+        <translation>hexadecimal digits without “0x” (for example 40000001)</translation>
+    </message>
+    <message>
+        <source>n&apos;est pas un chiffre de 0 à 3</source>
+        <translation>is not a digit from 0 to 3</translation>
+    </message>
+    <message>
+        <source>un chiffre de 0 à 3</source>
+        <translation>a digit from 0 to 3</translation>
+    </message>
+    <message>
+        <source>voiture</source>
+        <translation>car</translation>
+    </message>
+    <message>
+        <source>moto</source>
+        <translation>bike</translation>
+    </message>
+    <message>
+        <source>avion</source>
+        <translation>plane</translation>
+    </message>
+    <message>
+        <source>bateau</source>
+        <translation>boat</translation>
+    </message>
+    <message>
+        <source>ligne de voiture</source>
+        <translation>car line</translation>
+    </message>
+    <message>
+        <source>ligne de moto</source>
+        <translation>bike line</translation>
+    </message>
+    <message>
+        <source>ligne d&apos;avion</source>
+        <translation>plane line</translation>
+    </message>
+    <message>
+        <source>ligne de bateau</source>
+        <translation>boat line</translation>
+    </message>
+    <message>
+        <source>erreur inconnue</source>
+        <translation>unknown error</translation>
+    </message>
+    <message>
+        <source>erreur système %1</source>
+        <translation>system error %1</translation>
+    </message>
+    <message>
+        <source>%1 (« %2 »)</source>
+        <translation>%1 (“%2”)</translation>
+    </message>
+    <message>
+        <source>Enregistrement refusé : la ligne du véhicule %1 (%2) ferait %3 caractères, plus que les %4 qu&apos;une ligne peut compter (champ le plus long : %5). Rien n&apos;a été écrit.</source>
+        <translation>Save refused: the line of vehicle %1 (%2) would be %3 characters long, more than the %4 a line can hold (longest field: %5). Nothing was written.</translation>
+    </message>
+    <message>
+        <source>(vide)</source>
+        <translation>(empty)</translation>
+    </message>
+    <message>
+        <source>« %1 » (%2)</source>
+        <translation>“%1” (%2)</translation>
+    </message>
+    <message>
+        <source>Enregistrement refusé : la valeur « %1 » du véhicule %2 (%3), champ %4, est vide ou contient un espace. Rien n&apos;a été écrit.</source>
+        <translation>Save refused: the value “%1” of vehicle %2 (%3), field %4, is empty or holds a space. Nothing was written.</translation>
+    </message>
+</context>
+<context>
     <name>TFileDialogBase</name>
     <message>
         <source>« %1 »</source>
@@ -599,22 +818,6 @@
         <translation>About...</translation>
     </message>
     <message>
-        <source>voiture</source>
-        <translation>car</translation>
-    </message>
-    <message>
-        <source>moto</source>
-        <translation>bike</translation>
-    </message>
-    <message>
-        <source>avion</source>
-        <translation>plane</translation>
-    </message>
-    <message>
-        <source>bateau</source>
-        <translation>boat</translation>
-    </message>
-    <message>
         <source> - Ouverture de : </source>
         <translation> - Opened: </translation>
     </message>
@@ -877,6 +1080,16 @@ Save anyway?</translation>
     <message>
         <source>Appliquer</source>
         <translation>Apply</translation>
+    </message>
+    <message>
+        <source>« %1 »</source>
+        <translation>“%1”</translation>
+    </message>
+    <message>
+        <source>
+%1 (%2) — %3 : %4</source>
+        <translation>
+%1 (%2) — %3: %4</translation>
     </message>
 </context>
 <context>

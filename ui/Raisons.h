@@ -1,0 +1,32 @@
+#pragma once
+
+// The model's reasons in the window's language. The model words them in French for the command line tool and
+// gives the window what they are about (error codes, kinds of text, the refused value); the window words them
+// here through tr(). Their French texts are the model's own, so the French window reads what the tool prints.
+
+#include "data/Modele.h"
+#include "data/Verification.h"
+
+#include <QString>
+
+#include <system_error>
+
+namespace ui {
+
+// Why a file could not be read or written, as raisonEnFrancais words it in French.
+QString raisonFichier(const std::error_code& erreur);
+
+// Why a text does not fit a column of kind `sorte`, and what fits it (pourquoiHorsSorte and attendu in French).
+QString pourquoiHorsSorte(vireclat::Sorte sorte);
+QString attendu(vireclat::Sorte sorte);
+
+// "voiture", "moto", "avion", "bateau" (nomGenreFrancais in French).
+QString nomGenre(vireclat::Genre genre);
+// A kind's line as a sentence names it: "ligne de voiture", "ligne d'avion (« $ »)" (ligneDeGenre in French);
+// without the special line's marker when `marqueur` is false.
+QString ligneDeGenre(vireclat::Genre genre, bool marqueur = true);
+
+// Why a value forbids saving, one sentence; `libelle` is what the form calls the field (none: the column alone).
+QString phraseRefusEnregistrement(const vireclat::ValeurInvalide& v, const QString& libelle);
+
+} // namespace ui
