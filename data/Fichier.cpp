@@ -40,6 +40,47 @@ std::uint64_t systeme::fnv1a64(std::string_view octets)
     return h;
 }
 
+std::error_code systeme::reecrireEnPlace(FichierEnPlace& fichier, std::string_view octets, const Controle& controle)
+{
+    std::string ancien;
+    if (auto e = fichier.lire(ancien))
+        return e;
+    if (controle)
+        if (auto e = controle())
+            return e;
+    if (auto e = fichier.garderCopie(ancien))
+        return e;
+    fichier.nettoyerRestes();
+
+    if (octets.size() > ancien.size()) {
+        if (auto e = fichier.reserver(octets.size())) {
+            // The file may have grown before the space ran out.
+            if (!fichier.couper(ancien.size()))
+                fichier.retirerCopie();
+            return e;
+        }
+    }
+    std::error_code e = fichier.ecrire(octets);
+    if (!e)
+        e = fichier.couper(octets.size());
+    fichier.etape();
+    if (!e)
+        e = fichier.synchroniser();
+    fichier.etape();
+    if (!e) {
+        if (auto f = fichier.fermer())
+            return f;
+        fichier.retirerCopie();
+        return {};
+    }
+
+    const bool remis = !fichier.ecrire(ancien) && !fichier.couper(ancien.size()) && !fichier.synchroniser();
+    if (!remis)
+        return ErreurFichier::ecritureInterrompue;
+    fichier.retirerCopie();
+    return e;
+}
+
 namespace {
 
 std::error_code lireOctetsEtEmpreinte(const std::string& chemin, bool fichiersOrdinaires, std::string& octets,

@@ -40,6 +40,38 @@ using Controle = std::function<std::error_code()>;
 // Writes `octets` into `chemin` without losing anything (see ecrireFichierSur in Fichier.h).
 std::error_code ecrireSur(const std::string& chemin, std::string_view octets, const Controle& controle = nullptr);
 
+// A file open for a save in place, which rewrites its own bytes (hard links; on POSIX also a folder closed to the
+// user): the few calls that differ per platform. reecrireEnPlace (Fichier.cpp) calls them in their one safe order.
+class FichierEnPlace {
+public:
+    virtual ~FichierEnPlace() = default;
+    // The file's bytes as they are, at most tailleMaximale.
+    virtual std::error_code lire(std::string& ancien) = 0;
+    // Writes a complete, synced copy of the old bytes under the copy's name (see copieLaissee).
+    virtual std::error_code garderCopie(std::string_view ancien) = 0;
+    // Removes the leftovers of saves of this file killed while they wrote their copy.
+    virtual void nettoyerRestes() = 0;
+    virtual void retirerCopie() = 0;
+    // Takes the space for `taille` bytes at once, so that a full disk fails before anything is written.
+    virtual std::error_code reserver(std::size_t taille) = 0;
+    // Writes `octets` from the start of the file.
+    virtual std::error_code ecrire(std::string_view octets) = 0;
+    // Ends the file after `taille` bytes.
+    virtual std::error_code couper(std::size_t taille) = 0;
+    virtual std::error_code synchroniser() = 0;
+    // A close that fails may have lost written data: it is reported.
+    virtual std::error_code fermer() = 0;
+    // Where a test may stop the save (see surChaqueEtape).
+    virtual void etape() {}
+};
+
+// Rewrites the file's own bytes. A complete, synced copy of the old bytes is kept first and removed once the new
+// ones are synced: a save killed in between leaves the file old, new or anything between, but then always with
+// that copy, which the next open tells. The space is taken before writing, so a full disk fails before anything
+// changes; if a write still fails, the old bytes, kept in memory, are put back (or ecritureInterrompue). Two saves
+// in place at once would mix their bytes: the callers hold the file's lock (see verrouiller).
+std::error_code reecrireEnPlace(FichierEnPlace& fichier, std::string_view octets, const Controle& controle);
+
 // The copy of its old bytes that a save in place of `chemin` left when it was stopped (see ouvrirFichier), or
 // nothing.
 std::string copieLaissee(const std::string& chemin);

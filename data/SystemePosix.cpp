@@ -477,12 +477,42 @@ void retirerCopie(const Copie& copie)
     etape();
 }
 
-// Rewrites the file's own bytes, for hard links (every name must see the new content) and for a folder where no
-// temporary file can be made. A complete, synced copy of the old bytes is kept first (see garderCopie) and removed
-// once the new ones are synced: a save killed in between leaves the file old, new or anything between, but then
-// always with that copy, which the next open tells. The space is reserved before writing, so a full disk fails
-// before anything changes; if a write still fails, the old bytes, kept in memory, are put back. Two saves in
-// place at once would mix their bytes: the callers hold the file's lock (see verrouiller).
+// The file's own descriptor, for a save in place (see reecrireEnPlace).
+class EnPlacePosix : public FichierEnPlace {
+public:
+    EnPlacePosix(const std::string& cible, int fd, std::size_t taille) : cible_(cible), fd_(fd), taille_(taille) {}
+    std::error_code lire(std::string& ancien) override { return lireTout(fd_.get(), taille_, tailleMaximale, ancien); }
+    std::error_code garderCopie(std::string_view ancien) override
+    {
+        return systeme::garderCopie(cible_, ancien, copie_);
+    }
+    void nettoyerRestes() override { systeme::nettoyerRestes(copie_.dossier, copie_.racine); }
+    void retirerCopie() override { systeme::retirerCopie(copie_); }
+    std::error_code reserver(std::size_t taille) override
+    {
+        const int r = ::posix_fallocate(fd_.get(), 0, static_cast<off_t>(taille));
+        if (r != 0 && r != EOPNOTSUPP && r != EINVAL)
+            return erreurSysteme(r);
+        etape();
+        return {};
+    }
+    std::error_code ecrire(std::string_view octets) override { return ecrireTout(fd_.get(), octets, 0); }
+    std::error_code couper(std::size_t taille) override
+    {
+        return ::ftruncate(fd_.get(), static_cast<off_t>(taille)) == 0 ? std::error_code() : erreurSysteme();
+    }
+    std::error_code synchroniser() override { return ::fsync(fd_.get()) == 0 ? std::error_code() : erreurSysteme(); }
+    std::error_code fermer() override { return fd_.fermer() == 0 ? std::error_code() : erreurSysteme(); }
+    void etape() override { systeme::etape(); }
+
+private:
+    const std::string& cible_;
+    Descripteur fd_;
+    std::size_t taille_;
+    Copie copie_;
+};
+
+// For hard links (every name must see the new content) and for a folder where no temporary file can be made.
 std::error_code ecrireEnPlace(const std::string& cible, std::string_view octets, const Controle& controle)
 {
     Descripteur fd(::open(cible.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
@@ -493,48 +523,8 @@ std::error_code ecrireEnPlace(const std::string& cible, std::string_view octets,
         return erreurSysteme();
     if (!S_ISREG(st.st_mode))
         return typeRefuse(st.st_mode);
-    std::string ancien;
-    if (auto e = lireTout(fd.get(), static_cast<std::size_t>(st.st_size), tailleMaximale, ancien))
-        return e;
-    if (controle)
-        if (auto e = controle())
-            return e;
-    Copie copie;
-    if (auto e = garderCopie(cible, ancien, copie))
-        return e;
-    // Leftovers of saves of this file killed while they wrote their copy.
-    nettoyerRestes(copie.dossier, copie.racine);
-
-    if (octets.size() > ancien.size()) {
-        const int r = ::posix_fallocate(fd.get(), 0, static_cast<off_t>(octets.size()));
-        if (r != 0 && r != EOPNOTSUPP && r != EINVAL) {
-            // The fallback of posix_fallocate may have grown the file.
-            if (::ftruncate(fd.get(), static_cast<off_t>(ancien.size())) == 0)
-                retirerCopie(copie);
-            return erreurSysteme(r);
-        }
-        etape();
-    }
-    std::error_code e = ecrireTout(fd.get(), octets, 0);
-    if (!e && ::ftruncate(fd.get(), static_cast<off_t>(octets.size())) != 0)
-        e = erreurSysteme();
-    etape();
-    if (!e && ::fsync(fd.get()) != 0)
-        e = erreurSysteme();
-    etape();
-    if (!e) {
-        if (fd.fermer() != 0)
-            return erreurSysteme();
-        retirerCopie(copie);
-        return {};
-    }
-
-    const bool remis = !ecrireTout(fd.get(), ancien, 0) &&
-                       ::ftruncate(fd.get(), static_cast<off_t>(ancien.size())) == 0 && ::fsync(fd.get()) == 0;
-    if (!remis)
-        return ErreurFichier::ecritureInterrompue;
-    retirerCopie(copie);
-    return e;
+    EnPlacePosix fichier(cible, fd.lacher(), static_cast<std::size_t>(st.st_size));
+    return reecrireEnPlace(fichier, octets, controle);
 }
 
 // The user's own right to write the file decides, whatever the folder allows. Root may write anything, so for

@@ -540,59 +540,53 @@ std::error_code garderCopie(const std::wstring& cible, std::string_view ancien, 
     return e;
 }
 
-// Rewrites the file's own bytes, for hard links: every name must see the new content, and a replacement would part
-// them. A complete, flushed copy of the old bytes is kept first (see garderCopie) and removed once the new ones are
-// flushed: a save killed in between leaves the file old, new or anything between, but then always with that copy,
-// which the next open tells. The space is taken before writing, so a full disk fails before anything changes; if a
-// write still fails, the old bytes, kept in memory, are put back. Two saves in place at once would mix their bytes:
-// the callers hold the file's lock (see verrouiller). No other program may write the file meanwhile; one that holds
-// it open without letting others write (the game) makes the save fail as busy, with nothing changed.
+// The file's own handle, for a save in place (see reecrireEnPlace).
+class EnPlaceWindows : public FichierEnPlace {
+public:
+    explicit EnPlaceWindows(const std::wstring& cible)
+        : cible_(cible), f_(CreateFileW(cible.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))
+    {}
+    bool ouvert() const { return f_.valide(); }
+    std::error_code lire(std::string& ancien) override { return lireTout(f_.get(), tailleMaximale, ancien); }
+    std::error_code garderCopie(std::string_view ancien) override
+    {
+        return systeme::garderCopie(cible_, ancien, copie_);
+    }
+    void nettoyerRestes() override { systeme::nettoyerRestes(copie_.dossier, copie_.racine); }
+    void retirerCopie() override { DeleteFileW(copie_.chemin().c_str()); }
+    std::error_code reserver(std::size_t taille) override { return couper(taille); }
+    std::error_code ecrire(std::string_view octets) override
+    {
+        if (!auDebut(f_.get()))
+            return derniereErreur();
+        return ecrireTout(f_.get(), octets);
+    }
+    std::error_code couper(std::size_t taille) override
+    {
+        return finirA(f_.get(), taille) ? std::error_code() : derniereErreur();
+    }
+    std::error_code synchroniser() override
+    {
+        return FlushFileBuffers(f_.get()) ? std::error_code() : derniereErreur();
+    }
+    std::error_code fermer() override { return f_.fermer() ? std::error_code() : derniereErreur(); }
+
+private:
+    const std::wstring& cible_;
+    Poignee f_;
+    Copie copie_;
+};
+
+// For hard links: every name must see the new content, and a replacement would part them. No other program may
+// write the file meanwhile; one that holds it open without letting others write (the game) makes the save fail as
+// busy, with nothing changed.
 std::error_code ecrireEnPlace(const std::wstring& cible, std::string_view octets, const Controle& controle)
 {
-    Poignee f(CreateFileW(cible.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                          FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!f.valide())
+    EnPlaceWindows fichier(cible);
+    if (!fichier.ouvert())
         return derniereErreur();
-    std::string ancien;
-    if (auto e = lireTout(f.get(), tailleMaximale, ancien))
-        return e;
-    if (controle)
-        if (auto e = controle())
-            return e;
-    Copie copie;
-    if (auto e = garderCopie(cible, ancien, copie))
-        return e;
-    // Leftovers of saves of this file killed while they wrote their copy.
-    nettoyerRestes(copie.dossier, copie.racine);
-
-    if (octets.size() > ancien.size() && !finirA(f.get(), octets.size())) {
-        const std::error_code e = derniereErreur();
-        if (finirA(f.get(), ancien.size()))
-            DeleteFileW(copie.chemin().c_str());
-        return e;
-    }
-    std::error_code e;
-    if (!auDebut(f.get()))
-        e = derniereErreur();
-    if (!e)
-        e = ecrireTout(f.get(), octets);
-    if (!e && !finirA(f.get(), octets.size()))
-        e = derniereErreur();
-    if (!e && !FlushFileBuffers(f.get()))
-        e = derniereErreur();
-    if (!e) {
-        if (!f.fermer())
-            return derniereErreur();
-        DeleteFileW(copie.chemin().c_str());
-        return {};
-    }
-
-    const bool remis =
-        auDebut(f.get()) && !ecrireTout(f.get(), ancien) && finirA(f.get(), ancien.size()) && FlushFileBuffers(f.get());
-    if (!remis)
-        return ErreurFichier::ecritureInterrompue;
-    DeleteFileW(copie.chemin().c_str());
-    return e;
+    return reecrireEnPlace(fichier, octets, controle);
 }
 
 } // namespace

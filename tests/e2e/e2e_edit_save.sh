@@ -7,8 +7,8 @@
 # Usage: e2e_edit_save.sh PATH/TO/vireclat PATH/TO/vireclat-cli
 set -u
 
-# shellcheck source=../support/xvfb.sh
-source "$(dirname "$0")/../support/xvfb.sh"
+# shellcheck source=../support/e2e.sh
+source "$(dirname "$0")/../support/e2e.sh"
 
 APP=${1:?usage: $0 VIRECLAT VIRECLAT_CLI}
 CLI=${2:?usage: $0 VIRECLAT VIRECLAT_CLI}
@@ -52,20 +52,12 @@ cleanup() {
     if ((status != 0 && status != 77)) && [[ -z $FAILED ]]; then
         echo "e2e_edit_save: ÉCHEC : arrêt inattendu (code $status) à ${SECONDS} s, étape « $STEP »" >&2
     fi
-    # Only the processes this script started.
-    stop_app
-    stop_private_xvfb
-    [[ -n $WORK ]] && rm -rf "$WORK"
+    e2e_cleanup
 }
 trap cleanup EXIT
 trap 'fail "interrompu par un signal"' INT TERM HUP
 
-for tool in Xvfb xdotool; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "e2e_edit_save: IGNORÉ : $tool manquant (voir scripts/install-deps.sh)" >&2
-        exit 77
-    fi
-done
+e2e_needs e2e_edit_save
 [[ -x $APP ]] || fail "éditeur introuvable : $APP"
 [[ -x $CLI ]] || fail "outil en ligne de commande introuvable : $CLI"
 # The editor runs from the fixture's folder, so relative paths would no longer hold.
@@ -87,11 +79,9 @@ wait_for() {
     done
 }
 
-# Digits and lower case only: the path is typed, and typing it must not depend on Shift.
-WORK="${TMPDIR:-/tmp}/vireclat-e2e-$$-$RANDOM$RANDOM"
-mkdir -m 700 "$WORK" || { WORK=; fail "mkdir"; }
-mkdir -p "$WORK/home" "$WORK/wine" "$WORK/game" "$WORK/runtime"
-chmod 700 "$WORK/runtime"
+# The path is typed in the file dialog: e2e_work makes it without capitals.
+e2e_work edit
+mkdir -p "$WORK/wine" "$WORK/game"
 
 # --- The fixture: the stock data in the game's own layout --------------------------------------
 
@@ -154,9 +144,7 @@ start_app() {
     step "démarrage de l'éditeur $*"
     (
         cd "$WORK/game" || exit 1
-        exec env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$WORK/home" WINEPREFIX="$WORK/wine" \
-            XDG_CONFIG_HOME="$WORK/home/.config" XDG_RUNTIME_DIR="$WORK/runtime" \
-            LANG=C.UTF-8 LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb "$APP" "$@"
+        exec_isolated WINEPREFIX="$WORK/wine" LANG=C.UTF-8 LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb "$APP" "$@"
     ) >"$WORK/app.log" 2>&1 &
     APP_PID=$!
 }

@@ -6,8 +6,8 @@
 # Usage: e2e_langue.sh PATH/TO/vireclat
 set -u
 
-# shellcheck source=../support/xvfb.sh
-source "$(dirname "$0")/../support/xvfb.sh"
+# shellcheck source=../support/e2e.sh
+source "$(dirname "$0")/../support/e2e.sh"
 
 APP=${1:?usage: $0 VIRECLAT}
 WAIT=${VIRECLAT_E2E_WAIT:-60}
@@ -21,33 +21,14 @@ fail() {
     exit 1
 }
 
-arreter() {
-    if [[ -n $APP_PID ]]; then
-        kill "$APP_PID" 2>/dev/null
-        wait "$APP_PID" 2>/dev/null
-        APP_PID=
-    fi
-}
-
-cleanup() {
-    arreter
-    stop_private_xvfb
-    [[ -n $WORK ]] && rm -rf "$WORK"
-}
-trap cleanup EXIT
+trap e2e_cleanup EXIT
 trap 'fail "interrompu par un signal"' INT TERM HUP
 
-for tool in Xvfb xdotool; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "e2e_langue: IGNORÉ : $tool manquant (voir scripts/install-deps.sh)" >&2
-        exit 77
-    fi
-done
+e2e_needs e2e_langue
 [[ -x $APP ]] || fail "éditeur introuvable : $APP"
 
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/vireclat-e2e-langue-XXXXXX") || fail "mktemp"
-mkdir -p "$WORK/home/.config/Vireclat" "$WORK/runtime"
-chmod 700 "$WORK/runtime"
+e2e_work langue
+mkdir -p "$WORK/home/.config/Vireclat"
 start_private_xvfb e2e_langue 1280x1024x24
 
 # demarrer SETTINGS TITLE [OPTION...]: SETTINGS is the saved "langue" value ("" for none); the error box must
@@ -57,8 +38,7 @@ demarrer() {
     shift 2
     rm -f "$WORK/home/.config/Vireclat/vireclat.conf"
     [[ -n $reglage ]] && printf '[General]\nlangue=%s\n' "$reglage" >"$WORK/home/.config/Vireclat/vireclat.conf"
-    env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" \
-        XDG_RUNTIME_DIR="$WORK/runtime" "$APP" "$@" "$WORK/absent.cfg" >"$WORK/app.log" 2>&1 &
+    exec_isolated "$APP" "$@" "$WORK/absent.cfg" >"$WORK/app.log" 2>&1 &
     APP_PID=$!
     local deadline=$((SECONDS + WAIT))
     until xdotool search --pid "$APP_PID" --name "^Vireclat - (Erreur|Error)\$" >/dev/null 2>&1; do
@@ -68,7 +48,7 @@ demarrer() {
     done
     xdotool search --pid "$APP_PID" --name "^$titre\$" >/dev/null 2>&1 ||
         fail "réglage « $reglage », options « $* » : la boîte n'est pas « $titre »"
-    arreter
+    stop_app
     # The command line never changes the saved choice.
     if [[ -n $reglage ]]; then
         grep -qx "langue=$reglage" "$WORK/home/.config/Vireclat/vireclat.conf" || fail "réglage « $reglage » changé"

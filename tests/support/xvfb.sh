@@ -45,6 +45,7 @@ stop_app() {
     if [[ -n ${APP_PID:-} ]]; then
         kill "$APP_PID" 2>/dev/null
         wait "$APP_PID" 2>/dev/null
+        APP_PID=
     fi
 }
 

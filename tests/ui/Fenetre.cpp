@@ -190,6 +190,13 @@ Fenetre::Fenetre()
 
 Fenetre::~Fenetre() = default;
 
+FichierOuvert::FichierOuvert(const std::string& texte)
+{
+    testsupport::ecrireOctets(f, texte);
+    w.f->ouvrirChemin(f);
+    QTest::qWait(20);
+}
+
 void Fenetre::ouvrirTexte(const std::string& texte)
 {
     std::istringstream s(texte);

@@ -104,4 +104,13 @@ struct Fenetre {
     vireclat::Modele::CAISSE& caisse(const std::string& id) const;
 };
 
+// A window with `texte` open from h.cfg in a folder of its own, the open settled; every dialog is the real one.
+struct FichierOuvert {
+    explicit FichierOuvert(const std::string& texte);
+    testsupport::DossierTemp d;
+    std::string f = d / "h.cfg";
+    Fenetre w;
+    Repondeur r{Repondeur::Reels};
+};
+
 } // namespace testui

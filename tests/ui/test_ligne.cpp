@@ -15,8 +15,6 @@
 #include <string>
 
 using namespace testui;
-using testsupport::DossierTemp;
-using testsupport::ecrireOctets;
 using testsupport::lireOctets;
 using testsupport::texteStock;
 
@@ -40,17 +38,8 @@ void taper(QLineEdit* e, const char* texte)
 }
 
 // The window with the game's file open from disk, its hidden sheets and the filter built.
-struct Ouvert {
-    DossierTemp d;
-    std::string f = d / "h.cfg";
-    Fenetre w;
-    Repondeur r{Repondeur::Reels};
-    Ouvert()
-    {
-        ecrireOctets(f, texteStock());
-        w.f->ouvrirChemin(f);
-        QTest::qWait(20);
-    }
+struct Ouvert : FichierOuvert {
+    Ouvert() : FichierOuvert(texteStock()) {}
     TForm1& fenetre() const { return *w.f; }
     vcl::TEdit* filtre() const { return w.controle<vcl::TEdit>("EditFiltre"); }
     // What the writer would write now.

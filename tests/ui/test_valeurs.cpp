@@ -8,8 +8,6 @@
 #include <gtest/gtest.h>
 
 using namespace testui;
-using testsupport::DossierTemp;
-using testsupport::ecrireOctets;
 using testsupport::lireOctets;
 
 namespace {
@@ -29,17 +27,8 @@ void attendre()
     QTest::qWait(150);
 }
 
-// A window with h.cfg open.
-struct Ouvert {
-    DossierTemp d;
-    std::string f = d / "h.cfg";
-    Fenetre w;
-    Repondeur r{Repondeur::Reels};
-    Ouvert()
-    {
-        ecrireOctets(f, kFichier);
-        w.f->ouvrirChemin(f);
-    }
+struct Ouvert : FichierOuvert {
+    Ouvert() : FichierOuvert(kFichier) {}
     TGTAEdit* boite(const char* nom) const { return w.controle<TGTAEdit>(nom); }
     void ctrlS()
     {
