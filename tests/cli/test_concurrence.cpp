@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <latch>
 #include <thread>
 #ifndef _WIN32
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -53,9 +53,16 @@ TEST(CliConcurrency, TwoSetsOnOneFileAtOnceKeepBothChanges)
     const std::string attendu = sauvegardeAvec(true, true);
     const std::vector<std::string> commandes[2] = {{"set", h, "ADMIRAL", "fMass=1700.5", "-o", h},
                                                    {"set", h, "BF400", "MaxLean=45.5", "-o", h}};
+    // Without the lock a change was lost in most rounds, so a few rounds show it. Under Wine on a loaded machine
+    // each program takes seconds to start: after two minutes the rounds stop once there have been ten.
     constexpr int kTours = 50;
+    constexpr int kToursAuMoins = 10;
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     int perdus = 0;
-    for (int tour = 0; tour < kTours; ++tour) {
+    int tours = 0;
+    for (int tour = 0; tour < kTours; ++tour, ++tours) {
+        if (tour >= kToursAuMoins && std::chrono::steady_clock::now() > limite)
+            break;
         ecrireOctets(h, stockJeu());
         clitest::Resultat r[2];
         std::latch depart(2);
@@ -71,7 +78,7 @@ TEST(CliConcurrency, TwoSetsOnOneFileAtOnceKeepBothChanges)
             EXPECT_EQ(ri.code, 0) << "round " << tour << ": " << ri.erreurs;
         perdus += lireOctets(h) != attendu;
     }
-    EXPECT_EQ(perdus, 0) << perdus << " of " << kTours << " rounds lost a change";
+    EXPECT_EQ(perdus, 0) << perdus << " of " << tours << " rounds lost a change";
 }
 
 } // namespace
