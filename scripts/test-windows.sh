@@ -100,4 +100,10 @@ if $build_only; then
   ls "$dir/build"/vireclat-*-setup.exe "$dir/build"/vireclat-*-windows-x64.zip 2>/dev/null || true
   exit 0
 fi
-ctest --test-dir "$dir/build" --output-on-failure -j "$(nproc)"
+ctest --test-dir "$dir/build" --output-on-failure -j "$(nproc)" && exit 0
+# Under Wine on a loaded machine a test program now and then fails to start at all (no output, a few hundredths
+# of a second; CreateProcess failing in a test's own child). Those are run once more, alone; anything that fails
+# again fails the lane, and the first failures stay printed above.
+echo "Windows lane: these tests failed; running them once more:" >&2
+sed 's/^[0-9]*:/  /' "$dir/build/Testing/Temporary/LastTestsFailed.log" >&2
+ctest --test-dir "$dir/build" --output-on-failure --rerun-failed
