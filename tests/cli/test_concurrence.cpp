@@ -8,7 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <latch>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #ifndef _WIN32
 #include <atomic>
@@ -28,6 +29,26 @@ using testsupport::ecrireOctets;
 using testsupport::lireOctets;
 
 namespace {
+
+// Lets threads through together once all have arrived. Not std::latch: with MinGW's libstdc++ (GCC 12) its
+// atomic wait now and then misses the last arrival's wake-up, and a thread then waits for ever.
+class Depart {
+public:
+    explicit Depart(int nombre) : restants_(nombre) {}
+    void arriverEtAttendre()
+    {
+        std::unique_lock verrou(mutex_);
+        if (--restants_ == 0)
+            tous_.notify_all();
+        else
+            tous_.wait(verrou, [this] { return restants_ == 0; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable tous_;
+    int restants_;
+};
 
 const std::string& stockJeu()
 {
@@ -65,11 +86,11 @@ TEST(CliConcurrency, TwoSetsOnOneFileAtOnceKeepBothChanges)
             break;
         ecrireOctets(h, stockJeu());
         clitest::Resultat r[2];
-        std::latch depart(2);
+        Depart depart(2);
         std::thread fils[2];
         for (int i = 0; i < 2; ++i)
             fils[i] = std::thread([&, i] {
-                depart.arrive_and_wait();
+                depart.arriverEtAttendre();
                 r[i] = lancer(commandes[i]);
             });
         for (auto& f : fils)
