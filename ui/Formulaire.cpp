@@ -204,7 +204,7 @@ void TForm1::aider(const std::vector<Aide>& aides, const R& record, const std::a
 
 void TForm1::aiderVehicule()
 {
-    aider(aidesCaisse, *caisseCourante, champsCaisse, categorie.genre);
+    aider(vueDe(vireclat::Genre::Voiture).aides, *caisseCourante, champsCaisse, categorie.genre);
     vue().aider(*this);
 }
 
@@ -236,25 +236,24 @@ vireclat::Modele::CAISSE* caisseDuRecord(R& r)
 
 } // namespace
 
-template <class R, vireclat::Genre genre, auto champs, auto table, auto curseur, auto edits, auto aides>
-constexpr TForm1::Vue TForm1::faireVue(vcl::TTabSheet* TForm1::*feuille, const std::vector<ui::LigneFeuille>* lignes)
+template <class R, vireclat::Genre genre, auto champs, auto table, auto curseur>
+TForm1::Vue TForm1::faireVue(vcl::TTabSheet* TForm1::*feuille, const std::vector<ui::LigneFeuille>* lignes)
 {
     constexpr bool voiture = std::is_same_v<R, CAISSE>;
     Vue v{};
     v.genre = genre;
     v.feuille = feuille;
-    v.aides = aides;
+    v.edits.assign(champs->size(), nullptr);
+    v.aides.assign(champs->size(), {});
     v.lignes = lignes;
-    v.preparer = [](TForm1& f) {
-        (f.*edits).assign(champs->size(), nullptr);
-        (f.*aides).assign(champs->size(), {});
-    };
     v.remplir = [](TForm1& f, vcl::TTabSheet* page, const std::vector<ui::LigneFeuille>& rangees) {
-        f.remplirFeuille(page, rangees, nomsDesColonnes(*champs), f.*edits, f.*aides);
+        Vue& moi = f.vueDe(genre);
+        f.remplirFeuille(page, rangees, nomsDesColonnes(*champs), moi.edits, moi.aides);
     };
     v.finir = [](TForm1& f) {
-        nommer(f.*aides, *champs);
-        regler(f.*edits, genre);
+        const Vue& moi = f.vueDe(genre);
+        nommer(moi.aides, *champs);
+        regler(moi.edits, genre);
     };
     v.nomColonne = [](std::size_t colonne) { return (*champs)[std::min(colonne, champs->size() - 1)].nom; };
     v.lister = [](TForm1& f, const QString& filtre) {
@@ -277,13 +276,13 @@ constexpr TForm1::Vue TForm1::faireVue(vcl::TTabSheet* TForm1::*feuille, const s
     v.lier = [](TForm1& f) {
         if constexpr (!voiture) {
             R& r = *(f.*curseur)->second;
-            lier(f.*edits, r, *champs);
+            lier(f.vueDe(genre).edits, r, *champs);
         }
     };
     v.aider = [](TForm1& f) {
         if constexpr (!voiture) {
             const R& r = *(f.*curseur)->second;
-            aider(f.*aides, r, *champs, genre);
+            aider(f.vueDe(genre).aides, r, *champs, genre);
         }
     };
     v.reinitialiser = [](TForm1& f, const std::string& id) {
@@ -299,16 +298,19 @@ constexpr TForm1::Vue TForm1::faireVue(vcl::TTabSheet* TForm1::*feuille, const s
     return v;
 }
 
-const std::array<TForm1::Vue, 4> TForm1::vues = {
-    faireVue<CAISSE, vireclat::Genre::Voiture, &TForm1::champsCaisse, &TForm1::mapCaisse, &TForm1::itCaisse,
-             &TForm1::editsCaisse, &TForm1::aidesCaisse>(nullptr, nullptr),
-    faireVue<MOTO, vireclat::Genre::Moto, &TForm1::champsMoto, &TForm1::mapMoto, &TForm1::itMoto, &TForm1::editsMoto,
-             &TForm1::aidesMoto>(&TForm1::TabSheetMoto, &ui::lignesMoto),
-    faireVue<AVION, vireclat::Genre::Avion, &TForm1::champsAvion, &TForm1::mapAvion, &TForm1::itAvion,
-             &TForm1::editsAvion, &TForm1::aidesAvion>(&TForm1::TabSheetAvion, &ui::lignesAvion),
-    faireVue<BATEAU, vireclat::Genre::Bateau, &TForm1::champsBateau, &TForm1::mapBateau, &TForm1::itBateau,
-             &TForm1::editsBateau, &TForm1::aidesBateau>(&TForm1::TabSheetBateau, &ui::lignesBateau),
-};
+std::array<TForm1::Vue, 4> TForm1::faireVues()
+{
+    return {
+        faireVue<CAISSE, vireclat::Genre::Voiture, &TForm1::champsCaisse, &TForm1::mapCaisse, &TForm1::itCaisse>(
+            nullptr, nullptr),
+        faireVue<MOTO, vireclat::Genre::Moto, &TForm1::champsMoto, &TForm1::mapMoto, &TForm1::itMoto>(
+            &TForm1::TabSheetMoto, &ui::lignesMoto),
+        faireVue<AVION, vireclat::Genre::Avion, &TForm1::champsAvion, &TForm1::mapAvion, &TForm1::itAvion>(
+            &TForm1::TabSheetAvion, &ui::lignesAvion),
+        faireVue<BATEAU, vireclat::Genre::Bateau, &TForm1::champsBateau, &TForm1::mapBateau, &TForm1::itBateau>(
+            &TForm1::TabSheetBateau, &ui::lignesBateau),
+    };
+}
 
 // ---------------------------------------------------------------------------------------------------------------
 // Sheets and menu
@@ -396,8 +398,6 @@ void TForm1::construireFormulaire()
     TabSheetBateau = nouvelleFeuille("TabSheetBateau", QT_TRANSLATE_NOOP("TForm1", "Bateau"));
     TabSheetMoto = nouvelleFeuille("TabSheetMoto", QT_TRANSLATE_NOOP("TForm1", "Moto"));
 
-    for (const Vue& v : vues)
-        v.preparer(*this);
     // Only the sheet on screen now; the others once the window shows (remplirFeuillesCachees).
     const Vue& voitures = vueDe(vireclat::Genre::Voiture);
     voitures.remplir(*this, TabSheetGeneral, ui::lignesGeneral);

@@ -210,9 +210,10 @@ void TForm1::afficher()
 
     // Car-line columns in order: edit boxes, the type lists after column 15, the ABS box at column 20 and the
     // light lists after the flags columns, which come last.
+    const Vue& voitures = vueDe(vireclat::Genre::Voiture);
     for (std::size_t i = 0; i < champsCaisse.size(); ++i) {
         const auto membre = champsCaisse[i].membre;
-        if (TGTAEdit* e = editsCaisse[i]) {
+        if (TGTAEdit* e = voitures.edits[i]) {
             PROP& p = c.*membre;
             e->init(&p.origine, &p.valeur);
         } else if (const Enumere* liste = enumereDe(membre)) {
@@ -234,9 +235,10 @@ void TForm1::marquerAutres()
 {
     if (!caisseCourante)
         return;
+    const Vue& voitures = vueDe(vireclat::Genre::Voiture);
     for (std::size_t i = 0; i < champsCaisse.size(); ++i) {
-        const Aide& a = aidesCaisse[i];
-        if (!a.controle || editsCaisse[i])
+        const Aide& a = voitures.aides[i];
+        if (!a.controle || voitures.edits[i])
             continue;
         const PROP& p = caisseCourante->*champsCaisse[i].membre;
         const QString raison = raisonHorsSorte(vireclat::Genre::Voiture, i, p.valeur, p.origine);
@@ -355,7 +357,7 @@ void TForm1::signaler(const QString& texte, bool erreur)
 
 QString TForm1::libelleDe(vireclat::Genre genre, std::size_t colonne) const
 {
-    const auto& a = this->*vueDe(genre).aides;
+    const auto& a = vueDe(genre).aides;
     if (colonne < a.size() && a[colonne].libelle) {
         QString texte = a[colonne].libelle->text().trimmed();
         if (texte.endsWith(QLatin1Char(':')))
@@ -396,7 +398,7 @@ void TForm1::montrerValeur(const std::string& vehicule, vireclat::Genre genre, s
             }
     }
 
-    const auto& a = this->*vueDe(genre).aides;
+    const auto& a = vueDe(genre).aides;
     QWidget* controle = colonne < a.size() ? a[colonne].controle : nullptr;
     if (!controle) {
         // A flag word has one box per bit: its sheet is shown.

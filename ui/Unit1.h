@@ -205,13 +205,16 @@ private:
     void placerCommeAvant();
 
     // One row per kind of vehicle, in the tree's order: where the window keeps that kind's records and controls,
-    // so that a kind is one row (Unit1.cpp).
+    // so that a kind is one row (Formulaire.cpp).
     struct Vue {
         vireclat::Genre genre;
         // The kind's own sheet, shown after the car sheets; null for cars.
         vcl::TTabSheet* TForm1::*feuille;
-        // The controls and labels of the kind's own record's fields.
-        std::vector<Aide> TForm1::*aides;
+        // The edit boxes of the kind's own record's fields, by field index (null where the field has another
+        // control), sized to the record before any sheet is filled.
+        std::vector<TGTAEdit*> edits;
+        // Every field's control and label, by field index (null where the field has no control).
+        std::vector<Aide> aides;
         // The name of a column of the kind's own record; the last one's past the end.
         const char* (*nomColonne)(std::size_t colonne);
         // Adds to the vehicle list the identifiers of the kind's map that hold `filtre`.
@@ -232,23 +235,20 @@ private:
         bool (*reinitialiser)(TForm1&, const std::string& id);
         // The rows of the kind's own sheet; null for cars, whose record fills two sheets.
         const std::vector<ui::LigneFeuille>* lignes;
-        // Sizes the kind's edit boxes and help to its record, before any sheet is filled.
-        void (*preparer)(TForm1&);
         // Puts the controls of `lignes` on `feuille`, for fields of the kind's own record.
         void (*remplir)(TForm1&, vcl::TTabSheet* feuille, const std::vector<ui::LigneFeuille>& lignes);
         // Once its sheets are filled: names the controls after their columns and sets the edit boxes' rules.
         void (*finir)(TForm1&);
     };
-    template <class R, vireclat::Genre genre, auto champs, auto table, auto curseur, auto edits, auto aides>
-    static constexpr Vue faireVue(vcl::TTabSheet* TForm1::*feuille, const std::vector<ui::LigneFeuille>* lignes);
-    static const std::array<Vue, 4> vues;
-    static const Vue& vueDe(vireclat::Genre genre) { return vues[static_cast<std::size_t>(genre)]; }
+    template <class R, vireclat::Genre genre, auto champs, auto table, auto curseur>
+    static Vue faireVue(vcl::TTabSheet* TForm1::*feuille, const std::vector<ui::LigneFeuille>* lignes);
+    static std::array<Vue, 4> faireVues();
+    // Each window's own rows: they hold its controls.
+    std::array<Vue, 4> vues = faireVues();
+    Vue& vueDe(vireclat::Genre genre) { return vues[static_cast<std::size_t>(genre)]; }
+    const Vue& vueDe(vireclat::Genre genre) const { return vues[static_cast<std::size_t>(genre)]; }
     const Vue& vue() const { return vueDe(categorie.genre); }
 
-    // Edit boxes by field index of their record (null where the field has another control).
-    std::vector<TGTAEdit*> editsCaisse, editsMoto, editsAvion, editsBateau;
-    // Every field's control and label by field index (null where the field has no control).
-    std::vector<Aide> aidesCaisse, aidesMoto, aidesAvion, aidesBateau;
     bool feuillesCachees_ = false;
     // The left column, which gets the filter once the window shows.
     QVBoxLayout* gauche_ = nullptr;

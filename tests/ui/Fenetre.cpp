@@ -190,11 +190,13 @@ Fenetre::Fenetre()
 
 Fenetre::~Fenetre() = default;
 
-FichierOuvert::FichierOuvert(const std::string& texte)
+FichierOuvert::FichierOuvert(const std::string& texte, std::optional<Saisie> saisie)
 {
     testsupport::ecrireOctets(f, texte);
     w.f->ouvrirChemin(f);
     QTest::qWait(20);
+    if (saisie)
+        w.taper(saisie->boite, saisie->texte);
 }
 
 void Fenetre::ouvrirTexte(const std::string& texte)
@@ -234,6 +236,15 @@ void Fenetre::choisir(const std::string& id)
     f->ListBox1->scrollToItem(trouves[0]);
     const QRect r = f->ListBox1->visualItemRect(trouves[0]);
     QTest::mouseClick(f->ListBox1->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+void Fenetre::taper(const char* boite, const char* texte)
+{
+    auto* e = controle<TGTAEdit>(boite);
+    ASSERT_NE(e, nullptr) << boite;
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, texte);
 }
 
 QStringList Fenetre::feuilles() const

@@ -14,6 +14,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,8 @@ struct Fenetre {
     void categorie(int index);
     // Selects a vehicle of the list with the mouse.
     void choisir(const std::string& id);
+    // Types `texte` over the whole text of the edit box named `boite`, as the user does.
+    void taper(const char* boite, const char* texte);
     template <class T>
     T* controle(const char* nom) const
     {
@@ -104,9 +107,16 @@ struct Fenetre {
     vireclat::Modele::CAISSE& caisse(const std::string& id) const;
 };
 
+// A text typed into an edit box.
+struct Saisie {
+    const char* boite;
+    const char* texte;
+};
+
 // A window with `texte` open from h.cfg in a folder of its own, the open settled; every dialog is the real one.
+// With a `saisie`, it is then typed in and left unsaved.
 struct FichierOuvert {
-    explicit FichierOuvert(const std::string& texte);
+    explicit FichierOuvert(const std::string& texte, std::optional<Saisie> saisie = std::nullopt);
     testsupport::DossierTemp d;
     std::string f = d / "h.cfg";
     Fenetre w;

@@ -11,9 +11,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 using namespace testui;
-using testsupport::DossierTemp;
 using testsupport::ecrireOctets;
 using testsupport::lireOctets;
 
@@ -55,13 +55,6 @@ void renommeDessus(const std::string& f)
     fs::rename(f + ".tmp", f);
 }
 
-void taper(TGTAEdit* e, const char* texte)
-{
-    e->setFocus();
-    e->selectAll();
-    QTest::keyClicks(e, texte);
-}
-
 // Lets the event loop run what is posted to it, such as the check the window makes when it becomes active.
 void attendre()
 {
@@ -80,18 +73,11 @@ void revenir(Fenetre& w)
 }
 
 // A window with h.cfg open, ADMIRAL's mass typed in but not saved.
-struct Ouvert {
-    DossierTemp d;
-    std::string f = d / "h.cfg";
-    Fenetre w;
-    Repondeur r{Repondeur::Reels};
+struct Ouvert : FichierOuvert {
     explicit Ouvert(bool editer = true)
+        : FichierOuvert("ADMIRAL 1.0\r\n", editer ? std::optional<Saisie>({"EditfMass", "2.5"}) : std::nullopt)
     {
-        ecrireOctets(f, "ADMIRAL 1.0\r\n");
-        w.f->ouvrirChemin(f);
         EXPECT_EQ(w.f->Caption(), "Vireclat V1.0b - Ouverture de : h.cfg");
-        if (editer)
-            taper(w.controle<TGTAEdit>("EditfMass"), "2.5");
     }
     // Whether the window's save is in the file: ADMIRAL's line with the mass typed in.
     bool sauve(const std::string& chemin) const { return lireOctets(chemin).find("ADMIRAL 2.5 ") != std::string::npos; }
@@ -151,7 +137,7 @@ TEST(ChangedOnDisk, SaveAsksBeforeWritingOverAnotherProgramsChange)
 
         // Once written over, the file is the window's own again: the next save asks nothing.
         if (c.ecrit) {
-            taper(o.w.controle<TGTAEdit>("EditfMass"), "3.5");
+            o.w.taper("EditfMass", "3.5");
             o.ctrlS();
             EXPECT_EQ(o.r.messages.size(), 1u);
             EXPECT_NE(lireOctets(o.f).find("ADMIRAL 3.5 "), std::string::npos);
@@ -164,7 +150,7 @@ TEST(ChangedOnDisk, NothingIsAskedWhenOnlyTheWindowWroteTheFile)
     Ouvert o;
     o.ctrlS();
     EXPECT_TRUE(o.sauve(o.f));
-    taper(o.w.controle<TGTAEdit>("EditfMass"), "3.5");
+    o.w.taper("EditfMass", "3.5");
     o.ctrlS();
     o.ctrlS();
     revenir(o.w);

@@ -1,6 +1,7 @@
 #include "Fenetre.h"
 #include "Fixtures.h"
 #include "data/TexteFichier.h"
+#include "ui/Traduction.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -979,6 +980,54 @@ TEST_F(Files, AfterASaveTheShownBikePlaneOrBoatIsReset)
         EXPECT_EQ(e->Font()->Color(), vcl::clBlack) << c.boite;
         EXPECT_TRUE(fenetre.f->modifie()) << c.boite;
         EXPECT_TRUE(r.messages.empty()) << c.boite;
+    }
+}
+
+// The save walks the selection cursors too: switching the language afterwards still gives the vehicle shown its
+// help in the new language, whatever its kind.
+TEST_F(Files, AfterASaveALanguageSwitchTranslatesTheShownVehiclesHelp)
+{
+    struct Cas {
+        int categorie;
+        const char* id;
+        const char* boite; // a box of the kind's own sheet
+        const char* aide; // its help in English
+        const char* masse; // the help of the mass box, on the car sheet
+    } cas[] = {
+        {0, "ADMIRAL", "EditfMass", "fMass — stock value: 1650.0 — stock cars: from 100.0 to 25500.0",
+         "fMass — stock value: 1650.0 — stock cars: from 100.0 to 25500.0"},
+        {1, "BF400", "EditMaxLean", "MaxLean — stock value: 40.0 — stock bikes: from 30.0 to 55.0",
+         "fMass — stock value: 500.0 — stock bikes: from 100.0 to 800.0"},
+        {2, "SEAPLANE", "EditThrust", "Thrust — stock value: 0.5 — stock planes: from 0.20 to 1.1",
+         "fMass — stock value: 5000.0 — stock planes: from 100.0 to 60000.0"},
+        {3, "SEAPLANE", "EditThrustY", "ThrustY — stock value: 0.50 — stock boats: from 0.35 to 0.95",
+         "fMass — stock value: 5000.0 — stock boats: from 800.0 to 5000.0"},
+    };
+    const std::string h = d / "h.cfg";
+    for (const auto& c : cas) {
+        ecrireOctets(h, texteStock());
+        Fenetre fenetre;
+        Repondeur r;
+        fenetre.ouvrirFichier(h, r);
+        fenetre.categorie(c.categorie);
+        fenetre.choisir(c.id);
+        taper(fenetre.controle<TGTAEdit>("EditfMass"), "7.5");
+        fenetre.raccourci(Qt::Key_S);
+        ASSERT_FALSE(fenetre.f->modifie()) << c.id;
+
+        // Through the menu, as the user does; the widgets hear of it through the event loop.
+        struct EnFrancaisEnsuite {
+            ~EnFrancaisEnsuite()
+            {
+                appliquerLangue(Langue::francais);
+                QApplication::processEvents();
+            }
+        } ensuite;
+        fenetre.f->Anglais1->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(fenetre.controle<TGTAEdit>(c.boite)->toolTip(), QString::fromUtf8(c.aide)) << c.id;
+        EXPECT_EQ(fenetre.controle<TGTAEdit>("EditfMass")->toolTip(), QString::fromUtf8(c.masse)) << c.id;
+        EXPECT_TRUE(r.messages.empty()) << c.id;
     }
 }
 
