@@ -19,14 +19,21 @@ void ajouter(std::vector<ChampNomme>& out, Genre g, R& r, const std::array<Model
         out.push_back({champs[i].nom, g, i, &(r.*champs[i].membre)});
 }
 
+RefusAffectation refuser(Refus r, std::string champ, std::string texte, Phrase raison)
+{
+    std::string francais = enFrancais(raison);
+    return {r, std::move(champ), std::move(texte), std::move(francais), std::move(raison)};
+}
+
 RefusAffectation vehiculeInconnu(const std::string& vehicule)
 {
-    return {Refus::vehiculeInconnu, "", vehicule, "aucun véhicule " + citer(vehicule) + " dans les données"};
+    return refuser(Refus::vehiculeInconnu, "", vehicule, phrase(Texte::vehiculeInconnu, {citation(vehicule)}));
 }
 
 RefusAffectation champInconnu(const std::string& champ, const std::string& texte, const std::string& vehicule)
 {
-    return {Refus::champInconnu, champ, texte, "pas de colonne " + citer(champ) + " pour " + citer(vehicule)};
+    return refuser(Refus::champInconnu, champ, texte,
+                   phrase(Texte::champInconnu, {citation(champ), citation(vehicule)}));
 }
 
 std::vector<ChampNomme>::const_iterator trouver(const std::vector<ChampNomme>& champs, std::string_view nom)
@@ -98,28 +105,31 @@ std::vector<RefusAffectation> preparer(Modele& m, const std::string& vehicule,
     std::set<std::string_view> vus;
     for (const Affectation& a : changements) {
         const auto c = trouver(champs, a.champ);
-        auto refuser = [&](Refus r, std::string raison) { refus.push_back({r, a.champ, a.texte, std::move(raison)}); };
+        auto refuserCe = [&](Refus r, Texte t, std::vector<Phrase> p) {
+            refus.push_back(refuser(r, a.champ, a.texte, phrase(t, std::move(p))));
+        };
         if (c == champs.end()) {
             refus.push_back(champInconnu(a.champ, a.texte, vehicule));
             continue;
         }
-        const std::string nom(c->nom);
+        const Phrase nom = tel(std::string(c->nom));
         // Two texts for one value in one request is a mistake in the script, not an order to follow.
         if (!vus.insert(c->nom).second) {
-            refuser(Refus::champRepete, nom + " donné plus d'une fois");
+            refuserCe(Refus::champRepete, Texte::champRepete, {nom});
             continue;
         }
         if (a.texte.empty()) {
-            refuser(Refus::valeurVide, nom + " : valeur vide");
+            refuserCe(Refus::valeurVide, Texte::valeurVide, {nom});
             continue;
         }
         if (std::any_of(a.texte.begin(), a.texte.end(), estBlanc)) {
-            refuser(Refus::valeurAvecBlancs, nom + " " + citer(a.texte) + " : valeur avec des blancs");
+            refuserCe(Refus::valeurAvecBlancs, Texte::valeurAvecBlancs, {nom, citation(a.texte)});
             continue;
         }
         if (!forcer)
-            if (const char* pourquoi = horsSorte(c->genre, c->colonne, a.texte, c->prop->origine)) {
-                refuser(Refus::horsSorte, nom + " " + citer(a.texte) + " " + pourquoi);
+            if (horsSorte(c->genre, c->colonne, a.texte, c->prop->origine)) {
+                refuserCe(Refus::horsSorte, Texte::horsSorte,
+                          {nom, citation(a.texte), phrase(textePourquoiHorsSorte(sorteDe(c->genre, c->colonne)))});
                 continue;
             }
         aFaire.emplace_back(c->prop, &a.texte);
@@ -172,13 +182,23 @@ std::vector<RefusAffectation> verifierAffectations(Modele& m, const std::string&
     return preparer(m, vehicule, changements, forcer, aFaire);
 }
 
+Phrase phraseLigneDeGenre(Genre genre, bool avecMarqueur)
+{
+    Texte t = Texte::ligneVoiture;
+    switch (genre) {
+    case Genre::Voiture: break;
+    case Genre::Moto: t = Texte::ligneMoto; break;
+    case Genre::Avion: t = Texte::ligneAvion; break;
+    case Genre::Bateau: t = Texte::ligneBateau; break;
+    }
+    if (!avecMarqueur || genre == Genre::Voiture)
+        return phrase(t);
+    return phrase(Texte::ligneMarquee, {phrase(t), tel(std::string(marqueur(genre)))});
+}
+
 std::string ligneDeGenre(Genre genre)
 {
-    std::string s = genre == Genre::Avion ? "ligne d'" : "ligne de ";
-    s += nomGenreFrancais(genre);
-    if (genre != Genre::Voiture)
-        s += " (« " + std::string(marqueur(genre)) + " »)";
-    return s;
+    return enFrancais(phraseLigneDeGenre(genre));
 }
 
 std::optional<std::string> ligneDuVehicule(const Modele& m, Genre genre, const std::string& id)
@@ -230,12 +250,15 @@ bool aUneLigne(const Modele& m, const std::string& id, Genre genre)
 
 LectureLigne lireLigneVehicule(std::string_view texte)
 {
-    auto refus = [](std::string raison) { return LectureLigne{std::nullopt, std::move(raison)}; };
+    auto refus = [](Texte t, std::vector<Phrase> parametres = {}) {
+        Phrase p = phrase(t, std::move(parametres));
+        std::string francais = enFrancais(p);
+        return LectureLigne{std::nullopt, std::move(francais), std::move(p)};
+    };
     if (const auto b = std::find_if(texte.begin(), texte.end(), estBinaire); b != texte.end()) {
         static constexpr char kHex[] = "0123456789ABCDEF";
         const auto u = static_cast<unsigned char>(*b);
-        return refus(std::string("le texte contient un caractère de contrôle (octet 0x") + kHex[u >> 4] +
-                     kHex[u & 0xF] + ") : ce n'est pas une ligne de handling");
+        return refus(Texte::caractereDeControle, {tel({kHex[u >> 4], kHex[u & 0xF]})});
     }
 
     // Split and cut as the reader splits a file; lines that hold only blanks do not count.
@@ -250,37 +273,34 @@ LectureLigne lireLigneVehicule(std::string_view texte)
         coupee = coupee || l.coupee;
     });
     if (lignes == 0)
-        return refus("le texte ne contient aucune ligne de véhicule");
+        return refus(Texte::aucuneLigne);
     if (lignes > 1)
-        return refus("le texte contient " + std::to_string(lignes) +
-                     " lignes, une seule ligne de véhicule est attendue");
+        return refus(Texte::plusieursLignes, {nombre(lignes)});
     if (coupee)
-        return refus("ligne de plus de " + std::to_string(kLigneMax) + " caractères, plus qu'une ligne n'en compte");
+        return refus(Texte::ligneTropLongue, {nombre(kLigneMax)});
 
     const Classement c = classer(seule.texte);
     if (c.sorte == SorteLigne::Ignoree)
-        return refus("c'est un commentaire (« ; »), pas une ligne de véhicule");
+        return refus(Texte::commentaire);
     if (c.sorte == SorteLigne::Anim)
-        return refus("c'est une ligne d'animation (« ^ »), pas une ligne de véhicule");
+        return refus(Texte::ligneAnimation);
     Jetons jetons(seule.texte);
     const EnTete e = lireEnTete(c.genre, jetons);
     if (e.sansIdentifiant)
-        return refus(ligneDeGenre(c.genre) + " sans identifiant");
+        return refus(Texte::sansIdentifiant, {phraseLigneDeGenre(c.genre)});
 
     LigneVehicule l{c.genre, std::string(e.id), {}};
     for (std::string_view t; jetons.lire(t);)
         l.valeurs.emplace_back(t);
     const std::size_t attendues = nombreDeValeurs(c.genre);
     if (l.valeurs.size() != attendues) {
-        const std::size_t ecart =
-            l.valeurs.size() < attendues ? attendues - l.valeurs.size() : l.valeurs.size() - attendues;
-        return refus(ligneDeGenre(c.genre) + " " + citer(l.id) + " : " + std::to_string(l.valeurs.size()) +
-                     " valeurs au lieu de " + std::to_string(attendues) + " (" +
-                     (l.valeurs.size() < attendues ? "il en manque " + std::to_string(ecart)
-                                                   : std::to_string(ecart) + " de trop") +
-                     ")");
+        const bool manque = l.valeurs.size() < attendues;
+        const std::size_t ecart = manque ? attendues - l.valeurs.size() : l.valeurs.size() - attendues;
+        return refus(
+            manque ? Texte::valeursManquantes : Texte::valeursEnTrop,
+            {phraseLigneDeGenre(c.genre), citation(l.id), nombre(l.valeurs.size()), nombre(attendues), nombre(ecart)});
     }
-    return {std::move(l), {}};
+    return {std::move(l), {}, {}};
 }
 
 std::vector<Affectation> affectationsDeLigne(const LigneVehicule& ligne)

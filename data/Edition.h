@@ -67,6 +67,7 @@ struct RefusAffectation {
     std::string champ;
     std::string texte;
     std::string raison;
+    Phrase phrase = {}; // what `raison` says, for a front end that words it in its own language
 };
 
 // The values of `vehicule` that `noms` name, in the writer's order (all of them when `noms` is empty), into
@@ -91,8 +92,10 @@ bool aUneLigne(const Modele& modele, const std::string& id, Genre genre);
 // vehicle has no such line.
 std::optional<std::string> ligneDuVehicule(const Modele& modele, Genre genre, const std::string& id);
 
-// A kind's line as a sentence names it: "ligne de voiture", "ligne d'avion (« $ »)".
+// A kind's line as a sentence names it: "ligne de voiture", "ligne d'avion (« $ »)"; without the special line's
+// marker when `marqueur` is false.
 std::string ligneDeGenre(Genre genre);
+Phrase phraseLigneDeGenre(Genre genre, bool marqueur = true);
 
 // One vehicle line taken from elsewhere (a mod's read-me, a forum post), split as the reader splits it.
 struct LigneVehicule {
@@ -101,10 +104,11 @@ struct LigneVehicule {
     std::vector<std::string> valeurs; // as many as the kind has value columns
 };
 
-// A text read as one vehicle line, or why it is not one (a French sentence).
+// A text read as one vehicle line, or why it is not one (a French sentence, and what it says).
 struct LectureLigne {
     std::optional<LigneVehicule> ligne;
     std::string raison;
+    Phrase phrase = {};
 };
 
 // Reads `texte` as exactly one vehicle line, as the reader reads a file's line: its first character gives its

@@ -165,11 +165,10 @@ ResultatOuverture ouvrirFichier(Modele& modele, const std::string& chemin, Sourc
     r.ignorees = modele.ouvrir(std::string_view(contenu));
     if (chemin != "-")
         r.copieLaissee = systeme::copieLaissee(chemin);
-    if (!r.copieLaissee.empty())
-        r.avertissements.push_back(
-            "un enregistrement de ce fichier a été interrompu : il est peut-être incomplet, et son ancien contenu "
-            "est gardé dans « " +
-            r.copieLaissee + " » (à remettre à sa place si besoin, sinon à supprimer)");
+    if (!r.copieLaissee.empty()) {
+        r.phrasesAvertissements.push_back(phrase(Texte::copieLaissee, {tel(r.copieLaissee)}));
+        r.avertissements.push_back(enFrancais(r.phrasesAvertissements.back()));
+    }
     return r;
 }
 
@@ -318,65 +317,91 @@ Verrou& Verrou::operator=(Verrou&& autre) noexcept
     return *this;
 }
 
+Phrase refusEnregistrement(const ValeurInvalide& v, Auditoire auditoire, const std::string& libelle)
+{
+    // The file's bytes are Latin-1.
+    const Phrase vehicule = tel(v.vehicule, true);
+    const Phrase genre = phrase(texteGenre(v.genre));
+    const Phrase champ = tel(v.champ, true);
+    const bool fenetre = auditoire == Auditoire::fenetre;
+    if (v.defaut == ValeurInvalide::Defaut::ligneTropLongue)
+        return phrase(fenetre ? Texte::refusLigneFenetre : Texte::refusLigneOutil,
+                      {vehicule, genre, nombre(v.longueur), nombre(kLigneMax), champ});
+    if (!fenetre)
+        return phrase(Texte::refusValeurOutil, {vehicule, genre, champ, citation(v.texte)});
+    const Phrase texte = estVide(v.texte) ? phrase(Texte::vide) : tel(v.texte, true);
+    const Phrase nom = libelle.empty() ? champ : phrase(Texte::champEtLibelle, {tel(libelle), champ});
+    return phrase(Texte::refusValeurFenetre, {texte, vehicule, genre, nom});
+}
+
 std::string phraseRefusEnregistrement(const ValeurInvalide& v)
 {
-    const std::string qui = v.vehicule + " (" + std::string(nomGenreFrancais(v.genre)) + ") ";
-    if (v.defaut == ValeurInvalide::Defaut::ligneTropLongue)
-        return qui + ": ligne de " + std::to_string(v.longueur) + " caractères, plus que " + std::to_string(kLigneMax) +
-               " (champ le plus long : " + v.champ + "), enregistrement refusé";
-    return qui + v.champ + " " + citer(v.texte) + " : valeur vide ou avec des blancs, enregistrement refusé";
+    return enFrancais(refusEnregistrement(v, Auditoire::outil));
+}
+
+namespace {
+
+Texte texteErreurFichier(ErreurFichier e)
+{
+    switch (e) {
+    case ErreurFichier::lectureSeule: return Texte::lectureSeule;
+    case ErreurFichier::pasUnFichier: return Texte::pasUnFichier;
+    case ErreurFichier::tropGrand: return Texte::tropGrand;
+    case ErreurFichier::dossierDuLienAbsent: return Texte::dossierDuLienAbsent;
+    case ErreurFichier::valeurInvalide: return Texte::valeurInvalide;
+    case ErreurFichier::ecritureInterrompue: return Texte::ecritureInterrompue;
+    case ErreurFichier::texteUtf16: return Texte::texteUtf16;
+    case ErreurFichier::modifieAilleurs: return Texte::modifieAilleurs;
+    case ErreurFichier::copieImpossible: return Texte::copieImpossible;
+    }
+    return Texte::erreurInconnue;
+}
+
+// Texte::tel for a code it has no text for.
+Texte texteErreurSysteme(int valeur)
+{
+    using E = std::errc;
+    switch (static_cast<E>(valeur)) {
+    case E::no_such_file_or_directory: return Texte::introuvable;
+    case E::not_a_directory: return Texte::pasUnDossier;
+    case E::is_a_directory: return Texte::estUnDossier;
+    case E::permission_denied:
+    case E::operation_not_permitted: return Texte::accesRefuse;
+    case E::read_only_file_system: return Texte::supportEnLectureSeule;
+    case E::no_space_on_device: return Texte::disquePlein;
+    case E::file_too_large: return Texte::limiteDeTaille;
+    case E::device_or_resource_busy:
+    case E::text_file_busy: return Texte::fichierOccupe;
+    case E::filename_too_long: return Texte::nomTropLong;
+    case E::too_many_symbolic_link_levels: return Texte::tropDeLiens;
+    case E::io_error: return Texte::entreeSortie;
+    case E::broken_pipe: return Texte::sortieFermee;
+    case E::bad_file_descriptor: return Texte::sortieInvalide;
+    case E::not_supported: return Texte::pasUnFichier;
+    case E::invalid_argument: return Texte::argumentInvalide;
+    case E::not_enough_memory: return Texte::memoireInsuffisante;
+    case E::too_many_files_open:
+    case E::too_many_files_open_in_system: return Texte::tropDeFichiers;
+    default: break;
+    }
+    return Texte::tel;
+}
+
+} // namespace
+
+Phrase raisonFichier(const std::error_code& erreur)
+{
+    if (erreur.category() == categorieFichier())
+        return phrase(texteErreurFichier(static_cast<ErreurFichier>(erreur.value())));
+    if (erreur.category() == std::generic_category() || erreur.category() == std::system_category())
+        if (const Texte t = texteErreurSysteme(erreur.value()); t != Texte::tel)
+            return phrase(t);
+    return phrase(Texte::erreurSysteme, {tel(std::to_string(erreur.value()))});
 }
 
 std::string raisonEnFrancais(const std::error_code& erreur)
 {
-    if (erreur.category() == categorieFichier()) {
-        switch (static_cast<ErreurFichier>(erreur.value())) {
-        case ErreurFichier::lectureSeule: return "fichier en lecture seule";
-        case ErreurFichier::pasUnFichier: return "ce n'est pas un fichier ordinaire";
-        case ErreurFichier::tropGrand: return "fichier trop gros (plus de 256 Mio), ce n'est pas un fichier handling";
-        case ErreurFichier::dossierDuLienAbsent: return "le lien mène à un dossier qui n'existe pas";
-        case ErreurFichier::valeurInvalide:
-            return "une valeur est vide, contient un blanc ou rend sa ligne trop longue";
-        case ErreurFichier::ecritureInterrompue:
-            return "écriture interrompue, l'ancien contenu n'a pas pu être remis : le fichier est peut-être incomplet, "
-                   "une copie de l'ancien contenu est gardée et sera signalée à son ouverture";
-        case ErreurFichier::texteUtf16:
-            return "c'est du texte UTF-16, que le jeu ne sait pas lire ; rien n'a été changé";
-        case ErreurFichier::modifieAilleurs:
-            return "fichier modifié par un autre programme depuis sa lecture, rien n'est écrit";
-        case ErreurFichier::copieImpossible:
-            return "dossier non modifiable et aucune copie de l'ancien contenu ne peut être gardée ailleurs "
-                   "(~/.local/state), rien n'est écrit";
-        }
-        return "erreur inconnue";
-    }
-    if (erreur.category() == std::generic_category() || erreur.category() == std::system_category()) {
-        using E = std::errc;
-        switch (static_cast<E>(erreur.value())) {
-        case E::no_such_file_or_directory: return "fichier ou dossier introuvable";
-        case E::not_a_directory: return "un élément du chemin n'est pas un dossier";
-        case E::is_a_directory: return "c'est un dossier, pas un fichier";
-        case E::permission_denied:
-        case E::operation_not_permitted: return "accès refusé";
-        case E::read_only_file_system: return "support en lecture seule";
-        case E::no_space_on_device: return "plus de place sur le disque";
-        case E::file_too_large: return "fichier trop grand pour le système (limite de taille atteinte)";
-        case E::device_or_resource_busy:
-        case E::text_file_busy: return "fichier utilisé par un autre programme";
-        case E::filename_too_long: return "nom de fichier trop long";
-        case E::too_many_symbolic_link_levels: return "trop de liens symboliques à suivre";
-        case E::io_error: return "erreur d'entrée-sortie";
-        case E::broken_pipe: return "la sortie a été fermée";
-        case E::bad_file_descriptor: return "sortie fermée ou invalide";
-        case E::not_supported: return "ce n'est pas un fichier ordinaire";
-        case E::invalid_argument: return "argument invalide";
-        case E::not_enough_memory: return "mémoire insuffisante";
-        case E::too_many_files_open:
-        case E::too_many_files_open_in_system: return "trop de fichiers ouverts";
-        default: break;
-        }
-    }
-    return "erreur système " + std::to_string(erreur.value());
+    return enFrancais(raisonFichier(erreur));
 }
 
 } // namespace vireclat

@@ -84,6 +84,7 @@ struct ResultatOuverture {
     // enregistrerFichier): the file may then be incomplete. Empty when there is none.
     std::string copieLaissee;
     std::vector<std::string> avertissements; // French sentences for the user, such as the one about that copy
+    std::vector<Phrase> phrasesAvertissements; // what they say, for a front end that words them its own way
     explicit operator bool() const { return !erreur; }
 };
 
@@ -188,13 +189,18 @@ private:
 std::error_code verrouiller(const std::string& chemin, Verrou& verrou,
                             std::chrono::milliseconds attente = std::chrono::milliseconds::max());
 
-// Short French wording of any file error, ours or the system's: the command line tool's table of reasons. The
-// window words the same codes in its own language, with these French texts as its source (ui/Raisons.cpp).
+// Short wording of any file error, ours or the system's, from the table of texts: the window words it in its own
+// language (ui/Raisons.cpp), raisonEnFrancais in French for the command line tool.
+Phrase raisonFichier(const std::error_code& erreur);
 std::string raisonEnFrancais(const std::error_code& erreur);
 
-// The command line tool's sentence that tells why a value forbids saving (see ResultatEnregistrement::invalides):
-// it leads with the vehicle, as the tool's other messages do, and quotes the value escaped. The window words the
-// same refusal from the same fields (ui/Raisons.cpp).
+// Who hears why a value forbids saving (see ResultatEnregistrement::invalides). The command line tool's sentence
+// leads with the vehicle, as its other messages do, and quotes the value escaped; the window's is a whole sentence
+// that quotes the value as it is and names the field by `libelle` (UTF-8), what its form calls it (none: the
+// column alone).
+enum class Auditoire { outil, fenetre };
+Phrase refusEnregistrement(const ValeurInvalide& v, Auditoire auditoire, const std::string& libelle = {});
+// The command line tool's sentence, in French.
 std::string phraseRefusEnregistrement(const ValeurInvalide& v);
 
 } // namespace vireclat

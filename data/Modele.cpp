@@ -23,15 +23,20 @@ std::string_view nomGenre(Genre g)
     return "car";
 }
 
-std::string_view nomGenreFrancais(Genre g)
+Texte texteGenre(Genre g)
 {
     switch (g) {
-    case Genre::Voiture: return "voiture";
-    case Genre::Moto: return "moto";
-    case Genre::Avion: return "avion";
-    case Genre::Bateau: return "bateau";
+    case Genre::Voiture: return Texte::genreVoiture;
+    case Genre::Moto: return Texte::genreMoto;
+    case Genre::Avion: return Texte::genreAvion;
+    case Genre::Bateau: return Texte::genreBateau;
     }
-    return "voiture";
+    return Texte::genreVoiture;
+}
+
+std::string_view nomGenreFrancais(Genre g)
+{
+    return francais(texteGenre(g));
 }
 
 using C = Modele::CAISSE;

@@ -4,6 +4,7 @@
 // its current text. The main window derives from Modele, so these names are its own members.
 
 #include "Lignes.h"
+#include "Textes.h"
 
 #include <array>
 #include <cstddef>
@@ -24,6 +25,7 @@ namespace vireclat {
 std::string_view nomGenre(Genre g);
 // "voiture", "moto", "avion", "bateau": the kind names of French messages.
 std::string_view nomGenreFrancais(Genre g);
+Texte texteGenre(Genre g);
 
 // A line that updating mode could not use: its vehicle has no record of that kind. It will not be saved.
 struct LigneIgnoree {

@@ -111,32 +111,42 @@ bool convient(Sorte sorte, std::string_view v)
 
 } // namespace
 
-const char* pourquoiHorsSorte(Sorte sorte)
+Texte textePourquoiHorsSorte(Sorte sorte)
 {
     switch (sorte) {
-    case Sorte::Decimal: return "n'est pas un nombre décimal";
-    case Sorte::Entier: return "n'est pas un nombre entier";
-    case Sorte::Propulsion: return "n'est pas « 4 », « F » ou « R »";
-    case Sorte::Moteur: return "n'est pas « D », « E » ou « P »";
-    case Sorte::Abs: return "n'est ni « 0 » ni « 1 »";
-    case Sorte::Hexa: return "n'est pas un nombre hexadécimal";
-    case Sorte::Feu: return "n'est pas un chiffre de 0 à 3";
+    case Sorte::Decimal: return Texte::pasDecimal;
+    case Sorte::Entier: return Texte::pasEntier;
+    case Sorte::Propulsion: return Texte::pasPropulsion;
+    case Sorte::Moteur: return Texte::pasMoteur;
+    case Sorte::Abs: return Texte::pasAbs;
+    case Sorte::Hexa: return Texte::pasHexa;
+    case Sorte::Feu: return Texte::pasFeu;
     }
-    return "";
+    return Texte::tel;
+}
+
+Texte texteAttendu(Sorte sorte)
+{
+    switch (sorte) {
+    case Sorte::Decimal: return Texte::attenduDecimal;
+    case Sorte::Entier: return Texte::attenduEntier;
+    case Sorte::Propulsion: return Texte::attenduPropulsion;
+    case Sorte::Moteur: return Texte::attenduMoteur;
+    case Sorte::Abs: return Texte::attenduAbs;
+    case Sorte::Hexa: return Texte::attenduHexa;
+    case Sorte::Feu: return Texte::attenduFeu;
+    }
+    return Texte::tel;
+}
+
+const char* pourquoiHorsSorte(Sorte sorte)
+{
+    return francais(textePourquoiHorsSorte(sorte));
 }
 
 const char* attendu(Sorte sorte)
 {
-    switch (sorte) {
-    case Sorte::Decimal: return "un nombre décimal, avec un point et non une virgule (par exemple 1700.5)";
-    case Sorte::Entier: return "un nombre entier, sans point ni virgule (par exemple 5)";
-    case Sorte::Propulsion: return "« 4 », « F » ou « R »";
-    case Sorte::Moteur: return "« D », « E » ou « P »";
-    case Sorte::Abs: return "« 0 » ou « 1 »";
-    case Sorte::Hexa: return "des chiffres hexadécimaux sans « 0x » (par exemple 40000001)";
-    case Sorte::Feu: return "un chiffre de 0 à 3";
-    }
-    return "";
+    return francais(texteAttendu(sorte));
 }
 
 std::string extraitCite(std::string_view s)
@@ -148,9 +158,14 @@ std::string extraitCite(std::string_view s)
     return out;
 }
 
+Phrase citation(std::string_view s)
+{
+    return phrase(Texte::citation, {tel(extraitCite(s))});
+}
+
 std::string citer(std::string_view s)
 {
-    return "« " + extraitCite(s) + " »";
+    return enFrancais(citation(s));
 }
 
 bool estVide(std::string_view texte)
@@ -237,13 +252,15 @@ enum class Trouvaille {
 };
 constexpr std::size_t kTrouvailles = static_cast<std::size_t>(Trouvaille::CtrlZ) + 1;
 
-std::string raisonCtrlZ(const ArretCtrlZ& a)
+Phrase raisonCtrlZ(const ArretCtrlZ& a)
 {
-    std::string raison = "caractère Ctrl-Z (0x1A) avant la fin du fichier : le texte s'arrête là, comme dans le jeu ; ";
-    const std::string suivantes = "les " + std::to_string(a.lignesApres) + " ligne(s) suivante(s) sont ignorées";
-    if (a.lignesApres == 0)
-        return raison + "la fin du fichier est ignorée";
-    return raison + (a.finDeLigne ? "la fin de la ligne et " + suivantes : suivantes);
+    Phrase suite = phrase(Texte::ctrlZFinDuFichier);
+    if (a.lignesApres > 0) {
+        suite = phrase(Texte::ctrlZLignesSuivantes, {nombre(a.lignesApres)});
+        if (a.finDeLigne)
+            suite = phrase(Texte::ctrlZFinDeLigneEt, {std::move(suite)});
+    }
+    return phrase(Texte::ctrlZ, {std::move(suite)});
 }
 
 // Without a stock model, only what the reader drops is reported: the end of a line cut at a NUL or past
@@ -258,9 +275,9 @@ public:
     {
         numero_ = l.numero;
         if (l.coupee)
-            signaler(Trouvaille::Longue, "ligne de plus de 11 999 caractères : la suite est ignorée");
+            signaler(Trouvaille::Longue, phrase(Texte::ligneCoupee));
         if (l.nul)
-            signaler(Trouvaille::Nul, "caractère NUL : la suite de la ligne est ignorée");
+            signaler(Trouvaille::Nul, phrase(Texte::caractereNul));
         if (!stock_)
             return;
         const Classement c = classer(l.texte);
@@ -285,22 +302,24 @@ public:
     void finir()
     {
         for (const Compte& c : comptes_)
-            if (c.omises)
-                rapporter_(Anomalie{c.derniere,
-                                    "… et " + std::to_string(c.omises) +
-                                        " autre(s) anomalie(s) du même genre que celle de la ligne " +
-                                        std::to_string(c.premiere) + ", non listée(s)",
-                                    true});
+            if (c.omises) {
+                Phrase p = phrase(Texte::autresAnomalies, {nombre(c.omises), nombre(c.premiere)});
+                rapporter_(Anomalie{c.derniere, enFrancais(p), true, std::move(p)});
+            }
     }
 
 private:
-    void signaler(Trouvaille sorte, std::string raison)
+    // The linter's own findings: the command line tool's alone, in French.
+    void signaler(Trouvaille sorte, std::string raison) { signaler(sorte, tel(std::move(raison))); }
+
+    void signaler(Trouvaille sorte, Phrase raison)
     {
         Compte& c = comptes_[static_cast<std::size_t>(sorte)];
         if (c.listees < kAnomaliesParSorte) {
             if (c.listees++ == 0)
                 c.premiere = numero_;
-            rapporter_(Anomalie{numero_, std::move(raison)});
+            std::string francais = enFrancais(raison);
+            rapporter_(Anomalie{numero_, std::move(francais), false, std::move(raison)});
         } else {
             ++c.omises;
             c.derniere = numero_;

@@ -32,6 +32,9 @@ struct Anomalie {
     std::size_t ligne = 0;
     std::string raison;
     bool resume = false; // counts the findings of one kind left out; its line is the last of them
+    // What `raison` says, for a front end that words it in its own language. The findings of pertesALaLecture and
+    // their counts have their texts' codes; the linter's others hold their French as is.
+    Phrase phrase = {};
 };
 
 // Findings listed per kind; the others of that kind are only counted, so garbage input keeps a short report.
@@ -68,8 +71,10 @@ inline constexpr Sorte kSortes[] = {Sorte::Decimal, Sorte::Entier, Sorte::Propul
 Sorte sorteDe(Genre genre, std::size_t colonne);
 // Why a text does not fit a column of kind `sorte`, as horsSorte words it.
 const char* pourquoiHorsSorte(Sorte sorte);
+Texte textePourquoiHorsSorte(Sorte sorte);
 // What fits a column of kind `sorte`, as attendu words it.
 const char* attendu(Sorte sorte);
+Texte texteAttendu(Sorte sorte);
 
 // One current text that does not fit its column.
 struct HorsSorte {
@@ -87,6 +92,8 @@ std::vector<HorsSorte> valeursHorsSorte(const Modele& modele);
 
 // A file text as a message shows it: escaped, cut after 40 bytes, between French quotes.
 std::string citer(std::string_view texte);
+// The same as a phrase, quoted in the front end's language.
+Phrase citation(std::string_view texte);
 // What citer puts between the quotes, for a front end that quotes in another language.
 std::string extraitCite(std::string_view texte);
 

@@ -1,10 +1,12 @@
 #pragma once
 
-// The model's reasons in the window's language. The model words them in French for the command line tool and
-// gives the window what they are about (error codes, kinds of text, the refused value); the window words them
-// here through tr(). Their French texts are the model's own, so the French window reads what the tool prints.
+// The model's reasons in the window's language. The model gives what they are about as phrases (codes of its
+// table of texts and parameters, data/Textes.h) and words them in French for the command line tool; the window
+// words them here, each text of the table through the catalogue, whose sources are those French texts: the French
+// window reads what the tool prints.
 
 #include "data/Modele.h"
+#include "data/Textes.h"
 #include "data/Verification.h"
 
 #include <QString>
@@ -12,6 +14,9 @@
 #include <system_error>
 
 namespace ui {
+
+// A phrase of the model in the window's language.
+QString traduire(const vireclat::Phrase& phrase);
 
 // Why a file could not be read or written, as raisonEnFrancais words it in French.
 QString raisonFichier(const std::error_code& erreur);

@@ -504,10 +504,10 @@ bool TForm1::charger(const std::string& nom)
     // bytes is named), in the model's words. What the reader skipped or dropped is lost on save: the same message
     // tells both, as check words them.
     QString texte;
-    for (const std::string& a : r.avertissements) {
+    for (const vireclat::Phrase& a : r.phrasesAvertissements) {
         if (!texte.isEmpty())
             texte += QStringLiteral("\n\n");
-        texte += QStringLiteral("« %1 » : %2.").arg(nomAffiche(sansDossier(nom)), u8(a.c_str()));
+        texte += tr("« %1 » : %2.").arg(nomAffiche(sansDossier(nom)), ui::traduire(a));
     }
     const auto& ignorees = r.ignorees;
     if (!ignorees.empty()) {
@@ -533,8 +533,8 @@ bool TForm1::charger(const std::string& nom)
                     "Elle ne sera pas dans le fichier enregistré :\n")
                      .arg(nomAffiche(sansDossier(nom)));
         for (std::size_t i = 0; i < pertes.size() && i < kLignesCitees; ++i)
-            texte += pertes[i].resume ? QStringLiteral("\n") + u8(pertes[i].raison.c_str())
-                                      : tr("\nligne %1 : %2").arg(pertes[i].ligne).arg(u8(pertes[i].raison.c_str()));
+            texte += pertes[i].resume ? QStringLiteral("\n") + ui::traduire(pertes[i].phrase)
+                                      : tr("\nligne %1 : %2").arg(pertes[i].ligne).arg(ui::traduire(pertes[i].phrase));
         if (pertes.size() > kLignesCitees)
             texte += QStringLiteral("\n…");
     }
@@ -871,7 +871,7 @@ void TForm1::Collerligne1Click(TObject*)
         }
     const auto lue = vireclat::lireLigneVehicule(ToLatin1(texte));
     if (!lue.ligne) {
-        refuserCollage(u8(lue.raison.c_str()));
+        refuserCollage(ui::traduire(lue.phrase));
         return;
     }
     vireclat::LigneVehicule ligne = *lue.ligne;
@@ -933,7 +933,7 @@ void TForm1::Collerligne1Click(TObject*)
     if (!refus.empty()) {
         QStringList raisons;
         for (const auto& r : refus)
-            raisons << u8(r.raison.c_str());
+            raisons << ui::traduire(r.phrase);
         refuserCollage(tr("%1 de la ligne ne %2 pas à %3")
                            .arg(refus.size() == 1 ? tr("une valeur") : tr("%1 valeurs").arg(refus.size()),
                                 refus.size() == 1 ? tr("convient") : tr("conviennent"), nomVehicule(cible)),

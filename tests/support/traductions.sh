@@ -13,11 +13,14 @@ work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
 ts=$src/ui/traductions/vireclat_en.ts
 cp "$ts" "$work/vireclat_en.ts"
-(cd "$src" && "$lupdate" -silent -no-obsolete -locations none -source-language fr -target-language en \
-  ui controls vcl -ts "$work/vireclat_en.ts") || exit 1
+# The model's texts that the window shows are marked with VIRECLAT_TEXTE (data/Textes.cpp), lupdate's
+# QT_TRANSLATE_NOOP under another name: the model has no Qt.
+options=(-no-obsolete -locations none -source-language fr -target-language en
+  -tr-function-alias QT_TRANSLATE_NOOP+=VIRECLAT_TEXTE)
+(cd "$src" && "$lupdate" -silent "${options[@]}" ui controls vcl data/Textes.cpp -ts "$work/vireclat_en.ts") || exit 1
 if ! diff -u "$ts" "$work/vireclat_en.ts"; then
   echo "traductions: le catalogue ne suit plus les textes de la fenêtre ; mettez-le à jour avec" >&2
-  echo "  lupdate -no-obsolete -locations none -source-language fr -target-language en ui controls vcl -ts $ts" >&2
+  echo "  lupdate ${options[*]} ui controls vcl data/Textes.cpp -ts $ts" >&2
   echo "et traduisez les entrées « unfinished »." >&2
   exit 1
 fi

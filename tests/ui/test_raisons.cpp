@@ -1,6 +1,7 @@
 // The model's reasons in the window (why a file cannot be opened or saved, why a text does not fit its column,
-// why a value forbids saving, the kinds of line): the French window reads the model's own French word for word,
-// the English window reads them in English.
+// why a value forbids saving, the kinds of line, why a pasted line is refused, what an open warns of and what the
+// reader drops): the French window reads the model's own French word for word, the English window reads them in
+// English.
 
 #include "Fenetre.h"
 #include "data/Edition.h"
@@ -8,13 +9,17 @@
 #include "ui/Raisons.h"
 #include "ui/Traduction.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace testui;
@@ -244,5 +249,170 @@ TEST(ModelReasons, OutOfKindValuesAndTheRefusalAreToldInTheWindowsLanguage)
         ASSERT_EQ(r.messages.size(), 2u);
         EXPECT_EQ(r.messages[1], c.refus);
         EXPECT_EQ(r.sansReponse, 0);
+    }
+}
+
+namespace {
+
+// The window in the case's language, French unless `anglais`.
+std::optional<EnAnglais> langue(bool anglais)
+{
+    std::optional<EnAnglais> l;
+    if (anglais)
+        l.emplace();
+    return l;
+}
+
+// The open command on `chemin` through its dialog, as a user does; the messages it showed.
+std::vector<QString> ouvrir(Fenetre& w, const std::string& chemin)
+{
+    Repondeur r;
+    r.fichier(chemin).ok();
+    w.raccourci(Qt::Key_O);
+    EXPECT_EQ(r.sansReponse, 0);
+    return r.messages;
+}
+
+// What the model says of the file on open, as the command line tool prints it.
+vireclat::ResultatOuverture ouvertureDuModele(const std::string& chemin)
+{
+    vireclat::Modele m;
+    m.chargerStock();
+    return vireclat::ouvrirFichier(m, chemin, vireclat::Sources::fichiersOrdinaires);
+}
+
+} // namespace
+
+// A line pasted from the clipboard that is no vehicle line, or whose value does not fit: the refusal's reason.
+TEST(ModelReasons, APastedLineIsRefusedInTheWindowsLanguage)
+{
+    Fenetre modele;
+    modele.ouvrirTexte(testsupport::texteStock());
+    const auto ligne = vireclat::ligneDuVehicule(*modele.f, Genre::Voiture, "ADMIRAL");
+    ASSERT_TRUE(ligne);
+    // ADMIRAL's own line with a drive type that is none.
+    std::vector<std::string> jetons;
+    for (std::size_t debut = 0; debut < ligne->size();) {
+        const std::size_t fin = std::min(ligne->find(' ', debut), ligne->size());
+        jetons.push_back(ligne->substr(debut, fin - debut));
+        debut = fin + 1;
+    }
+    std::size_t colonne = 0;
+    while (std::string_view(vireclat::Modele::champsCaisse[colonne].nom) != "nDriveType")
+        ++colonne;
+    jetons[colonne + 1] = "Z";
+    std::string mauvaiseValeur;
+    for (const std::string& j : jetons)
+        mauvaiseValeur += (mauvaiseValeur.empty() ? "" : " ") + j;
+
+    const struct {
+        const char* nom;
+        std::string texte;
+        const char* anglais; // the English message
+    } cas[] = {
+        {"a comment", "; ADMIRAL 1.0",
+         "Paste refused: this is a comment (“;”), not a vehicle line. Nothing was changed."},
+        {"a control character", "ADMIRAL \x01 1.0",
+         "Paste refused: the text holds a control character (byte 0x01): this is not a handling line. Nothing was "
+         "changed."},
+        {"two lines", "ADMIRAL 1.0\nBANSHEE 2.0",
+         "Paste refused: the text holds 2 lines, a single vehicle line is expected. Nothing was changed."},
+        {"too few values", "ADMIRAL 1.0 2.0",
+         "Paste refused: car line “ADMIRAL”: 2 values instead of 35 (33 missing). Nothing was changed."},
+        {"a value that does not fit", mauvaiseValeur,
+         "Paste refused: one value of the line does not fit ADMIRAL. Nothing was changed.\n\nnDriveType “Z” is not "
+         "“4”, “F” or “R”"},
+    };
+    for (const bool anglais : {false, true}) {
+        const auto enAnglais = langue(anglais);
+        Fenetre w;
+        w.ouvrirTexte(testsupport::texteStock());
+        w.choisir("ADMIRAL");
+        for (const auto& c : cas) {
+            SCOPED_TRACE(std::string(c.nom) + (anglais ? " in English" : " in French"));
+            QGuiApplication::clipboard()->setText(QString::fromLatin1(c.texte.c_str()));
+            Repondeur r;
+            r.ok();
+            w.raccourci(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+            ASSERT_EQ(r.messages.size(), 1u);
+            if (anglais) {
+                EXPECT_EQ(r.messages[0], QString::fromUtf8(c.anglais));
+                sansFrancais(r.messages[0]);
+                continue;
+            }
+            // The model's own French: the line reader's reason, or what the value check refuses.
+            const auto lue = vireclat::lireLigneVehicule(c.texte);
+            if (!lue.ligne) {
+                EXPECT_EQ(r.messages[0], "Collage refusé : " + u8(lue.raison) + ". Rien n'a été changé.");
+                continue;
+            }
+            const auto refus =
+                vireclat::verifierAffectations(*modele.f, "ADMIRAL", vireclat::affectationsDeLigne(*lue.ligne), false);
+            ASSERT_EQ(refus.size(), 1u);
+            EXPECT_EQ(r.messages[0], "Collage refusé : une valeur de la ligne ne convient pas à ADMIRAL. Rien n'a été "
+                                     "changé.\n\n" +
+                                         u8(refus[0].raison));
+        }
+        EXPECT_FALSE(w.f->modifie());
+    }
+}
+
+// What the reader drops of a file (a NUL, a line too long, a Ctrl-Z before the end), told on open.
+TEST(ModelReasons, WhatTheReaderDropsIsToldInTheWindowsLanguage)
+{
+    using namespace std::string_literals;
+    DossierTemp d;
+    const std::string h = d / "h.cfg";
+    ecrireOctets(h, "ADMIRAL 6.0\0 7.0\r\n"s + "ALPHA 2.0" + std::string(12000, ' ') +
+                        "3.0\r\nBANSHEE 5.0\x1A 6.0\r\n^ 0 1\r\n");
+    const auto modele = ouvertureDuModele(h);
+    ASSERT_EQ(modele.pertes.size(), 3u);
+    QString francais = QStringLiteral("Une partie de « h.cfg » n'est pas lue, comme dans le jeu. Elle ne sera pas "
+                                      "dans le fichier enregistré :\n");
+    for (const auto& p : modele.pertes)
+        francais += QStringLiteral("\nligne %1 : ").arg(p.ligne) + u8(p.raison);
+    const QString anglais = QString::fromUtf8(
+        "Part of “h.cfg” is not read, as in the game. It will not be in the saved file:\n\n"
+        "line 1: NUL character: the rest of the line is ignored\n"
+        "line 2: line of more than 11,999 characters: the rest is ignored\n"
+        "line 3: Ctrl-Z character (0x1A) before the end of the file: the text stops there, as in the game; the end of "
+        "the line and the 1 following line(s) are ignored");
+    for (const bool enAnglais : {false, true}) {
+        SCOPED_TRACE(enAnglais ? "English" : "French");
+        const auto l = langue(enAnglais);
+        Fenetre w;
+        const auto messages = ouvrir(w, h);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], enAnglais ? anglais : francais);
+        if (enAnglais)
+            sansFrancais(messages[0]);
+    }
+}
+
+// A save in place that was killed left a copy of the file's old bytes beside it: the open names it.
+TEST(ModelReasons, AKeptCopyIsToldInTheWindowsLanguage)
+{
+    DossierTemp d;
+    const std::string h = d / "h.cfg";
+    ecrireOctets(h, "ADMIRAL 6.0\r\n");
+    ecrireOctets(d / ".h.cfg.vireclat-sauvegarde", "ADMIRAL 5.0\r\n");
+    const auto modele = ouvertureDuModele(h);
+    ASSERT_EQ(modele.avertissements.size(), 1u);
+    const QString copie = QString::fromStdString(modele.copieLaissee);
+    for (const bool enAnglais : {false, true}) {
+        SCOPED_TRACE(enAnglais ? "English" : "French");
+        const auto l = langue(enAnglais);
+        Fenetre w;
+        const auto messages = ouvrir(w, h);
+        ASSERT_EQ(messages.size(), 1u);
+        if (enAnglais) {
+            EXPECT_EQ(messages[0], QString::fromUtf8("“h.cfg”: a save of this file was interrupted: it may be "
+                                                     "incomplete, and its old content is kept in “%1” (put it back "
+                                                     "in place if need be, else delete it).")
+                                       .arg(copie));
+            sansFrancais(messages[0]);
+        } else {
+            EXPECT_EQ(messages[0], "« h.cfg » : " + u8(modele.avertissements[0]) + ".");
+        }
     }
 }

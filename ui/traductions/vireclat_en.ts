@@ -219,6 +219,102 @@
         <source>Enregistrement refusé : la valeur « %1 » du véhicule %2 (%3), champ %4, est vide ou contient un espace. Rien n&apos;a été écrit.</source>
         <translation>Save refused: the value “%1” of vehicle %2 (%3), field %4, is empty or holds a space. Nothing was written.</translation>
     </message>
+    <message>
+        <source>« %1 »</source>
+        <translation>“%1”</translation>
+    </message>
+    <message>
+        <source>un enregistrement de ce fichier a été interrompu : il est peut-être incomplet, et son ancien contenu est gardé dans « %1 » (à remettre à sa place si besoin, sinon à supprimer)</source>
+        <translation>a save of this file was interrupted: it may be incomplete, and its old content is kept in “%1” (put it back in place if need be, else delete it)</translation>
+    </message>
+    <message>
+        <source>ligne de plus de 11 999 caractères : la suite est ignorée</source>
+        <translation>line of more than 11,999 characters: the rest is ignored</translation>
+    </message>
+    <message>
+        <source>caractère NUL : la suite de la ligne est ignorée</source>
+        <translation>NUL character: the rest of the line is ignored</translation>
+    </message>
+    <message>
+        <source>caractère Ctrl-Z (0x1A) avant la fin du fichier : le texte s&apos;arrête là, comme dans le jeu ; %1</source>
+        <translation>Ctrl-Z character (0x1A) before the end of the file: the text stops there, as in the game; %1</translation>
+    </message>
+    <message>
+        <source>la fin du fichier est ignorée</source>
+        <translation>the end of the file is ignored</translation>
+    </message>
+    <message>
+        <source>les %1 ligne(s) suivante(s) sont ignorées</source>
+        <translation>the %1 following line(s) are ignored</translation>
+    </message>
+    <message>
+        <source>la fin de la ligne et %1</source>
+        <translation>the end of the line and %1</translation>
+    </message>
+    <message>
+        <source>… et %1 autre(s) anomalie(s) du même genre que celle de la ligne %2, non listée(s)</source>
+        <translation>… and %1 other finding(s) of the same kind as the one on line %2, not listed</translation>
+    </message>
+    <message>
+        <source>le texte contient un caractère de contrôle (octet 0x%1) : ce n&apos;est pas une ligne de handling</source>
+        <translation>the text holds a control character (byte 0x%1): this is not a handling line</translation>
+    </message>
+    <message>
+        <source>le texte ne contient aucune ligne de véhicule</source>
+        <translation>the text holds no vehicle line</translation>
+    </message>
+    <message>
+        <source>le texte contient %1 lignes, une seule ligne de véhicule est attendue</source>
+        <translation>the text holds %1 lines, a single vehicle line is expected</translation>
+    </message>
+    <message>
+        <source>ligne de plus de %1 caractères, plus qu&apos;une ligne n&apos;en compte</source>
+        <translation>line of more than %1 characters, more than a line can hold</translation>
+    </message>
+    <message>
+        <source>c&apos;est un commentaire (« ; »), pas une ligne de véhicule</source>
+        <translation>this is a comment (“;”), not a vehicle line</translation>
+    </message>
+    <message>
+        <source>c&apos;est une ligne d&apos;animation (« ^ »), pas une ligne de véhicule</source>
+        <translation>this is an animation line (“^”), not a vehicle line</translation>
+    </message>
+    <message>
+        <source>%1 sans identifiant</source>
+        <translation>%1 without an identifier</translation>
+    </message>
+    <message>
+        <source>%1 %2 : %3 valeurs au lieu de %4 (il en manque %5)</source>
+        <translation>%1 %2: %3 values instead of %4 (%5 missing)</translation>
+    </message>
+    <message>
+        <source>%1 %2 : %3 valeurs au lieu de %4 (%5 de trop)</source>
+        <translation>%1 %2: %3 values instead of %4 (%5 too many)</translation>
+    </message>
+    <message>
+        <source>aucun véhicule %1 dans les données</source>
+        <translation>no vehicle %1 in the data</translation>
+    </message>
+    <message>
+        <source>pas de colonne %1 pour %2</source>
+        <translation>no column %1 for %2</translation>
+    </message>
+    <message>
+        <source>%1 donné plus d&apos;une fois</source>
+        <translation>%1 given more than once</translation>
+    </message>
+    <message>
+        <source>%1 : valeur vide</source>
+        <translation>%1: empty value</translation>
+    </message>
+    <message>
+        <source>%1 %2 : valeur avec des blancs</source>
+        <translation>%1 %2: value with blanks</translation>
+    </message>
+    <message>
+        <source>%1 %2 %3</source>
+        <translation>%1 %2 %3</translation>
+    </message>
 </context>
 <context>
     <name>TFileDialogBase</name>
@@ -1090,6 +1186,10 @@ Save anyway?</translation>
 %1 (%2) — %3 : %4</source>
         <translation>
 %1 (%2) — %3: %4</translation>
+    </message>
+    <message>
+        <source>« %1 » : %2.</source>
+        <translation>“%1”: %2.</translation>
     </message>
 </context>
 <context>
