@@ -1,12 +1,16 @@
 // A plain Qt Widgets form with the editor's first window content and nothing else: the menu bar, the category
 // tree, the vehicle list, the seven tab sheets and, on the first one, the editor's own rows (group boxes, labels,
 // edit boxes, lists, the check box) from its layout table. No data, no translation, no platform layer: the
-// yardstick for the editor's start-up time (bench/startup/mesurer.sh; under Wine, mesurer_windows.sh).
+// yardstick for the editor's start-up time (bench/startup/mesurer.sh; under Wine, mesurer_windows.sh). Its window
+// is made as the editor's (vcl::TForm) is, a fixed-size dialog-type top-level window, so that both cost the same
+// to create. A plain Qt::Window would not: on Windows, Qt places the first one on the screen its graphics card
+// suits (GpuDescription::detect(), through Direct3D 9), which under Wine starts Mesa's software OpenGL.
 #include "ui/Disposition.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -73,9 +77,11 @@ int main(int argc, char* argv[])
 {
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
-    QWidget fenetre;
+    // The editor's window flags and fixed size (vcl/Forms.cpp).
+    QDialog fenetre(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     fenetre.setWindowTitle(QStringLiteral("formulaire_simple"));
     auto* cadre = new QVBoxLayout(&fenetre);
+    cadre->setSizeConstraint(QLayout::SetFixedSize);
 
     auto* menus = new QMenuBar(&fenetre);
     QMenu* fichier = menus->addMenu(QStringLiteral("&Fichier"));

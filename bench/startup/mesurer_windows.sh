@@ -2,6 +2,19 @@
 # Start-up time under Wine, process start to main window mapped, of vireclat.exe and of formulaire_simple.exe
 # (a plain Qt form with the same widgets, built the same way), on a private Xvfb server and a private Wine
 # prefix; runs alternate so both see the same machine load. A measurement, not a test: nothing is asserted.
+#
+# Method: a new prefix with Windows' dialog face (Tahoma), Wine's managed windows, one wineserver kept for all
+# runs and one unmeasured run of each program first; then RUNS pairs, editor then yardstick. attendre_fenetre
+# times each from its start to the X server's map of its first top-level window and reads the CPU time
+# (user + system) the program had used by then. Printed: the medians and their ratio, editor / yardstick. On a
+# shared machine the ratio moves by about 0.1 from one call to the next: call it several times and compare the
+# ratios, not the milliseconds, with an earlier measure.
+# Like with like: the yardstick is linked as vireclat.exe is (GUI subsystem, the same manifest and resources,
+# the same Qt plugins, the same link options) and its window is the same kind of top-level window, a fixed-size
+# dialog. Under Wine a plain Qt::Window costs far more: Qt asks Direct3D 9 for the graphics card before placing
+# it, and Wine answers by starting Mesa's software OpenGL. That a run loads no OpenGL can be checked with
+#   strace -f -e trace=openat -o trace attendre_fenetre wine64 PROGRAM.exe; grep swrast_dri trace
+# (or WINEDEBUG=+d3d9 ... shows Direct3DCreate9).
 # Usage: mesurer_windows.sh WINDOWS_BUILD_DIR [RUNS] [ATTENDRE_FENETRE]
 #   WINDOWS_BUILD_DIR  a Windows build configured with -DVIRECLAT_BENCH=ON (targets vireclat formulaire_simple)
 #   ATTENDRE_FENETRE   the Linux watcher (default build/bin/attendre_fenetre: cmake --build build

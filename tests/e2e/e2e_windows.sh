@@ -6,9 +6,11 @@
 # changed with real key presses and saved with Ctrl+S, changed again, and the window is closed with Alt+F4, whose
 # unsaved-changes question saves. Both saves are compared byte for byte with what vireclat-cli.exe writes for the
 # same edits. Then the program is started with the file's Windows name on its command line and must open it.
-# Pictures of the dialog and of the window are kept in OUT_DIR.
+# Pictures of the dialog and of the window are kept in OUT_DIR. First, TAILLE_FENETRE_EXE shows the same main
+# window with the windowsvista style that Windows users get, at scale 1, and must find it whole without a scroll
+# bar (the window tests measure it offscreen, in Fusion).
 #
-# Usage: e2e_windows.sh VIRECLAT_EXE VIRECLAT_CLI_EXE LISTER_FENETRES_EXE OUT_DIR VERSION
+# Usage: e2e_windows.sh VIRECLAT_EXE VIRECLAT_CLI_EXE LISTER_FENETRES_EXE OUT_DIR VERSION TAILLE_FENETRE_EXE
 set -u
 
 # shellcheck source=../support/xvfb.sh
@@ -16,11 +18,12 @@ source "$(dirname "$0")/../support/xvfb.sh"
 # shellcheck source=../support/wine.sh
 source "$(dirname "$0")/../support/wine.sh"
 
-APP=${1:?usage: $0 VIRECLAT_EXE VIRECLAT_CLI_EXE LISTER_FENETRES_EXE OUT_DIR VERSION}
+APP=${1:?usage: $0 VIRECLAT_EXE VIRECLAT_CLI_EXE LISTER_FENETRES_EXE OUT_DIR VERSION TAILLE_FENETRE_EXE}
 CLI=${2:?}
 LISTER=${3:?}
 OUT=${4:?}
 VERSION=${5:?}
+TAILLE=${6:?}
 TITLE="Vireclat V$VERSION"
 MASS_SAVED=1777.5
 MASS_CLOSED=1888.5
@@ -108,12 +111,12 @@ if [[ -z $WINE || -z $WINESERVER ]]; then
     echo "e2e_windows: IGNORÉ : Wine manquant (voir scripts/install-deps.sh)" >&2
     exit 77
 fi
-for f in "$APP" "$CLI" "$LISTER"; do
+for f in "$APP" "$CLI" "$LISTER" "$TAILLE"; do
     [[ -f $f ]] || fail "programme introuvable : $f"
 done
 mkdir -p "$OUT" || fail "mkdir $OUT"
-if ! APP=$(realpath "$APP") || ! CLI=$(realpath "$CLI") || ! LISTER=$(realpath "$LISTER") || ! OUT=$(realpath "$OUT")
-then
+if ! APP=$(realpath "$APP") || ! CLI=$(realpath "$CLI") || ! LISTER=$(realpath "$LISTER") ||
+    ! TAILLE=$(realpath "$TAILLE") || ! OUT=$(realpath "$OUT"); then
     fail "realpath"
 fi
 
@@ -191,6 +194,16 @@ grep -qF '"ExePath"="\"C:\\Jeux \xc9t\xe9\\GTA San Andreas\\gta_sa.exe\""' "$WOR
 # The prefix's background services start with the first program and stay while the server lives: started here on
 # /dev/null, or they would hold open the output pipe of the first command whose output is read.
 wine_run cmd /c exit 0 </dev/null >/dev/null || fail "démarrage des services du préfixe"
+
+# --- The main window's size in Windows' own style -------------------------------------------------
+
+# The same window as vireclat.exe's, with its platform and style plugins, on this 1280 × 1024 screen at Wine's
+# 96 dpi: the form must show whole, no scroll bar, within the size that fits a 1366 × 768 screen.
+step "taille de la fenêtre dans le style windowsvista (taille_fenetre.exe)"
+wine_run "$TAILLE" >"$WORK/taille.txt" </dev/null
+status=$?
+sed 's/^/  /' "$WORK/taille.txt"
+((status == 0)) || fail "taille_fenetre.exe : code $status"
 
 # --- The game's file and the expected results, from the command-line tool -----------------------
 
