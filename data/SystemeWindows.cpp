@@ -150,16 +150,17 @@ std::error_code lireTout(HANDLE h, std::size_t limite, std::string& octets)
     return {};
 }
 
-// Opens `nom` for reading, sharing it with everyone: what the user may open, whatever its type (the callers
-// check that). A folder is told before the open, which would fail with "access denied".
-std::error_code ouvrirEnLecture(const std::wstring& nom, Poignee& f)
+// Opens `nom` for reading, or with only the right `acces`, sharing it with everyone: what the user may open,
+// whatever its type (the callers check that). A folder is told before the open, which would fail with "access
+// denied".
+std::error_code ouvrirEnLecture(const std::wstring& nom, Poignee& f, DWORD acces = GENERIC_READ)
 {
     const DWORD attributs = GetFileAttributesW(nom.c_str());
     if (attributs == INVALID_FILE_ATTRIBUTES)
         return erreurChemin(nom, GetLastError());
     if (attributs & FILE_ATTRIBUTE_DIRECTORY)
         return std::make_error_code(std::errc::is_a_directory);
-    f.prendre(CreateFileW(nom.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+    f.prendre(CreateFileW(nom.c_str(), acces, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!f.valide())
         return derniereErreur();
@@ -184,15 +185,9 @@ void noterEmpreinte(const BY_HANDLE_FILE_INFORMATION& info, Empreinte* empreinte
 // Identity, size and time of the regular file `nom` leads to, without reading or locking anything.
 std::error_code informations(const std::wstring& nom, BY_HANDLE_FILE_INFORMATION& info)
 {
-    const DWORD attributs = GetFileAttributesW(nom.c_str());
-    if (attributs == INVALID_FILE_ATTRIBUTES)
-        return erreurChemin(nom, GetLastError());
-    if (attributs & FILE_ATTRIBUTE_DIRECTORY)
-        return std::make_error_code(std::errc::is_a_directory);
-    Poignee f(CreateFileW(nom.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!f.valide())
-        return derniereErreur();
+    Poignee f;
+    if (auto e = ouvrirEnLecture(nom, f, FILE_READ_ATTRIBUTES))
+        return e;
     if (GetFileType(f.get()) != FILE_TYPE_DISK)
         return ErreurFichier::pasUnFichier;
     if (!GetFileInformationByHandle(f.get(), &info))
