@@ -364,6 +364,7 @@ TEST(SaveLeftovers, OnlyThoseOfTheSameFileWhoseProcessIsGoneAreRemoved)
 #else
 TEST(KilledSaveInPlace, SkippedOnWindows_NoForkOrStepHook)
 {
-    GTEST_SKIP() << "the save is killed between its steps by a hook and fork(), which Windows has not";
+    GTEST_SKIP() << "these cases fork(), which Windows has not; there a child program stops the save at each step "
+                    "(WindowsClosedFolder in test_systeme_windows.cpp)";
 }
 #endif
