@@ -346,7 +346,7 @@ std::string raisonEnFrancais(const std::error_code& erreur)
             return "fichier modifié par un autre programme depuis sa lecture, rien n'est écrit";
         case ErreurFichier::copieImpossible:
             return "dossier non modifiable et aucune copie de l'ancien contenu ne peut être gardée ailleurs "
-                   "(~/.local/state), rien n'est écrit";
+                   "(~/.local/state ou %LOCALAPPDATA%), rien n'est écrit";
         }
         return "erreur inconnue";
     }

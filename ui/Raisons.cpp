@@ -40,7 +40,7 @@ constexpr std::pair<ErreurFichier, const char*> kErreursFichier[] = {
      QT_TRANSLATE_NOOP("Raisons", "fichier modifié par un autre programme depuis sa lecture, rien n'est écrit")},
     {ErreurFichier::copieImpossible,
      QT_TRANSLATE_NOOP("Raisons", "dossier non modifiable et aucune copie de l'ancien contenu ne peut être gardée "
-                                  "ailleurs (~/.local/state), rien n'est écrit")},
+                                  "ailleurs (~/.local/state ou %LOCALAPPDATA%), rien n'est écrit")},
 };
 
 constexpr std::pair<std::errc, const char*> kErreursSysteme[] = {

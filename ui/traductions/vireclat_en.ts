@@ -36,10 +36,6 @@
         <translation>the file was changed by another program since it was read; nothing is written</translation>
     </message>
     <message>
-        <source>dossier non modifiable et aucune copie de l&apos;ancien contenu ne peut être gardée ailleurs (~/.local/state), rien n&apos;est écrit</source>
-        <translation>the folder cannot be written and no copy of the old content can be kept elsewhere (~/.local/state); nothing is written</translation>
-    </message>
-    <message>
         <source>fichier ou dossier introuvable</source>
         <translation>no such file or folder</translation>
     </message>
@@ -218,6 +214,10 @@
     <message>
         <source>Enregistrement refusé : la valeur « %1 » du véhicule %2 (%3), champ %4, est vide ou contient un espace. Rien n&apos;a été écrit.</source>
         <translation>Save refused: the value “%1” of vehicle %2 (%3), field %4, is empty or holds a space. Nothing was written.</translation>
+    </message>
+    <message>
+        <source>dossier non modifiable et aucune copie de l&apos;ancien contenu ne peut être gardée ailleurs (~/.local/state ou %LOCALAPPDATA%), rien n&apos;est écrit</source>
+        <translation>the folder cannot be written and no copy of the old content can be kept elsewhere (~/.local/state or %LOCALAPPDATA%); nothing is written</translation>
     </message>
 </context>
 <context>
