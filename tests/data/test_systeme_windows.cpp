@@ -23,7 +23,9 @@
 #include <shlobj.h>
 
 using namespace vireclat;
+using testsupport::DossierFerme;
 using testsupport::DossierTemp;
+using testsupport::EtatLocal;
 namespace fs = std::filesystem;
 
 namespace {
@@ -477,26 +479,6 @@ TEST(WindowsSystem, LeftoversOfAGoneProcessAreRemovedByTheNextSaveOfTheSameFile)
     EXPECT_EQ(contenu(d.chemin()), attendus);
 }
 
-// Sets LOCALAPPDATA, where a save in place keeps its copy when the file's folder is closed, for one test and the
-// children it starts; puts the previous value back.
-class EtatLocal {
-public:
-    explicit EtatLocal(const std::optional<std::wstring>& valeur)
-    {
-        wchar_t tampon[32768];
-        const DWORD n = GetEnvironmentVariableW(L"LOCALAPPDATA", tampon, std::size(tampon));
-        if (n > 0 && n < std::size(tampon))
-            ancienne_ = std::wstring(tampon, n);
-        SetEnvironmentVariableW(L"LOCALAPPDATA", valeur ? valeur->c_str() : nullptr);
-    }
-    ~EtatLocal() { SetEnvironmentVariableW(L"LOCALAPPDATA", ancienne_ ? ancienne_->c_str() : nullptr); }
-    EtatLocal(const EtatLocal&) = delete;
-    EtatLocal& operator=(const EtatLocal&) = delete;
-
-private:
-    std::optional<std::wstring> ancienne_;
-};
-
 // The user's known local application data folder, where the copy goes when LOCALAPPDATA is not usable.
 fs::path dossierConnu()
 {
@@ -507,74 +489,6 @@ fs::path dossierConnu()
     CoTaskMemFree(connu);
     return p;
 }
-
-// Denies the running user the right to create files and folders in `dossier`, as a folder the user may not write
-// (Program Files) does, until destroyed. Under Wine the folder's DACL becomes Unix mode bits, which root ignores:
-// `pourquoi` then tells why the folder still takes files.
-class DossierFerme {
-public:
-    explicit DossierFerme(const fs::path& dossier) : dossier_(dossier.native())
-    {
-        if (GetNamedSecurityInfoW(dossier_.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
-                                  &ancienne_, nullptr, &descripteur_) != ERROR_SUCCESS) {
-            pourquoi = "GetNamedSecurityInfoW fails here";
-            return;
-        }
-        HANDLE jeton = nullptr;
-        OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &jeton);
-        DWORD n = 0;
-        GetTokenInformation(jeton, TokenUser, nullptr, 0, &n);
-        std::vector<char> utilisateur(n);
-        const bool lu = GetTokenInformation(jeton, TokenUser, utilisateur.data(), n, &n);
-        CloseHandle(jeton);
-        if (!lu) {
-            pourquoi = "the user's SID is unknown";
-            return;
-        }
-        EXPLICIT_ACCESSW refus{};
-        refus.grfAccessPermissions = FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY;
-        refus.grfAccessMode = DENY_ACCESS;
-        refus.grfInheritance = NO_INHERITANCE;
-        refus.Trustee.TrusteeForm = TRUSTEE_IS_SID;
-        refus.Trustee.TrusteeType = TRUSTEE_IS_USER;
-        refus.Trustee.ptstrName = static_cast<LPWSTR>(reinterpret_cast<TOKEN_USER*>(utilisateur.data())->User.Sid);
-        PACL nouvelle = nullptr;
-        if (SetEntriesInAclW(1, &refus, ancienne_, &nouvelle) != ERROR_SUCCESS ||
-            SetNamedSecurityInfoW(dossier_.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
-                                  nouvelle, nullptr) != ERROR_SUCCESS) {
-            LocalFree(nouvelle);
-            pourquoi = "the folder's DACL cannot be set here";
-            return;
-        }
-        LocalFree(nouvelle);
-        ferme_ = true;
-        const std::wstring essai = dossier_ + L"\\essai";
-        const HANDLE h =
-            CreateFileW(essai.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h != INVALID_HANDLE_VALUE) {
-            CloseHandle(h);
-            DeleteFileW(essai.c_str());
-            pourquoi = "a file can still be created in a folder whose DACL denies it: Wine maps the DACL to Unix mode "
-                       "bits, which root ignores (data_tests_uid_65534 runs these tests as another user)";
-        }
-    }
-    ~DossierFerme()
-    {
-        if (ferme_)
-            SetNamedSecurityInfoW(dossier_.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
-                                  ancienne_, nullptr);
-        LocalFree(descripteur_);
-    }
-    DossierFerme(const DossierFerme&) = delete;
-    DossierFerme& operator=(const DossierFerme&) = delete;
-    std::optional<std::string> pourquoi;
-
-private:
-    std::wstring dossier_;
-    PACL ancienne_ = nullptr;
-    PSECURITY_DESCRIPTOR descripteur_ = nullptr;
-    bool ferme_ = false;
-};
 
 // The file index, which a save in place keeps and a replacement changes.
 std::uint64_t indexDe(const fs::path& fichier)
