@@ -126,8 +126,10 @@ inline constexpr std::chrono::milliseconds attenteEnregistrement{5000};
 //
 // On Windows the new file gets the old one's hidden, system and not-indexed attributes and its access rights (DACL),
 // and ReplaceFileW puts it in the file's place, which also keeps alternate data streams; a file with hard links is
-// rewritten in place with the same copy beside it; a symbolic link leads to the file that is saved; a file another
-// program holds open without sharing it (the game) fails with device_or_resource_busy, nothing changed.
+// rewritten in place with the same copy beside it, and so is a writable file in a folder where the user may create
+// no file, its copy then <nom>-<hash of its full name>.vireclat-sauvegarde in %LOCALAPPDATA%\vireclat (copieImpossible
+// when it cannot be made); a symbolic link leads to the file that is saved; a file another program holds open
+// without sharing it (the game) fails with device_or_resource_busy, nothing changed.
 ResultatEnregistrement enregistrerFichier(Modele& modele, const std::string& chemin,
                                           std::chrono::milliseconds attente = attenteEnregistrement);
 

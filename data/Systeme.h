@@ -40,8 +40,9 @@ using Controle = std::function<std::error_code()>;
 // Writes `octets` into `chemin` without losing anything (see ecrireFichierSur in Fichier.h).
 std::error_code ecrireSur(const std::string& chemin, std::string_view octets, const Controle& controle = nullptr);
 
-// A file open for a save in place, which rewrites its own bytes (hard links; on POSIX also a folder closed to the
-// user): the few calls that differ per platform. reecrireEnPlace (Fichier.cpp) calls them in their one safe order.
+// A file open for a save in place, which rewrites its own bytes (hard links, a folder closed to the user; on POSIX
+// also a file the user may write but not own): the few calls that differ per platform. reecrireEnPlace (Fichier.cpp)
+// calls them in their one safe order.
 class FichierEnPlace {
 public:
     virtual ~FichierEnPlace() = default;
@@ -80,11 +81,10 @@ std::string copieLaissee(const std::string& chemin);
 // someone forging a collision.
 std::uint64_t fnv1a64(std::string_view octets);
 
-#ifndef _WIN32
-// For tests only: called after each step of a save (each block of 64 KiB written, each sync, rename, resize and
-// removal), so that a test can kill the process between any two of them. Null in the program.
+// For tests only: called after each step of a save (on POSIX each block of 64 KiB written, each sync, rename, resize
+// and removal; on Windows the copy kept, then the write and the flush of a save in place), so that a test can kill
+// the process between any two of them. Null in the program.
 using Etape = void (*)();
 void surChaqueEtape(Etape etape);
-#endif
 
 } // namespace vireclat::systeme

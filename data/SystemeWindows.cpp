@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <random>
 #include <utility>
+#include <vector>
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -14,20 +15,17 @@
 #include <windows.h>
 
 #include <aclapi.h>
+#include <shlobj.h>
 
 namespace vireclat::systeme {
 
 namespace {
 
-// Names are UTF-8 inside the program; the wide API takes every character, where the ANSI one loses é and ç.
-std::wstring large(const std::string& utf8)
+// Past MAX_PATH the API wants the \\?\ form, which takes the name as it stands: the full path is resolved first,
+// with its separators and dots. `court`: the length below which a name is kept as it is.
+std::wstring etendu(std::wstring nom, std::size_t court)
 {
-    const std::u16string u = utf16DepuisUtf8(utf8);
-    std::wstring nom(u.begin(), u.end());
-    // Past MAX_PATH (less room for a temporary name's tail) the API wants the \\?\ form, which takes the name as
-    // it stands: the full path is resolved first, with its separators and dots.
-    constexpr std::size_t kCourt = MAX_PATH - 30;
-    if (nom.size() < kCourt || nom.starts_with(L"\\\\?\\"))
+    if (nom.size() < court || nom.starts_with(L"\\\\?\\"))
         return nom;
     const DWORD n = GetFullPathNameW(nom.c_str(), 0, nullptr, nullptr);
     if (n == 0)
@@ -40,6 +38,14 @@ std::wstring large(const std::string& utf8)
     if (complet.starts_with(L"\\\\"))
         return L"\\\\?\\UNC\\" + complet.substr(2);
     return L"\\\\?\\" + complet;
+}
+
+// Names are UTF-8 inside the program; the wide API takes every character, where the ANSI one loses é and ç.
+std::wstring large(const std::string& utf8)
+{
+    const std::u16string u = utf16DepuisUtf8(utf8);
+    // Less room than MAX_PATH for a temporary name's tail.
+    return etendu(std::wstring(u.begin(), u.end()), MAX_PATH - 30);
 }
 
 // Windows codes turned into the portable ones the French reasons know.
@@ -150,16 +156,17 @@ std::error_code lireTout(HANDLE h, std::size_t limite, std::string& octets)
     return {};
 }
 
-// Opens `nom` for reading, sharing it with everyone: what the user may open, whatever its type (the callers
-// check that). A folder is told before the open, which would fail with "access denied".
-std::error_code ouvrirEnLecture(const std::wstring& nom, Poignee& f)
+// Opens `nom` for reading, or with only the right `acces`, sharing it with everyone: what the user may open,
+// whatever its type (the callers check that). A folder is told before the open, which would fail with "access
+// denied".
+std::error_code ouvrirEnLecture(const std::wstring& nom, Poignee& f, DWORD acces = GENERIC_READ)
 {
     const DWORD attributs = GetFileAttributesW(nom.c_str());
     if (attributs == INVALID_FILE_ATTRIBUTES)
         return erreurChemin(nom, GetLastError());
     if (attributs & FILE_ATTRIBUTE_DIRECTORY)
         return std::make_error_code(std::errc::is_a_directory);
-    f.prendre(CreateFileW(nom.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+    f.prendre(CreateFileW(nom.c_str(), acces, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!f.valide())
         return derniereErreur();
@@ -184,15 +191,9 @@ void noterEmpreinte(const BY_HANDLE_FILE_INFORMATION& info, Empreinte* empreinte
 // Identity, size and time of the regular file `nom` leads to, without reading or locking anything.
 std::error_code informations(const std::wstring& nom, BY_HANDLE_FILE_INFORMATION& info)
 {
-    const DWORD attributs = GetFileAttributesW(nom.c_str());
-    if (attributs == INVALID_FILE_ATTRIBUTES)
-        return erreurChemin(nom, GetLastError());
-    if (attributs & FILE_ATTRIBUTE_DIRECTORY)
-        return std::make_error_code(std::errc::is_a_directory);
-    Poignee f(CreateFileW(nom.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!f.valide())
-        return derniereErreur();
+    Poignee f;
+    if (auto e = ouvrirEnLecture(nom, f, FILE_READ_ATTRIBUTES))
+        return e;
     if (GetFileType(f.get()) != FILE_TYPE_DISK)
         return ErreurFichier::pasUnFichier;
     if (!GetFileInformationByHandle(f.get(), &info))
@@ -204,6 +205,14 @@ bool memeIdentite(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFO
 {
     return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
            a.nFileIndexLow == b.nFileIndexLow;
+}
+
+Etape crochetEtape = nullptr;
+
+void etape()
+{
+    if (crochetEtape)
+        crochetEtape();
 }
 
 // Every name a save makes is <racine>.vireclat-...: its temporary files <nom>.vireclat-<pid>-XXXXXX beside the
@@ -462,9 +471,10 @@ DWORD remplacerParTemporaire(const std::wstring& temp, const std::wstring& cible
 }
 
 // Writes a temporary file beside the target and replaces the target with it: the file is replaced whole or not at
-// all. `ancien`: what Windows knows of the target, null for a new file.
+// all. `ancien`: what Windows knows of the target, null for a new file. `enPlace` tells that an existing target must
+// be rewritten in place instead, nothing being changed: its folder takes no new file from the user.
 std::error_code remplacer(const std::wstring& cible, const BY_HANDLE_FILE_INFORMATION* ancien, std::string_view octets,
-                          const Controle& controle)
+                          const Controle& controle, bool& enPlace)
 {
     // Beside the target so that the replacement stays on one volume.
     std::wstring dossier;
@@ -474,8 +484,11 @@ std::error_code remplacer(const std::wstring& cible, const BY_HANDLE_FILE_INFORM
     std::error_code e;
     {
         Poignee f(creerTemporaire(dossier, racine, temp));
-        if (!f.valide())
-            return derniereErreur();
+        if (!f.valide()) {
+            const DWORD code = GetLastError();
+            enPlace = ancien && code == ERROR_ACCESS_DENIED;
+            return erreurWindows(code);
+        }
         e = ecrireTout(f.get(), octets);
         if (!e && !FlushFileBuffers(f.get()))
             e = derniereErreur();
@@ -504,7 +517,50 @@ std::error_code remplacer(const std::wstring& cible, const BY_HANDLE_FILE_INFORM
     return e;
 }
 
-// The copy of the old bytes of a save in place: .<nom>.vireclat-sauvegarde beside the file.
+// Where a save in place keeps its copy when the file's own folder takes no new file: the user's state folder,
+// %LOCALAPPDATA%\vireclat, which Windows keeps for the user alone. The variable first, as the tests set it, else
+// the known folder it comes from; absolute names only. Always in the \\?\ form: the copy's name alone may take
+// 255 characters. Empty when neither is known.
+std::wstring dossierEtat()
+{
+    const auto absolu = [](const std::wstring& n) {
+        return (n.size() >= 3 && n[1] == L':' && (n[2] == L'\\' || n[2] == L'/')) ||
+               (n.size() >= 2 && (n[0] == L'\\' || n[0] == L'/') && (n[1] == L'\\' || n[1] == L'/'));
+    };
+    std::wstring base;
+    if (const DWORD n = GetEnvironmentVariableW(L"LOCALAPPDATA", nullptr, 0); n > 0) {
+        base.resize(n);
+        const DWORD m = GetEnvironmentVariableW(L"LOCALAPPDATA", base.data(), n);
+        base.resize(m < n ? m : 0);
+    }
+    if (!absolu(base)) {
+        PWSTR connu = nullptr;
+        base = SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_DONT_VERIFY, nullptr, &connu)) && connu
+                   ? connu
+                   : L"";
+        CoTaskMemFree(connu);
+        if (!absolu(base))
+            return {};
+    }
+    while (base.ends_with(L'\\') || base.ends_with(L'/'))
+        base.pop_back();
+    return etendu(base + L"\\vireclat", 0);
+}
+
+// The folder and every missing parent.
+bool creerDossiers(const std::wstring& dossier)
+{
+    if (!CreateDirectoryW(dossier.c_str(), nullptr) && GetLastError() == ERROR_PATH_NOT_FOUND) {
+        const std::size_t barre = dossier.find_last_of(L"\\/");
+        if (barre != std::wstring::npos && barre > 0 && creerDossiers(dossier.substr(0, barre)))
+            CreateDirectoryW(dossier.c_str(), nullptr);
+    }
+    const DWORD a = GetFileAttributesW(dossier.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The copy of the old bytes of a save in place: .<nom>.vireclat-sauvegarde beside the file, or in the state folder
+// <nom>-<hash of the file's full name>.vireclat-sauvegarde, as on POSIX: another folder's file may have the same name.
 struct Copie {
     std::wstring dossier;
     std::wstring racine;
@@ -518,8 +574,23 @@ Copie copieACote(const std::wstring& cible)
     return copie;
 }
 
+// `cible`: the file's final name (see suivre), the same for every way of naming it.
+Copie copieDansEtat(const std::wstring& cible, const std::wstring& etat)
+{
+    std::wstring dossier;
+    std::wstring nom;
+    decouper(cible, dossier, nom);
+    wchar_t hache[18];
+    std::swprintf(hache, std::size(hache), L"-%016llx", static_cast<unsigned long long>(fnv1a64(lisible(cible))));
+    Copie copie;
+    decouper(etat + L"\\" + nom + hache, copie.dossier, copie.racine);
+    return copie;
+}
+
 // Writes the old bytes into a temporary file, flushes it and moves it to the copy's name: the copy is complete
 // whenever it exists under that name. A copy a stopped save left is replaced: the open told the user about it.
+// When the file's folder takes no new file, which is why the save is in place, the copy goes to the state folder;
+// with no place there either the save is refused.
 std::error_code garderCopie(const std::wstring& cible, std::string_view ancien, Copie& copie)
 {
     copie = copieACote(cible);
@@ -527,6 +598,15 @@ std::error_code garderCopie(const std::wstring& cible, std::string_view ancien, 
     std::error_code e;
     {
         Poignee f(creerTemporaire(copie.dossier, copie.racine, temp));
+        if (!f.valide() && GetLastError() == ERROR_ACCESS_DENIED) {
+            const std::wstring etat = dossierEtat();
+            if (etat.empty() || !creerDossiers(etat))
+                return ErreurFichier::copieImpossible;
+            copie = copieDansEtat(cible, etat);
+            f.prendre(creerTemporaire(copie.dossier, copie.racine, temp));
+            if (!f.valide() && GetLastError() == ERROR_ACCESS_DENIED)
+                return ErreurFichier::copieImpossible;
+        }
         if (!f.valide())
             return derniereErreur();
         e = ecrireTout(f.get(), ancien);
@@ -535,9 +615,12 @@ std::error_code garderCopie(const std::wstring& cible, std::string_view ancien, 
     }
     if (!e && !MoveFileExW(temp.c_str(), copie.chemin().c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         e = derniereErreur();
-    if (e)
+    if (e) {
         DeleteFileW(temp.c_str());
-    return e;
+        return e;
+    }
+    etape();
+    return {};
 }
 
 // The file's own handle, for a save in place (see reecrireEnPlace).
@@ -571,6 +654,7 @@ public:
         return FlushFileBuffers(f_.get()) ? std::error_code() : derniereErreur();
     }
     std::error_code fermer() override { return f_.fermer() ? std::error_code() : derniereErreur(); }
+    void etape() override { systeme::etape(); }
 
 private:
     const std::wstring& cible_;
@@ -578,9 +662,10 @@ private:
     Copie copie_;
 };
 
-// For hard links: every name must see the new content, and a replacement would part them. No other program may
-// write the file meanwhile; one that holds it open without letting others write (the game) makes the save fail as
-// busy, with nothing changed.
+// For hard links (every name must see the new content, and a replacement would part them) and for a folder that
+// takes no new file from the user, where no temporary file can be made. No other program may write the file
+// meanwhile; one that holds it open without letting others write (the game) makes the save fail as busy, with
+// nothing changed.
 std::error_code ecrireEnPlace(const std::wstring& cible, std::string_view octets, const Controle& controle)
 {
     EnPlaceWindows fichier(cible);
@@ -656,7 +741,8 @@ std::error_code ecrireSur(const std::string& chemin, std::string_view octets, co
     if (attributs == INVALID_FILE_ATTRIBUTES) {
         if (const DWORD e = GetLastError(); e != ERROR_FILE_NOT_FOUND)
             return erreurChemin(cible, e);
-        return remplacer(cible, nullptr, octets, controle);
+        bool enPlace = false;
+        return remplacer(cible, nullptr, octets, controle, enPlace);
     }
     if (attributs & FILE_ATTRIBUTE_DIRECTORY)
         return std::make_error_code(std::errc::is_a_directory);
@@ -669,7 +755,9 @@ std::error_code ecrireSur(const std::string& chemin, std::string_view octets, co
         return ErreurFichier::lectureSeule;
     if (info.nNumberOfLinks > 1)
         return ecrireEnPlace(cible, octets, controle);
-    return remplacer(cible, &info, octets, controle);
+    bool enPlace = false;
+    const std::error_code e = remplacer(cible, &info, octets, controle, enPlace);
+    return enPlace ? ecrireEnPlace(cible, octets, controle) : e;
 }
 
 std::string copieLaissee(const std::string& chemin)
@@ -685,9 +773,13 @@ std::string copieLaissee(const std::string& chemin)
         const DWORD a = GetFileAttributesW(n.c_str());
         return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
     };
-    // Named as the user named the file when it is there, else beside the file the name leads to (through links).
+    // Named as the user named the file when it is there, else beside the file the name leads to (through links),
+    // else in the state folder (a folder closed to the user).
     const Copie copie = copieACote(nom);
-    for (const std::wstring& place : {copieACote(donne).chemin(), copie.chemin()})
+    std::vector<std::wstring> places{copieACote(donne).chemin(), copie.chemin()};
+    if (const std::wstring etat = dossierEtat(); !etat.empty())
+        places.push_back(copieDansEtat(nom, etat).chemin());
+    for (const std::wstring& place : places)
         if (fichierOrdinaire(place))
             return lisible(place);
     // Saved under another of its names in the same folder: .<that name>.vireclat-sauvegarde, that name being the
@@ -715,6 +807,11 @@ std::string copieLaissee(const std::string& chemin)
     } while (FindNextFileW(recherche, &trouve));
     FindClose(recherche);
     return trouvee;
+}
+
+void surChaqueEtape(Etape etape)
+{
+    crochetEtape = etape;
 }
 
 } // namespace vireclat::systeme

@@ -43,7 +43,7 @@ constexpr Entree kTextes[] = {
      VIRECLAT_TEXTE("Raisons", "fichier modifié par un autre programme depuis sa lecture, rien n'est écrit")},
     {Texte::copieImpossible,
      VIRECLAT_TEXTE("Raisons", "dossier non modifiable et aucune copie de l'ancien contenu ne peut être gardée "
-                               "ailleurs (~/.local/state), rien n'est écrit")},
+                               "ailleurs (~/.local/state ou %LOCALAPPDATA%), rien n'est écrit")},
     {Texte::erreurInconnue, VIRECLAT_TEXTE("Raisons", "erreur inconnue")},
 
     {Texte::introuvable, VIRECLAT_TEXTE("Raisons", "fichier ou dossier introuvable")},

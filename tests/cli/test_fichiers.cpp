@@ -490,11 +490,61 @@ TEST(CliFiles, ACopyLeftByAKilledSaveInPlaceIsNamedByEveryOpen)
 
 #else
 
+#include "Processus.h"
+#include "Support.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+namespace fs = std::filesystem;
 
 TEST(CliFiles, SkippedOnWindows_LinksRightsFifosAndDevicesArePosix)
 {
     GTEST_SKIP() << "symbolic and hard links, uid 65534, umask, FIFOs and /dev/zero are POSIX";
+}
+
+// A writable file in a folder the user may not write (under Program Files): `set -o` onto it saves it in place,
+// its copy of the old bytes in %LOCALAPPDATA%\vireclat only while it writes; with no place for that copy the tool
+// says why, exit 2, and the file keeps its bytes. Nothing is left in either folder.
+TEST(CliWindowsClosedFolder, SetSavesTheFileInPlaceOrSaysWhyNot)
+{
+    const struct {
+        const char* nom;
+        bool etatFerme;
+    } cas[] = {{"state folder open", false}, {"state folder closed too", true}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        testsupport::DossierTemp d;
+        ASSERT_TRUE(fs::create_directory(d.chemin() / "jeu"));
+        ASSERT_TRUE(fs::create_directory(d.chemin() / "etat"));
+        const std::string h = (d.chemin() / "jeu" / "handling.cfg").string();
+        testsupport::ecrireOctets(h, testsupport::texteStock());
+        const testsupport::EtatLocal etat((d.chemin() / "etat").native());
+        const testsupport::DossierFerme ferme(d.chemin() / "jeu");
+        std::optional<testsupport::DossierFerme> etatFerme;
+        if (c.etatFerme)
+            etatFerme.emplace(d.chemin() / "etat");
+        if (ferme.pourquoi)
+            GTEST_SKIP() << *ferme.pourquoi;
+        const auto r = clitest::lancer({"set", h, "ADMIRAL", "fMass=1500.0", "-o", h});
+        if (c.etatFerme) {
+            EXPECT_EQ(r.code, 2);
+            EXPECT_EQ(clitest::lignes(r.erreurs), 1) << r.erreurs;
+            EXPECT_NE(r.erreurs.find("dossier non modifiable et aucune copie de l'ancien contenu ne peut être gardée "
+                                     "ailleurs (~/.local/state ou %LOCALAPPDATA%), rien n'est écrit"),
+                      std::string::npos)
+                << r.erreurs;
+            EXPECT_EQ(testsupport::lireOctets(h), testsupport::texteStock());
+        } else {
+            EXPECT_EQ(r.code, 0) << r.erreurs;
+            EXPECT_EQ(r.erreurs, "");
+            EXPECT_EQ(clitest::lancer({"get", h, "ADMIRAL", "fMass"}).sortie, "fMass=1500.0\n");
+            EXPECT_EQ(testsupport::nomsDans(d.chemin() / "etat" / "vireclat"), std::vector<std::string>{});
+        }
+        EXPECT_EQ(testsupport::nomsDans(d.chemin() / "jeu"), std::vector<std::string>{"handling.cfg"});
+    }
 }
 
 #endif

@@ -362,8 +362,9 @@ TEST(SaveLeftovers, OnlyThoseOfTheSameFileWhoseProcessIsGoneAreRemoved)
 } // namespace
 
 #else
-TEST(KilledSaveInPlace, SkippedOnWindows_NoForkOrStepHook)
+TEST(KilledSaveInPlace, SkippedOnWindows_NoFork)
 {
-    GTEST_SKIP() << "the save is killed between its steps by a hook and fork(), which Windows has not";
+    GTEST_SKIP() << "these cases fork(), which Windows has not; there a child program stops the save at each step "
+                    "(WindowsClosedFolder in test_systeme_windows.cpp)";
 }
 #endif

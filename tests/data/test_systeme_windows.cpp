@@ -20,9 +20,12 @@
 
 #include <aclapi.h>
 #include <sddl.h>
+#include <shlobj.h>
 
 using namespace vireclat;
+using testsupport::DossierFerme;
 using testsupport::DossierTemp;
+using testsupport::EtatLocal;
 namespace fs = std::filesystem;
 
 namespace {
@@ -474,6 +477,233 @@ TEST(WindowsSystem, LeftoversOfAGoneProcessAreRemovedByTheNextSaveOfTheSameFile)
     attendus.push_back(u"handling.cfg");
     std::sort(attendus.begin(), attendus.end());
     EXPECT_EQ(contenu(d.chemin()), attendus);
+}
+
+// The user's known local application data folder, where the copy goes when LOCALAPPDATA is not usable.
+fs::path dossierConnu()
+{
+    PWSTR connu = nullptr;
+    fs::path p;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_DONT_VERIFY, nullptr, &connu)))
+        p = connu;
+    CoTaskMemFree(connu);
+    return p;
+}
+
+// The file index, which a save in place keeps and a replacement changes.
+std::uint64_t indexDe(const fs::path& fichier)
+{
+    const HANDLE h = CreateFileW(fichier.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool lu = h != INVALID_HANDLE_VALUE && GetFileInformationByHandle(h, &info);
+    if (h != INVALID_HANDLE_VALUE)
+        CloseHandle(h);
+    EXPECT_TRUE(lu) << utf8(fichier);
+    return std::uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow;
+}
+
+// The exit code of the child program that saves `cible` with the bytes of `source` and ends at step `etape` of the
+// save (0: none; see sauver_et_arreter.cpp), -1 when it could not start or did not end in 30 s.
+constexpr int kArrete = 137;
+int sauverDansUnFils(const std::string& cible, const std::string& source, int etape)
+{
+    wchar_t moi[MAX_PATH * 4];
+    const DWORD n = GetModuleFileNameW(nullptr, moi, static_cast<DWORD>(std::size(moi)));
+    const std::wstring exe = fs::path(std::wstring(moi, n)).parent_path() / L"sauver_et_arreter.exe";
+    std::wstring ligne = L"\"" + exe + L"\" \"" + chemin(cible).native() + L"\" \"" + chemin(source).native() + L"\" " +
+                         std::to_wstring(etape);
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    // Under Wine on a loaded machine a start now and then fails: tried again, as tests/cli does.
+    bool parti = false;
+    for (int essai = 0; essai < 5 && !parti; ++essai) {
+        parti = CreateProcessW(exe.c_str(), ligne.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
+                               &si, &pi);
+        if (!parti)
+            Sleep(200 * (essai + 1));
+    }
+    EXPECT_TRUE(parti) << "CreateProcessW: error " << GetLastError();
+    if (!parti)
+        return -1;
+    const bool fini = WaitForSingleObject(pi.hProcess, 30000) == WAIT_OBJECT_0;
+    if (!fini)
+        TerminateProcess(pi.hProcess, 255);
+    DWORD code = 255;
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    EXPECT_TRUE(fini) << "the child did not end in 30 s";
+    return fini ? static_cast<int>(code) : -1;
+}
+
+// A file in d/jeu, named after the test's own folder: the user's known folder, which tests running at once share,
+// then holds the copies of each test's own file apart.
+fs::path fichierDans(const DossierTemp& d)
+{
+    return d.chemin() / "jeu" / (d.chemin().filename().native() + L".cfg");
+}
+
+// The copies of the old bytes of `fichier` in `dossier` (none when it does not exist).
+std::vector<fs::path> copiesDans(const fs::path& dossier, const fs::path& fichier)
+{
+    std::vector<fs::path> copies;
+    if (!fs::exists(dossier))
+        return copies;
+    const std::u16string nom = fichier.filename().u16string();
+    for (const std::u16string& n : contenu(dossier))
+        if (n.find(nom) != std::u16string::npos && n.ends_with(u".vireclat-sauvegarde"))
+            copies.push_back(dossier / fs::path(n));
+    return copies;
+}
+
+// Where the copy of old bytes goes when the file's folder is closed: LOCALAPPDATA when it is an absolute name,
+// else the user's known folder.
+struct Etat {
+    const char* nom;
+    std::optional<std::wstring> variable; // relative to the test's folder when it does not start with a letter
+    bool connu; // the copy goes to the known folder
+};
+
+const Etat kEtats[] = {
+    {"LOCALAPPDATA", L"etat", false},
+    {"relative LOCALAPPDATA, the known folder", L".\\etat", true},
+    {"no LOCALAPPDATA, the known folder", std::nullopt, true},
+};
+
+std::optional<std::wstring> variableEtat(const Etat& e, const DossierTemp& d)
+{
+    if (!e.variable || e.connu)
+        return e.variable;
+    return (d.chemin() / *e.variable).native();
+}
+
+fs::path dossierCopie(const Etat& e, const DossierTemp& d)
+{
+    return (e.connu ? dossierConnu() : d.chemin() / *e.variable) / L"vireclat";
+}
+
+// A writable file in a folder that takes no new file from the user is rewritten in place, longer or shorter, with
+// its copy of the old bytes in the user's state folder while it is being rewritten: the file keeps its index and gets
+// the new bytes, and neither folder keeps anything.
+TEST(WindowsClosedFolder, AWritableFileIsRewrittenInPlaceWithItsCopyInTheStateFolder)
+{
+    for (const Etat& e : kEtats) {
+        SCOPED_TRACE(e.nom);
+        DossierTemp d;
+        ASSERT_TRUE(fs::create_directory(d.chemin() / "jeu"));
+        const fs::path fichier = fichierDans(d);
+        testsupport::ecrireOctets(utf8(fichier), "ancien contenu\r\n");
+        const std::uint64_t index = indexDe(fichier);
+        const EtatLocal etat(variableEtat(e, d));
+        const DossierFerme ferme(d.chemin() / "jeu");
+        if (ferme.pourquoi)
+            GTEST_SKIP() << *ferme.pourquoi;
+        for (const std::string& octets :
+             {std::string("un contenu nettement plus long qu'avant\r\n"), std::string("court\r\n"), std::string("")}) {
+            SCOPED_TRACE(octets);
+            const std::error_code err = ecrireFichierSur(utf8(fichier), octets);
+            ASSERT_FALSE(err) << err.message();
+            EXPECT_EQ(testsupport::lireOctets(utf8(fichier)), octets);
+            EXPECT_EQ(indexDe(fichier), index);
+            EXPECT_EQ(contenu(d.chemin() / "jeu"), std::vector<std::u16string>{fichier.filename().u16string()});
+            EXPECT_EQ(copiesDans(dossierCopie(e, d), fichier), std::vector<fs::path>{});
+            EXPECT_EQ(copieSignalee(utf8(fichier)), "");
+        }
+    }
+}
+
+// A save in place of a file in a closed folder, killed at each of its steps once its copy is kept: the file is the
+// old or the new bytes, the copy in the state folder holds the old ones, and the next open names it with a warning.
+// The next save ends with the new bytes and no copy left anywhere. The save has exactly these steps: stopped at the
+// next one, it ends.
+TEST(WindowsClosedFolder, ACopyLeftByAKilledSaveInPlaceIsNamedByTheNextOpen)
+{
+    for (const Etat& e : kEtats) {
+        SCOPED_TRACE(e.nom);
+        DossierTemp d;
+        ASSERT_TRUE(fs::create_directory(d.chemin() / "jeu"));
+        const fs::path fichier = fichierDans(d);
+        const std::vector<std::u16string> seul{fichier.filename().u16string()};
+        const std::string ancien = "ADMIRAL 1.5\r\n";
+        const std::string nouveau = "ADMIRAL 1.75 un peu plus long\r\n";
+        const std::string source = utf8(d.chemin() / "nouveau.cfg");
+        testsupport::ecrireOctets(source, nouveau);
+        testsupport::ecrireOctets(utf8(fichier), ancien);
+        const EtatLocal etat(variableEtat(e, d));
+        const DossierFerme ferme(d.chemin() / "jeu");
+        if (ferme.pourquoi)
+            GTEST_SKIP() << *ferme.pourquoi;
+        const fs::path dossier = dossierCopie(e, d);
+        // The copy kept; the new bytes written; the new bytes flushed.
+        for (const int etape : {1, 2, 3}) {
+            SCOPED_TRACE("killed at step " + std::to_string(etape));
+            ASSERT_EQ(sauverDansUnFils(utf8(fichier), source, etape), kArrete);
+            const std::string lu = testsupport::lireOctets(utf8(fichier));
+            EXPECT_TRUE(lu == ancien || lu == nouveau) << lu;
+            const auto copies = copiesDans(dossier, fichier);
+            ASSERT_EQ(copies.size(), 1u);
+            const fs::path copie = copies[0];
+            EXPECT_EQ(testsupport::lireOctets(utf8(copie)), ancien);
+            EXPECT_EQ(contenu(d.chemin() / "jeu"), seul);
+
+            Modele m;
+            const ResultatOuverture r = ouvrirFichier(m, utf8(fichier), Sources::fichiersOrdinaires);
+            ASSERT_FALSE(r.erreur) << r.erreur.message();
+            ASSERT_FALSE(r.copieLaissee.empty());
+            EXPECT_TRUE(fs::equivalent(chemin(r.copieLaissee), copie)) << r.copieLaissee;
+            ASSERT_EQ(r.avertissements.size(), 1u);
+            EXPECT_NE(r.avertissements[0].find("« " + r.copieLaissee + " »"), std::string::npos) << r.avertissements[0];
+
+            // The next save ends; the old bytes are put back for the next round.
+            ASSERT_FALSE(ecrireFichierSur(utf8(fichier), nouveau));
+            EXPECT_EQ(testsupport::lireOctets(utf8(fichier)), nouveau);
+            EXPECT_EQ(copiesDans(dossier, fichier), std::vector<fs::path>{});
+            EXPECT_EQ(copieSignalee(utf8(fichier)), "");
+            ASSERT_FALSE(ecrireFichierSur(utf8(fichier), ancien));
+        }
+        EXPECT_EQ(sauverDansUnFils(utf8(fichier), source, 4), 0);
+        EXPECT_EQ(testsupport::lireOctets(utf8(fichier)), nouveau);
+        EXPECT_EQ(copiesDans(dossier, fichier), std::vector<fs::path>{});
+        EXPECT_EQ(contenu(d.chemin() / "jeu"), seul);
+    }
+}
+
+// With no place for the copy of the old bytes (LOCALAPPDATA closed too, or a file), the save in place is refused
+// with its reason and nothing changes.
+TEST(WindowsClosedFolder, WithNoPlaceForTheCopyTheSaveIsRefused)
+{
+    const struct {
+        const char* nom;
+        bool fichier; // LOCALAPPDATA names a file, else a closed folder
+    } cas[] = {{"LOCALAPPDATA closed", false}, {"LOCALAPPDATA is a file", true}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        DossierTemp d;
+        ASSERT_TRUE(fs::create_directory(d.chemin() / "jeu"));
+        const fs::path fichier = d.chemin() / "jeu" / "handling.cfg";
+        testsupport::ecrireOctets(utf8(fichier), "ancien");
+        const fs::path etat = d.chemin() / "etat";
+        if (c.fichier)
+            testsupport::ecrireOctets(utf8(etat), "pas un dossier");
+        else
+            ASSERT_TRUE(fs::create_directory(etat));
+        const EtatLocal variable(etat.native());
+        const DossierFerme ferme(d.chemin() / "jeu");
+        std::optional<DossierFerme> etatFerme;
+        if (!c.fichier)
+            etatFerme.emplace(etat);
+        if (ferme.pourquoi)
+            GTEST_SKIP() << *ferme.pourquoi;
+        const std::error_code e = ecrireFichierSur(utf8(fichier), "nouveau");
+        EXPECT_EQ(e, ErreurFichier::copieImpossible) << e.message();
+        EXPECT_EQ(testsupport::lireOctets(utf8(fichier)), "ancien");
+        EXPECT_EQ(contenu(d.chemin() / "jeu"), std::vector<std::u16string>{u"handling.cfg"});
+        if (!c.fichier) {
+            EXPECT_TRUE(fs::is_empty(etat));
+        }
+    }
 }
 
 // Names past MAX_PATH, given as the window gives them (forward slashes) and as Windows does.

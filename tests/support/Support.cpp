@@ -14,6 +14,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include <aclapi.h>
 #else
 #include <csignal>
 #include <gtest/gtest.h>
@@ -407,6 +409,75 @@ void effacerClesJeu()
     for (const wchar_t* vue : {L"/reg:32", L"/reg:64"})
         reg(L"delete \"" + std::wstring(kCleJeu) + L"\" /f " + vue);
     reg(L"delete \"" + std::wstring(kCleSteam) + L"\" /f");
+}
+
+EtatLocal::EtatLocal(const std::optional<std::wstring>& valeur)
+{
+    wchar_t tampon[32768];
+    const DWORD n = GetEnvironmentVariableW(L"LOCALAPPDATA", tampon, std::size(tampon));
+    if (n > 0 && n < std::size(tampon))
+        ancienne_ = std::wstring(tampon, n);
+    SetEnvironmentVariableW(L"LOCALAPPDATA", valeur ? valeur->c_str() : nullptr);
+}
+
+EtatLocal::~EtatLocal()
+{
+    SetEnvironmentVariableW(L"LOCALAPPDATA", ancienne_ ? ancienne_->c_str() : nullptr);
+}
+
+DossierFerme::DossierFerme(const fs::path& dossier) : dossier_(dossier.native())
+{
+    PACL ancienne = nullptr;
+    if (GetNamedSecurityInfoW(dossier_.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &ancienne,
+                              nullptr, &descripteur_) != ERROR_SUCCESS) {
+        pourquoi = "GetNamedSecurityInfoW fails here";
+        return;
+    }
+    ancienne_ = ancienne;
+    HANDLE jeton = nullptr;
+    OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &jeton);
+    DWORD n = 0;
+    GetTokenInformation(jeton, TokenUser, nullptr, 0, &n);
+    std::vector<char> utilisateur(n);
+    const bool lu = GetTokenInformation(jeton, TokenUser, utilisateur.data(), n, &n);
+    CloseHandle(jeton);
+    if (!lu) {
+        pourquoi = "the user's SID is unknown";
+        return;
+    }
+    EXPLICIT_ACCESSW refus{};
+    refus.grfAccessPermissions = FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY;
+    refus.grfAccessMode = DENY_ACCESS;
+    refus.grfInheritance = NO_INHERITANCE;
+    refus.Trustee.TrusteeForm = TRUSTEE_IS_SID;
+    refus.Trustee.TrusteeType = TRUSTEE_IS_USER;
+    refus.Trustee.ptstrName = static_cast<LPWSTR>(reinterpret_cast<TOKEN_USER*>(utilisateur.data())->User.Sid);
+    PACL nouvelle = nullptr;
+    const bool pose = SetEntriesInAclW(1, &refus, ancienne, &nouvelle) == ERROR_SUCCESS &&
+                      SetNamedSecurityInfoW(dossier_.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                            nullptr, nouvelle, nullptr) == ERROR_SUCCESS;
+    LocalFree(nouvelle);
+    if (!pose) {
+        pourquoi = "the folder's DACL cannot be set here";
+        return;
+    }
+    ferme_ = true;
+    const std::wstring essai = dossier_ + L"\\essai";
+    const HANDLE h = CreateFileW(essai.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+        CloseHandle(h);
+        DeleteFileW(essai.c_str());
+        pourquoi = "a file can still be created in a folder whose DACL denies it: Wine maps the DACL to Unix mode "
+                   "bits, which root ignores (the Windows lane runs these tests again as uid 65534)";
+    }
+}
+
+DossierFerme::~DossierFerme()
+{
+    if (ferme_)
+        SetNamedSecurityInfoW(dossier_.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
+                              static_cast<PACL>(ancienne_), nullptr);
+    LocalFree(descripteur_);
 }
 #endif
 

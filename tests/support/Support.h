@@ -138,6 +138,38 @@ inline constexpr wchar_t kCleJeu[] = L"HKLM\\SOFTWARE\\Rockstar Games\\GTA San A
 inline constexpr wchar_t kCleSteam[] = L"HKCU\\Software\\Valve\\Steam";
 // Removes the game's key from both registry views and Steam's key.
 void effacerClesJeu();
+
+// Sets LOCALAPPDATA, where a save in place keeps its copy when the file's folder is closed, for one test and the
+// children it starts; puts the previous value back.
+class EtatLocal {
+public:
+    explicit EtatLocal(const std::optional<std::wstring>& valeur);
+    ~EtatLocal();
+    EtatLocal(const EtatLocal&) = delete;
+    EtatLocal& operator=(const EtatLocal&) = delete;
+
+private:
+    std::optional<std::wstring> ancienne_;
+};
+
+// Denies the running user the right to create files and folders in `dossier`, as a folder the user may not write
+// (Program Files) does, until destroyed. Under Wine the folder's DACL becomes Unix mode bits, which root ignores:
+// `pourquoi` then tells why the folder still takes files (the Windows lane runs those tests again as uid 65534,
+// see tests/CMakeLists.txt).
+class DossierFerme {
+public:
+    explicit DossierFerme(const std::filesystem::path& dossier);
+    ~DossierFerme();
+    DossierFerme(const DossierFerme&) = delete;
+    DossierFerme& operator=(const DossierFerme&) = delete;
+    std::optional<std::string> pourquoi;
+
+private:
+    std::wstring dossier_;
+    void* ancienne_ = nullptr; // the folder's own DACL, put back at the end
+    void* descripteur_ = nullptr; // the security descriptor that holds it
+    bool ferme_ = false;
+};
 #endif
 
 // A change of a file that puts its modification time back afterwards: what only the size, the identity or the

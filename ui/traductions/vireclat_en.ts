@@ -36,8 +36,8 @@
         <translation>the file was changed by another program since it was read; nothing is written</translation>
     </message>
     <message>
-        <source>dossier non modifiable et aucune copie de l&apos;ancien contenu ne peut être gardée ailleurs (~/.local/state), rien n&apos;est écrit</source>
-        <translation>the folder cannot be written and no copy of the old content can be kept elsewhere (~/.local/state); nothing is written</translation>
+        <source>dossier non modifiable et aucune copie de l&apos;ancien contenu ne peut être gardée ailleurs (~/.local/state ou %LOCALAPPDATA%), rien n&apos;est écrit</source>
+        <translation>the folder cannot be written and no copy of the old content can be kept elsewhere (~/.local/state or %LOCALAPPDATA%); nothing is written</translation>
     </message>
     <message>
         <source>fichier ou dossier introuvable</source>
