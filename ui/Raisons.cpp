@@ -5,7 +5,9 @@
 #include "vcl/Types.h"
 
 #include <QCoreApplication>
-#include <QStringList>
+
+#include <string>
+#include <vector>
 
 namespace ui {
 
@@ -15,25 +17,13 @@ QString traduire(const vireclat::Phrase& p)
         return p.latin1 ? vcl::FromLatin1(p.brut)
                         : QString::fromUtf8(p.brut.data(), static_cast<qsizetype>(p.brut.size()));
     const QString modele = QCoreApplication::translate(vireclat::kContexteTextes, vireclat::francais(p.texte));
-    QStringList parametres;
+    // The model's one filler, over UTF-8: "%1"…"%9" are ASCII, and a parameter's own "%1" stays as it is.
+    std::vector<std::string> parametres;
+    parametres.reserve(p.parametres.size());
     for (const vireclat::Phrase& q : p.parametres)
-        parametres << traduire(q);
-    // As vireclat::remplir: every parameter in one pass, so that a parameter's own "%1" stays.
-    QString out;
-    out.reserve(modele.size());
-    for (qsizetype i = 0; i < modele.size(); ++i) {
-        const QChar c = modele[i];
-        if (c == u'%' && i + 1 < modele.size() && modele[i + 1] >= u'1' && modele[i + 1] <= u'9') {
-            const auto n = static_cast<qsizetype>(modele[i + 1].unicode() - u'1');
-            if (n < parametres.size()) {
-                out += parametres[n];
-                ++i;
-                continue;
-            }
-        }
-        out += c;
-    }
-    return out;
+        parametres.push_back(traduire(q).toStdString());
+    const std::string rempli = vireclat::remplir(modele.toStdString(), parametres);
+    return QString::fromStdString(rempli);
 }
 
 QString raisonFichier(const std::error_code& erreur)
