@@ -444,6 +444,19 @@ void TForm1::remplirFeuillesCachees()
     }
 }
 
+void TForm1::remplirFeuillesCacheesAffichee()
+{
+    if (feuillesCachees_)
+        return;
+    // The window system gets what a window asks for (to be mapped, its picture) only when the event loop waits:
+    // the window is drawn and sent first, as filling the sheets takes longer than drawing it.
+    if (isVisible()) {
+        repaint();
+        QGuiApplication::sync();
+    }
+    remplirFeuillesCachees();
+}
+
 void TForm1::showEvent(QShowEvent* e)
 {
     // Sized for the screen the window opens on, before the form centres it there.

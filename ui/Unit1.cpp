@@ -82,7 +82,7 @@ TForm1::TForm1(TComponent* Owner) : TForm(qobject_cast<QWidget*>(Owner))
 
     // The sheets behind the first one are filled as soon as the window is on screen, which shows it sooner;
     // anything that needs their controls before that fills them first.
-    QTimer::singleShot(0, this, [this] { remplirFeuillesCachees(); });
+    QTimer::singleShot(0, this, [this] { remplirFeuillesCacheesAffichee(); });
 }
 
 // The model's own destructor empties lignesAnim and the maps before the form and its controls go.

@@ -142,6 +142,8 @@ private:
     // The caption: the title and the open file's name.
     void afficherTitre();
     void remplirFeuillesCachees();
+    // The same once the window system has put the window on screen; at once for a window not shown.
+    void remplirFeuillesCacheesAffichee();
     // Fixes the window's size: the form's natural size, or the screen's room with the form scrolling inside.
     void ajusterTaille();
 
