@@ -421,6 +421,7 @@ void TForm1::remplirFeuillesCachees()
     if (feuillesCachees_)
         return;
     feuillesCachees_ = true;
+    chargerStockUneFois();
     construireFiltre();
     vueDe(vireclat::Genre::Voiture).remplir(*this, TabSheetSuspensions, ui::lignesSuspensions);
     remplirFlags(TabSheet3, "ModelFlag", ui::libellesModelFlags, ui::groupesModelFlags, grilleModelFlags);

@@ -252,6 +252,9 @@ private:
     const Vue& vue() const { return vueDe(categorie.genre); }
 
     bool feuillesCachees_ = false;
+    // The stock records, made once before the first use (chargerStockUneFois).
+    bool stockCharge_ = false;
+    void chargerStockUneFois();
     // The left column, which gets the filter once the window shows.
     QVBoxLayout* gauche_ = nullptr;
     // The vehicle last chosen in the list, selected again when a filter lists it again.
