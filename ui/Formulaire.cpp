@@ -421,6 +421,7 @@ void TForm1::remplirFeuillesCachees()
     if (feuillesCachees_)
         return;
     feuillesCachees_ = true;
+    chargerStockUneFois();
     construireFiltre();
     vueDe(vireclat::Genre::Voiture).remplir(*this, TabSheetSuspensions, ui::lignesSuspensions);
     remplirFlags(TabSheet3, "ModelFlag", ui::libellesModelFlags, ui::groupesModelFlags, grilleModelFlags);
@@ -442,6 +443,19 @@ void TForm1::remplirFeuillesCachees()
         r.moveCenter(centre);
         move(r.topLeft());
     }
+}
+
+void TForm1::remplirFeuillesCacheesAffichee()
+{
+    if (feuillesCachees_)
+        return;
+    // The window system gets what a window asks for (to be mapped, its picture) only when the event loop waits:
+    // the window is drawn and sent first, as filling the sheets takes longer than drawing it.
+    if (isVisible()) {
+        repaint();
+        QGuiApplication::sync();
+    }
+    remplirFeuillesCachees();
 }
 
 void TForm1::showEvent(QShowEvent* e)

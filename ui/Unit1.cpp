@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
+#include <utility>
 
 using namespace vcl;
 using vireclat::Modele;
@@ -77,12 +78,12 @@ TForm1::TForm1(TComponent* Owner) : TForm(qobject_cast<QWidget*>(Owner))
     // in a value.
     SetAcceptFiles(true);
 
-    // The stock data set creates every record; a user's file only changes current texts.
-    chargerStock();
+    // The stock data set creates every record; a user's file only changes current texts. Nothing shows a record
+    // before a file is open: the records are made with the sheets behind the first one, after the window shows.
 
     // The sheets behind the first one are filled as soon as the window is on screen, which shows it sooner;
-    // anything that needs their controls before that fills them first.
-    QTimer::singleShot(0, this, [this] { remplirFeuillesCachees(); });
+    // anything that needs their controls (or the records) before that fills them first.
+    QTimer::singleShot(0, this, [this] { remplirFeuillesCacheesAffichee(); });
 }
 
 // The model's own destructor empties lignesAnim and the maps before the form and its controls go.
@@ -90,6 +91,12 @@ TForm1::~TForm1() = default;
 
 // ---------------------------------------------------------------------------------------------------------------
 // Lifecycle
+
+void TForm1::chargerStockUneFois()
+{
+    if (!std::exchange(stockCharge_, true))
+        chargerStock();
+}
 
 void TForm1::FormShow(TObject*)
 {
@@ -480,6 +487,7 @@ void TForm1::ouvrirChemin(const std::string& chemin)
 
 bool TForm1::charger(const std::string& nom)
 {
+    chargerStockUneFois();
     // The whole file is read before anything changes: a file that cannot be read leaves the window as it was.
     vireclat::Empreinte lue;
     const auto r = vireclat::ouvrirFichier(*this, nom, vireclat::Sources::fichiersOrdinaires, &lue);
@@ -555,6 +563,7 @@ void TForm1::Enregistrersous1Click(TObject*)
 
 void TForm1::Enregistrer(int sous)
 {
+    chargerStockUneFois();
     enregistrerFichierOuvert(sous);
 }
 

@@ -142,6 +142,8 @@ private:
     // The caption: the title and the open file's name.
     void afficherTitre();
     void remplirFeuillesCachees();
+    // The same once the window system has put the window on screen; at once for a window not shown.
+    void remplirFeuillesCacheesAffichee();
     // Fixes the window's size: the form's natural size, or the screen's room with the form scrolling inside.
     void ajusterTaille();
 
@@ -250,6 +252,9 @@ private:
     const Vue& vue() const { return vueDe(categorie.genre); }
 
     bool feuillesCachees_ = false;
+    // The stock records, made once before the first use (chargerStockUneFois).
+    bool stockCharge_ = false;
+    void chargerStockUneFois();
     // The left column, which gets the filter once the window shows.
     QVBoxLayout* gauche_ = nullptr;
     // The vehicle last chosen in the list, selected again when a filter lists it again.

@@ -342,6 +342,42 @@ TEST(WindowStartup, TheWindowKeepsItsSizeWhenTheOtherSheetsAreFilled)
     EXPECT_EQ(f.size(), montre);
 }
 
+// The stock records are made after the window shows; a file opened or saved before the event loop first runs (by
+// a caller that does not wait for it) still has them.
+TEST(WindowStartup, BeforeTheEventLoopRunsOpenAndSaveHaveTheStockBehindThem)
+{
+    testsupport::DossierTemp dossier;
+    const std::string chemin = dossier / "handling.cfg";
+    testsupport::ecrireOctets(chemin,
+                              "ADMIRAL 1700.0 3851.4 2.0 0.0 0.0 -0.05 75 0.65 0.90 0.51 5 165.0 22.0 8.0 F P "
+                              "8.5 0.52 0 30.0 1.0 0.15 0.0 0.27 -0.19 0.5 0.55 0.2 0.56 35000 0 400000 0 1 0\n");
+    {
+        Repondeur repondeur; // a message would say what went wrong
+        TForm1 f(nullptr);
+        f.ouvrirChemin(chemin);
+        EXPECT_EQ(repondeur.messages, std::vector<QString>{});
+        EXPECT_FALSE(f.modeCreation);
+        // The stock's cars: those not in the file keep their stock lines.
+        EXPECT_EQ(f.mapCaisse.size(), 162u);
+        EXPECT_EQ(f.mapMoto.size(), 13u);
+        const auto admiral = f.mapCaisse.find("ADMIRAL");
+        ASSERT_NE(admiral, f.mapCaisse.end());
+        EXPECT_EQ(admiral->second->fMass.origine, "1650.0");
+        EXPECT_EQ(admiral->second->fMass.valeur, "1700.0");
+    }
+    {
+        const std::string sauve = dossier / "stock.cfg";
+        Repondeur repondeur;
+        repondeur.fichier(sauve).ok();
+        TForm1 f(nullptr);
+        f.Enregistrersous1Click(nullptr);
+        const std::string ecrit = testsupport::lireOctets(sauve);
+        EXPECT_EQ(repondeur.messages, std::vector<QString>{});
+        EXPECT_NE(ecrit.find("ADMIRAL 1650.0 "), std::string::npos);
+        EXPECT_NE(ecrit.find("\nBF400 "), std::string::npos);
+    }
+}
+
 TEST(WindowStartup, QtsOwnTextsAreFrench)
 {
     ASSERT_TRUE(installerTraductionQt());
