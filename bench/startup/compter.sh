@@ -10,32 +10,23 @@ for p in vireclat formulaire_simple; do
 done
 command -v valgrind >/dev/null || { echo "valgrind is missing (apt-get install valgrind)" >&2; exit 1; }
 
-work=$(mktemp -d)
-affichage=""
-for n in $(seq 141 190); do
-    [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
-    affichage=:$n
-    break
-done
-[[ -n $affichage ]] || { echo "no free display number" >&2; exit 1; }
-Xvfb "$affichage" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-for _ in $(seq 100); do
-    [[ -e /tmp/.X11-unix/X${affichage#:} ]] && break
-    sleep 0.05
-done
-
-export DISPLAY=$affichage
+# The tests' private X server (a free display number, waited for until it answers).
+WORK=$(mktemp -d)
+WAIT=30
+fail() { echo "compter: $*" >&2; exit 1; }
+# shellcheck source=../../tests/support/xvfb.sh
+source "$(dirname "$0")/../../tests/support/xvfb.sh"
+trap 'stop_private_xvfb; rm -rf "$WORK"' EXIT
+start_private_xvfb compter 1280x1024x24
 unset QT_QPA_PLATFORM
 # A first run: no settings, no remembered files, French.
-export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state XDG_RUNTIME_DIR=$work/run
+export XDG_CONFIG_HOME=$WORK/config XDG_STATE_HOME=$WORK/state XDG_RUNTIME_DIR=$WORK/run
 mkdir -p "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
 # The profile is written when the program asks X to map its window; the program is then stopped.
 compter() {
-    local sortie=$work/$1.out
+    local sortie=$WORK/$1.out
     valgrind --tool=callgrind --dump-before=xcb_map_window --callgrind-out-file="$sortie" "$bin/$1" \
         >/dev/null 2>&1 &
     local pid=$!
