@@ -98,8 +98,6 @@ std::string utf8DepuisUtf16(std::u16string_view texte)
         if (haut(cp) && i + 1 < texte.size() && bas(texte[i + 1])) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (static_cast<char32_t>(texte[i + 1]) - 0xDC00);
             ++i;
-        } else if (haut(cp) || bas(cp)) {
-            cp = remplacement;
         }
         ajouterUtf8(s, cp);
     }
@@ -118,8 +116,16 @@ std::u16string utf16DepuisUtf8(std::string_view texte)
 {
     std::u16string s;
     s.reserve(texte.size());
-    for (std::size_t i = 0; i < texte.size();)
+    for (std::size_t i = 0; i < texte.size();) {
+        const auto o = [&](std::size_t k) { return static_cast<unsigned char>(texte[k]); };
+        // A lone surrogate as utf8DepuisUtf16 writes it: ED A0..BF 80..BF.
+        if (o(i) == 0xED && i + 2 < texte.size() && o(i + 1) >= 0xA0 && o(i + 1) <= 0xBF && (o(i + 2) & 0xC0) == 0x80) {
+            s += static_cast<char16_t>(0xD000 | ((o(i + 1) & 0x3Fu) << 6) | (o(i + 2) & 0x3Fu));
+            i += 3;
+            continue;
+        }
         ajouterUtf16(s, lireUtf8(texte, i));
+    }
     return s;
 }
 

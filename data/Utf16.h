@@ -1,7 +1,9 @@
 #pragma once
 
 // UTF-8 <-> UTF-16, for the places that meet the Windows API or Wine's registry files.
-// Text that is not well formed becomes U+FFFD, so a conversion never fails and never throws.
+// A Windows name may hold a lone surrogate; it becomes the three bytes UTF-8 would give it (ED A0 80 for D800,
+// as in WTF-8) and back, so that a name comes back unchanged: U+FFFD would name another file. Bytes that are not
+// UTF-8 become U+FFFD, so a conversion never fails and never throws.
 
 #include <string>
 #include <string_view>

@@ -24,20 +24,21 @@ namespace vcl {
 std::string ToFileName(const QString& name)
 {
 #ifdef _WIN32
-    const QByteArray bytes = name.toUtf8();
+    // Not toUtf8(): it turns a lone surrogate, which a Windows name may hold, into U+FFFD.
+    return vireclat::utf8DepuisUtf16(
+        std::u16string_view(reinterpret_cast<const char16_t*>(name.utf16()), static_cast<std::size_t>(name.size())));
 #else
     const QByteArray bytes = QFile::encodeName(name);
-#endif
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+#endif
 }
 
 QString FromFileName(const std::string& name)
 {
-    const QByteArray bytes(name.data(), static_cast<qsizetype>(name.size()));
 #ifdef _WIN32
-    return QString::fromUtf8(bytes);
+    return QString::fromStdU16String(vireclat::utf16DepuisUtf8(name));
 #else
-    return QFile::decodeName(bytes);
+    return QFile::decodeName(QByteArray(name.data(), static_cast<qsizetype>(name.size())));
 #endif
 }
 

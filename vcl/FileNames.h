@@ -1,8 +1,9 @@
 #pragma once
 // File names and the command line as the platform gives them. The model takes names as bytes: on Windows
-// they are UTF-8 (its file layer converts them to UTF-16), elsewhere the bytes the system call takes, which need
-// not be UTF-8. A QString cannot carry those: Qt decodes each byte that is not UTF-8 as U+FFFD, and encoding
-// that back gives the bytes of U+FFFD, the name of another file. So a name the user gave as bytes stays bytes.
+// they are UTF-8, a lone surrogate included (its file layer converts them to UTF-16, see data/Utf16.h), elsewhere the
+// bytes the system call takes, which need not be UTF-8. A QString cannot carry those: Qt decodes each byte that is not
+// UTF-8 as U+FFFD, and encoding that back gives the bytes of U+FFFD, the name of another file. So a name the user gave
+// as bytes stays bytes.
 
 #include <QString>
 #include <QStringList>
@@ -16,8 +17,8 @@ namespace vcl {
 
 // A name for the model's file functions.
 std::string ToFileName(const QString& name);
-// A name from the model, for Qt (a dialog's folder). Lossy where the name is not UTF-8: never display it, never
-// hand it back to ToFileName.
+// A name from the model, for Qt (a dialog's folder). Lossy where the name is not UTF-8 (but for Windows' lone
+// surrogates): never display it, never hand it back to ToFileName.
 QString FromFileName(const std::string& name);
 
 // A name from the model, for the user to read: valid UTF-8 as it is; each byte that is not part of valid UTF-8

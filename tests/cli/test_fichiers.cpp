@@ -495,14 +495,49 @@ TEST(CliFiles, ACopyLeftByAKilledSaveInPlaceIsNamedByEveryOpen)
 
 #include <gtest/gtest.h>
 
+#include "data/Utf16.h"
+
 #include <filesystem>
 #include <optional>
+#include <windows.h>
 
 namespace fs = std::filesystem;
 
 TEST(CliFiles, SkippedOnWindows_LinksRightsFifosAndDevicesArePosix)
 {
     GTEST_SKIP() << "symbolic and hard links, uid 65534, umask, FIFOs and /dev/zero are POSIX";
+}
+
+// A Windows name may hold a lone surrogate (D800 here), which UTF-8 cannot: read as U+FFFD it becomes the name of
+// its look-alike `bad\uFFFD.cfg`. The tool reaches the file named or none: Wine, which cannot make such a name,
+// finds no file there.
+TEST(CliWindowsNames, ALoneSurrogateInANameNeverReachesItsLookAlike)
+{
+    testsupport::DossierTemp d;
+    const std::string dossier = vireclat::utf8DepuisUtf16(d.chemin().u16string()) + "\\";
+    const std::string leurre = dossier + "bad\xEF\xBF\xBD.cfg";
+    const std::string nom = dossier + "bad\xED\xA0\x80.cfg";
+    testsupport::ecrireOctets(leurre, testsupport::texteStock());
+    // Through the wide API: std::filesystem would take the surrogate for U+FFFD too.
+    const std::u16string large = vireclat::utf16DepuisUtf8(nom);
+    const HANDLE h = CreateFileW(reinterpret_cast<LPCWSTR>(large.c_str()), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    const bool cree = h != INVALID_HANDLE_VALUE;
+    if (cree) {
+        DWORD ecrits = 0;
+        const std::string& stock = testsupport::texteStock();
+        WriteFile(h, stock.data(), static_cast<DWORD>(stock.size()), &ecrits, nullptr);
+        CloseHandle(h);
+    }
+    const auto r = clitest::lancer({"set", nom, "ADMIRAL", "fMass=1500.0", "-o", nom});
+    EXPECT_TRUE(testsupport::lireOctets(leurre) == testsupport::texteStock()) << "the look-alike was written";
+    if (cree) {
+        EXPECT_EQ(r.code, 0) << r.erreurs;
+        EXPECT_EQ(clitest::lancer({"get", nom, "ADMIRAL", "fMass"}).sortie, "fMass=1500.0\n");
+    } else {
+        EXPECT_EQ(r.code, 2) << r.erreurs;
+        EXPECT_NE(r.erreurs.find("« " + nom + " » : fichier ou dossier introuvable"), std::string::npos) << r.erreurs;
+    }
 }
 
 // A writable file in a folder the user may not write (under Program Files): `set -o` onto it saves it in place,

@@ -10,8 +10,6 @@ using vireclat::utf8DepuisUtf16;
 
 namespace {
 
-const std::string fffd = "\xEF\xBF\xBD";
-
 TEST(Utf16, WellFormedTextsRoundTrip)
 {
     const std::vector<std::pair<std::string, std::u16string>> cas = {
@@ -31,24 +29,34 @@ TEST(Utf16, WellFormedTextsRoundTrip)
     }
 }
 
-TEST(Utf16, MalformedSequencesGiveTheReplacementCharacter)
+// A Windows name may hold a lone surrogate: it must come back as it was, not as U+FFFD, the name of another file.
+// Its three bytes are not UTF-8, so a name holding one is shown escaped.
+TEST(Utf16, LoneSurrogatesComeBackUnchanged)
 {
-    const std::vector<std::pair<std::u16string, std::string>> unites = {
-        {u"\xD83D!", fffd + "!"}, // lone high surrogate
-        {u"\xDE00", fffd}, // lone low surrogate
-        {u"\xDE00\xD83D", fffd + fffd}, // pair in the wrong order
-        {u"a\xD83D", "a" + fffd}, // cut at the end
+    const std::vector<std::pair<std::u16string, std::string>> cas = {
+        {u"bad\xD800.cfg", "bad\xED\xA0\x80.cfg"},
+        {u"\xD83D!", "\xED\xA0\xBD!"}, // high surrogate alone
+        {u"\xDFFF", "\xED\xBF\xBF"}, // low surrogate alone
+        {u"\xDE00\xD83D", "\xED\xB8\x80\xED\xA0\xBD"}, // a pair in the wrong order
+        {u"a\xD83D", "a\xED\xA0\xBD"}, // cut at the end
+        {u"\xD83D\xDE00\xD83D", "\xF0\x9F\x98\x80\xED\xA0\xBD"}, // a pair, then one alone
     };
-    for (const auto& [entree, attendu] : unites)
-        EXPECT_EQ(utf8DepuisUtf16(entree), attendu);
+    for (const auto& [utf16, octets] : cas) {
+        EXPECT_EQ(utf8DepuisUtf16(utf16), octets) << octets;
+        EXPECT_EQ(utf16DepuisUtf8(octets), utf16) << octets;
+        EXPECT_EQ(vireclat::longueurUtf8(octets, octets.find('\xED')), 0u) << octets;
+    }
+}
 
+TEST(Utf16, MalformedBytesGiveTheReplacementCharacter)
+{
     const std::vector<std::pair<std::string, std::u16string>> octets = {
         {"\xE9t\xE9", u"\uFFFDt\uFFFD"}, // Latin-1, not UTF-8
         {"\xC3", u"\uFFFD"}, // cut short
         {"\xE2\x82", u"\uFFFD\uFFFD"},
+        {"\xED\xA0", u"\uFFFD\uFFFD"}, // a surrogate cut short
         {"\xC0\xAF", u"\uFFFD\uFFFD"}, // overlong
         {"\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"},
-        {"\xED\xA0\xBD", u"\uFFFD\uFFFD\uFFFD"}, // encoded surrogate
         {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"}, // past U+10FFFF
         {"\x80z", u"\uFFFDz"}, // stray continuation byte
         {"\xFF\xFE", u"\uFFFD\uFFFD"},

@@ -107,8 +107,9 @@ TEST(WineRegistry, DecodesEscapes)
         {"caf\\x00e9", "caf\xC3\xA9"},
         {"\\x20ac", "\xE2\x82\xAC"},
         {"\\xd83d\\xde00", "\xF0\x9F\x98\x80"}, // surrogate pair
-        {"\\xd83d!", "\xEF\xBF\xBD!"}, // lone high surrogate
-        {"\\xde00", "\xEF\xBF\xBD"}, // lone low surrogate
+        // A lone surrogate keeps its own bytes: as U+FFFD the path would lead to a look-alike file.
+        {"\\xd83d!", "\xED\xA0\xBD!"}, // lone high surrogate
+        {"\\xde00", "\xED\xB8\x80"}, // lone low surrogate
         {"\\x12345", "\xE1\x88\xB4"
                      "5"}, // four digits at most
         {"\\xg", "xg"}, // \x without digits

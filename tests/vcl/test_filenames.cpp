@@ -59,7 +59,23 @@ TEST(DisplayFileName, ShowsUtf8AndEscapesEveryOtherByteAndControlsAsTheToolDoes)
         EXPECT_EQ(DisplayFileName(c.name).toStdString(), c.shown) << c.name;
 }
 
-#ifndef _WIN32
+#ifdef _WIN32
+
+// A Windows name may hold a lone surrogate, which UTF-8 cannot: taken as U+FFFD, as QString::toUtf8 takes it, it
+// would name its look-alike `bad\uFFFD.cfg`. The command line and the dialogs give the model the name unchanged;
+// the window shows it escaped.
+TEST(WindowsFileNames, ALoneSurrogateReachesTheModelUnchangedAndIsShownEscaped)
+{
+    const QString nom = QString::fromStdU16String(u"C:\\jeux\\bad\xD800.cfg");
+    const std::string octets = ToFileName(nom);
+    EXPECT_EQ(octets, "C:\\jeux\\bad\xED\xA0\x80.cfg");
+    EXPECT_EQ(FromFileName(octets), nom);
+    EXPECT_EQ(DisplayFileName(octets).toStdString(), "C:\\jeux\\bad\\xED\\xA0\\x80.cfg");
+    EXPECT_TRUE(CommandLineFileName(nom, 0, nullptr).ends_with("bad\xED\xA0\x80.cfg"));
+    EXPECT_EQ(FileNameCandidates(nom), std::vector<std::string>{octets});
+}
+
+#else
 
 // A folder holding `bad\xFF.cfg`, and with `decoy` its look-alike `bad\xEF\xBF\xBD.cfg` (U+FFFD in UTF-8): Qt
 // shows and encodes both names the same.
