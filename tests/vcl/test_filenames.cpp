@@ -73,6 +73,8 @@ TEST(WindowsFileNames, ALoneSurrogateReachesTheModelUnchangedAndIsShownEscaped)
     EXPECT_EQ(DisplayFileName(octets).toStdString(), "C:\\jeux\\bad\\xED\\xA0\\x80.cfg");
     EXPECT_TRUE(CommandLineFileName(nom, 0, nullptr).ends_with("bad\xED\xA0\x80.cfg"));
     EXPECT_EQ(FileNameCandidates(nom), std::vector<std::string>{octets});
+    // A drop: Qt makes a URL of each name Windows gives it.
+    EXPECT_EQ(LocalFileName(QUrl::fromLocalFile(nom)), "C:/jeux/bad\xED\xA0\x80.cfg");
 }
 
 #else
