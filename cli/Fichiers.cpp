@@ -43,7 +43,7 @@ bool ecrireSortie(const std::string& chemin, std::string_view octets, const Empr
     const std::error_code e = lue ? ecrireFichierSur(chemin, octets, *lue) : ecrireFichierSur(chemin, octets);
     if (!e)
         return true;
-    erreur("impossible d'écrire « " + chemin + " » : " + raisonEnFrancais(e));
+    erreur("impossible d'écrire « " + chemin + " » : " + raisonEnFrancais(e, chemin));
     return false;
 }
 

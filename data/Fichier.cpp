@@ -353,6 +353,7 @@ Texte texteErreurFichier(ErreurFichier e)
     case ErreurFichier::texteUtf16: return Texte::texteUtf16;
     case ErreurFichier::modifieAilleurs: return Texte::modifieAilleurs;
     case ErreurFichier::copieImpossible: return Texte::copieImpossible;
+    case ErreurFichier::copieEnAttente: return Texte::copieEnAttente;
     }
     return Texte::erreurInconnue;
 }
@@ -402,6 +403,19 @@ Phrase raisonFichier(const std::error_code& erreur)
 std::string raisonEnFrancais(const std::error_code& erreur)
 {
     return enFrancais(raisonFichier(erreur));
+}
+
+Phrase raisonFichier(const std::error_code& erreur, const std::string& chemin)
+{
+    if (erreur == ErreurFichier::copieEnAttente)
+        if (const std::string copie = systeme::copieLaissee(chemin); !copie.empty())
+            return phrase(Texte::copieEnAttenteDans, {tel(copie)});
+    return raisonFichier(erreur);
+}
+
+std::string raisonEnFrancais(const std::error_code& erreur, const std::string& chemin)
+{
+    return enFrancais(raisonFichier(erreur, chemin));
 }
 
 } // namespace vireclat

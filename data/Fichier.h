@@ -29,6 +29,7 @@ enum class ErreurFichier {
     texteUtf16, // UTF-16 text (see estUtf16), which the game cannot read
     modifieAilleurs, // the file changed since it was read: saving over it would lose another program's work
     copieImpossible, // a save in place found no folder to keep a copy of the old bytes in
+    copieEnAttente, // a save in place found the copy of the old bytes a stopped save left, which it would replace
 };
 
 const std::error_category& categorieFichier();
@@ -122,7 +123,8 @@ inline constexpr std::chrono::milliseconds attenteEnregistrement{5000};
 // <nom>-<hash of its full name>.vireclat-sauvegarde in $XDG_STATE_HOME/vireclat or ~/.local/state/vireclat, the
 // save failing with copieImpossible when neither can be made), lasts as long as the file is being rewritten. A
 // save killed meanwhile, or one whose old bytes could not be put back, leaves that copy: the next open tells of
-// it (see ResultatOuverture::copieLaissee), the next save in place replaces it.
+// it (see ResultatOuverture::copieLaissee), and a save in place is refused while it is there (copieEnAttente), for
+// it may hold the only whole version of the file: the user puts it back or removes it first.
 //
 // On Windows the new file gets the old one's hidden, system and not-indexed attributes and its access rights (DACL),
 // and ReplaceFileW puts it in the file's place, which also keeps alternate data streams; a file with hard links is
@@ -195,6 +197,9 @@ std::error_code verrouiller(const std::string& chemin, Verrou& verrou,
 // language (ui/Raisons.cpp), raisonEnFrancais in French for the command line tool.
 Phrase raisonFichier(const std::error_code& erreur);
 std::string raisonEnFrancais(const std::error_code& erreur);
+// The same for a save of `chemin`, naming what the reason is about (the copy of copieEnAttente).
+Phrase raisonFichier(const std::error_code& erreur, const std::string& chemin);
+std::string raisonEnFrancais(const std::error_code& erreur, const std::string& chemin);
 
 // Who hears why a value forbids saving (see ResultatEnregistrement::invalides). The command line tool's sentence
 // leads with the vehicle, as its other messages do, and quotes the value escaped; the window's is a whole sentence

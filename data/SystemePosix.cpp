@@ -434,9 +434,12 @@ Copie copieDansEtat(const std::string& cible, const std::string& etat)
 }
 
 // Writes the old bytes into a temporary file, syncs it and renames it into the copy's name: the copy is complete
-// whenever it exists under that name. A copy a stopped save left is replaced: the open told the user about it.
+// whenever it exists under that name. A copy a stopped save left may be the only whole version of the file: it is
+// never replaced (copieEnAttente). Writers hold the file's lock, so no save of ours is still writing it.
 std::error_code garderCopie(const std::string& cible, std::string_view ancien, Copie& copie)
 {
+    if (!copieLaissee(cible).empty())
+        return ErreurFichier::copieEnAttente;
     copie = copieACote(cible);
     std::string temporaire;
     int brut = creerTemporaire(copie.dossier, copie.racine, false, temporaire);

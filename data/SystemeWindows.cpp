@@ -588,11 +588,13 @@ Copie copieDansEtat(const std::wstring& cible, const std::wstring& etat)
 }
 
 // Writes the old bytes into a temporary file, flushes it and moves it to the copy's name: the copy is complete
-// whenever it exists under that name. A copy a stopped save left is replaced: the open told the user about it.
-// When the file's folder takes no new file, which is why the save is in place, the copy goes to the state folder;
-// with no place there either the save is refused.
+// whenever it exists under that name. A copy a stopped save left may be the only whole version of the file: it is
+// never replaced (copieEnAttente). When the file's folder takes no new file, which is why the save is in place, the
+// copy goes to the state folder; with no place there either the save is refused.
 std::error_code garderCopie(const std::wstring& cible, std::string_view ancien, Copie& copie)
 {
+    if (!copieLaissee(lisible(cible)).empty())
+        return ErreurFichier::copieEnAttente;
     copie = copieACote(cible);
     std::wstring temp;
     std::error_code e;

@@ -44,6 +44,12 @@ constexpr Entree kTextes[] = {
     {Texte::copieImpossible,
      VIRECLAT_TEXTE("Raisons", "dossier non modifiable et aucune copie de l'ancien contenu ne peut être gardée "
                                "ailleurs (~/.local/state ou %LOCALAPPDATA%), rien n'est écrit")},
+    {Texte::copieEnAttente,
+     VIRECLAT_TEXTE("Raisons", "la copie de son ancien contenu qu'un enregistrement interrompu a laissée est encore "
+                               "là : remettez-la à sa place ou supprimez-la d'abord, rien n'est écrit")},
+    {Texte::copieEnAttenteDans,
+     VIRECLAT_TEXTE("Raisons", "la copie de son ancien contenu qu'un enregistrement interrompu a laissée est encore "
+                               "là, « %1 » : remettez-la à sa place ou supprimez-la d'abord, rien n'est écrit")},
     {Texte::erreurInconnue, VIRECLAT_TEXTE("Raisons", "erreur inconnue")},
 
     {Texte::introuvable, VIRECLAT_TEXTE("Raisons", "fichier ou dossier introuvable")},

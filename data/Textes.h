@@ -43,6 +43,8 @@ enum class Texte {
     texteUtf16,
     modifieAilleurs,
     copieImpossible,
+    copieEnAttente,
+    copieEnAttenteDans,
     erreurInconnue,
     // the system's
     introuvable,

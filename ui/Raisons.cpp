@@ -31,6 +31,11 @@ QString raisonFichier(const std::error_code& erreur)
     return traduire(vireclat::raisonFichier(erreur));
 }
 
+QString raisonFichier(const std::error_code& erreur, const std::string& chemin)
+{
+    return traduire(vireclat::raisonFichier(erreur, chemin));
+}
+
 QString pourquoiHorsSorte(vireclat::Sorte sorte)
 {
     return traduire(vireclat::phrase(vireclat::textePourquoiHorsSorte(sorte)));

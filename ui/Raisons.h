@@ -20,6 +20,8 @@ QString traduire(const vireclat::Phrase& phrase);
 
 // Why a file could not be read or written, as raisonEnFrancais words it in French.
 QString raisonFichier(const std::error_code& erreur);
+// The reason a save of `chemin` failed, naming what it is about (see vireclat::raisonFichier).
+QString raisonFichier(const std::error_code& erreur, const std::string& chemin);
 
 // Why a text does not fit a column of kind `sorte`, and what fits it (pourquoiHorsSorte and attendu in French).
 QString pourquoiHorsSorte(vireclat::Sorte sorte);

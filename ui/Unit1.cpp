@@ -627,8 +627,8 @@ bool TForm1::enregistrerFichierOuvert(int sous)
     ListBox1Click(nullptr);
 
     if (r.erreur) {
-        QString texte =
-            tr("Impossible d'enregistrer le fichier « %1 » : %2.").arg(nomAffiche(cible), ui::raisonFichier(r.erreur));
+        QString texte = tr("Impossible d'enregistrer le fichier « %1 » : %2.")
+                            .arg(nomAffiche(cible), ui::raisonFichier(r.erreur, cible));
         if (r.erreur != vireclat::ErreurFichier::ecritureInterrompue)
             texte += tr(" Le fichier n'a pas été modifié.");
         signaler(texte, true);

@@ -454,7 +454,8 @@ TEST(CliFiles, ASaveInPlaceKeepsASyncedCopyOfTheOldBytesUntilTheFileIsSynced)
 }
 
 // A copy of the old bytes left by a save in place that was killed: every command that opens the file names it in a
-// warning and still does its work; the next save in place replaces it and removes it once done.
+// warning and still does its work, but a save in place, which would replace it, is refused and names it, the file
+// and the copy unchanged. Once the user has removed it, the save goes through.
 TEST(CliFiles, ACopyLeftByAKilledSaveInPlaceIsNamedByEveryOpen)
 {
     DossierTemp d;
@@ -473,16 +474,28 @@ TEST(CliFiles, ACopyLeftByAKilledSaveInPlaceIsNamedByEveryOpen)
         {"diff", h},
         {"normalize", h, "-o", dossier + "/autre.cfg"},
         {"merge", dossier + "/lien.cfg", h, "-o", dossier + "/fusion.cfg"},
-        {"set", h, "ADMIRAL", "fMass=1500.0", "-o", h},
     };
     for (const auto& commande : commandes) {
         SCOPED_TRACE(commande[0]);
-        ASSERT_TRUE(fs::exists(copie));
         const auto r = lancer(commande);
         EXPECT_EQ(r.code, 0) << r.erreurs;
         EXPECT_NE(r.erreurs.find(avertissement), std::string::npos) << r.erreurs;
     }
-    EXPECT_FALSE(fs::exists(copie)) << "the save in place did not replace and remove the copy";
+    const std::vector<std::string> set = {"set", h, "ADMIRAL", "fMass=1500.0", "-o", h};
+    const auto refus = lancer(set);
+    EXPECT_EQ(refus.code, 2);
+    EXPECT_NE(refus.erreurs.find(avertissement), std::string::npos) << refus.erreurs;
+    EXPECT_NE(refus.erreurs.find("vireclat-cli: impossible d'écrire « " + h +
+                                 " » : la copie de son ancien contenu qu'un enregistrement interrompu a laissée est "
+                                 "encore là, « " +
+                                 copie + " » : remettez-la à sa place ou supprimez-la d'abord, rien n'est écrit\n"),
+              std::string::npos)
+        << refus.erreurs;
+    EXPECT_TRUE(lireOctets(h) == testsupport::texteStock()) << "a refused save changed the file";
+    EXPECT_EQ(lireOctets(copie), "ancien");
+
+    fs::remove(copie);
+    EXPECT_EQ(lancer(set).code, 0);
     const auto r = lancer({"get", h, "ADMIRAL", "fMass"});
     EXPECT_EQ(r.sortie, "fMass=1500.0\n");
     EXPECT_EQ(r.erreurs, "");

@@ -24,6 +24,7 @@
 
 using namespace vireclat;
 using testsupport::dansUnFils;
+using testsupport::depuisCodeSortie;
 using testsupport::DossierTemp;
 using testsupport::ecrireOctets;
 using testsupport::OptionsFils;
@@ -111,8 +112,8 @@ class KilledSaveInPlace : public ::testing::TestWithParam<CasEnPlace> {};
 
 // 200 saves each killed at a random step (a block written, a sync, a rename, a resize), new content longer and
 // shorter by turns. After each: the file is the old or the new bytes, or a copy of the old bytes is complete
-// where the open looks; the dead child's leftovers carry the file's name and its process id; the next save
-// removes them and the copy.
+// where the open looks; the dead child's leftovers carry the file's name and its process id. A copy left makes the
+// next save a refusal that changes nothing; once the user has removed it, the next save removes the leftovers.
 TEST_P(KilledSaveInPlace, LeavesTheOldBytesTheNewOnesOrACompleteCopyOfTheOld)
 {
     const CasEnPlace& c = GetParam();
@@ -201,6 +202,14 @@ TEST_P(KilledSaveInPlace, LeavesTheOldBytesTheNewOnesOrACompleteCopyOfTheOld)
                     EXPECT_NE(nom.find(marque), std::string::npos) << nom << " does not carry the pid " << fils;
                 }
 
+        if (!copie.empty()) {
+            // It may be the only whole version of the file: never replaced.
+            const std::string copieAvant = lireOctets(copie[0]);
+            ASSERT_EQ(depuisCodeSortie(sauver(nouveau, 0)), vireclat::ErreurFichier::copieEnAttente);
+            ASSERT_EQ(lireOctets(cible) == lu, true) << "a refused save changed the file";
+            ASSERT_EQ(lireOctets(copie[0]) == copieAvant, true) << "a refused save changed the copy";
+            fs::remove(copie[0]);
+        }
         // The next save puts the old bytes back and leaves nothing of the killed one.
         ASSERT_GT(sauver(ancien, 0), 0);
         ASSERT_EQ(lireOctets(cible) == ancien, true);

@@ -288,6 +288,11 @@ TEST(WindowsSystem, ACopyLeftByAStoppedSaveInPlaceIsNamedByTheNextOpen)
         ASSERT_EQ(r.avertissements.size(), 1u);
         EXPECT_NE(r.avertissements[0].find("« " + r.copieLaissee + " »"), std::string::npos) << r.avertissements[0];
     }
+    // A save in place would replace it: refused, nothing changed, until the user has removed it.
+    EXPECT_EQ(ecrireFichierSur(nom, "nouveau"), ErreurFichier::copieEnAttente);
+    EXPECT_TRUE(lire(lien) == testsupport::texteStock());
+    EXPECT_EQ(testsupport::lireOctets(utf8(copie)), "ancien");
+    fs::remove(copie);
     ASSERT_FALSE(ecrireFichierSur(nom, "nouveau"));
     EXPECT_EQ(lire(lien), "nouveau");
     EXPECT_EQ(contenu(d.chemin()), (std::vector<std::u16string>{u"handling.cfg", u"lien.cfg"}));
@@ -656,7 +661,12 @@ TEST(WindowsClosedFolder, ACopyLeftByAKilledSaveInPlaceIsNamedByTheNextOpen)
             ASSERT_EQ(r.avertissements.size(), 1u);
             EXPECT_NE(r.avertissements[0].find("« " + r.copieLaissee + " »"), std::string::npos) << r.avertissements[0];
 
-            // The next save ends; the old bytes are put back for the next round.
+            // A save would replace the copy: refused, nothing changed. Once the user has removed it, the next save
+            // ends; the old bytes are put back for the next round.
+            EXPECT_EQ(ecrireFichierSur(utf8(fichier), nouveau), ErreurFichier::copieEnAttente);
+            EXPECT_EQ(testsupport::lireOctets(utf8(fichier)), lu);
+            EXPECT_EQ(testsupport::lireOctets(utf8(copie)), ancien);
+            fs::remove(copie);
             ASSERT_FALSE(ecrireFichierSur(utf8(fichier), nouveau));
             EXPECT_EQ(testsupport::lireOctets(utf8(fichier)), nouveau);
             EXPECT_EQ(copiesDans(dossier, fichier), std::vector<fs::path>{});

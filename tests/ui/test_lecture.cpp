@@ -154,7 +154,8 @@ TEST_F(OpenMessages, OneMessageListsTheSkippedLinesAndWhatTheReaderDropped)
     }
 }
 
-// A save in place that was killed left a copy of the file's old bytes: the open names it first in its message.
+// A save in place that was killed left a copy of the file's old bytes: the open names it first in its message, and
+// a save, which would replace it, is refused and names it again, the file and the copy unchanged.
 TEST_F(OpenMessages, ACopyLeftByAKilledSaveInPlaceIsNamedFirst)
 {
     const std::string h = d / "h.cfg";
@@ -171,6 +172,20 @@ TEST_F(OpenMessages, ACopyLeftByAKilledSaveInPlaceIsNamedFirst)
                                  "(voiture) : NOSUCHCAR 1.0")
                       .arg(QString::fromStdString(copie))});
     EXPECT_EQ(w.caisse("ADMIRAL").fMass.valeur, "6.0");
+    {
+        Repondeur r;
+        r.ok();
+        w.raccourci(Qt::Key_S);
+        ASSERT_EQ(r.messages.size(), 1u);
+        EXPECT_EQ(r.messages[0],
+                  QStringLiteral("Impossible d'enregistrer le fichier « %1 » : la copie de son ancien "
+                                 "contenu qu'un enregistrement interrompu a laissée est encore là, « %2 » "
+                                 ": remettez-la à sa place ou supprimez-la d'abord, rien n'est écrit. Le "
+                                 "fichier n'a pas été modifié.")
+                      .arg(QString::fromStdString(h), QString::fromStdString(copie)));
+        EXPECT_EQ(lireOctets(h), "ADMIRAL 6.0\r\nNOSUCHCAR 1.0\r\n");
+        EXPECT_EQ(lireOctets(copie), "ADMIRAL 5.0\r\n");
+    }
     // Once the copy is put back or removed, nothing more is said of it.
     std::filesystem::remove(copie);
     ecrireOctets(h, "ADMIRAL 6.0\r\n");

@@ -315,6 +315,14 @@
         <source>%1 %2 %3</source>
         <translation>%1 %2 %3</translation>
     </message>
+    <message>
+        <source>la copie de son ancien contenu qu&apos;un enregistrement interrompu a laissée est encore là : remettez-la à sa place ou supprimez-la d&apos;abord, rien n&apos;est écrit</source>
+        <translation>the copy of its old content that an interrupted save left is still there: put it back in place or delete it first; nothing is written</translation>
+    </message>
+    <message>
+        <source>la copie de son ancien contenu qu&apos;un enregistrement interrompu a laissée est encore là, « %1 » : remettez-la à sa place ou supprimez-la d&apos;abord, rien n&apos;est écrit</source>
+        <translation>the copy of its old content that an interrupted save left is still there, “%1”: put it back in place or delete it first; nothing is written</translation>
+    </message>
 </context>
 <context>
     <name>TFileDialogBase</name>
