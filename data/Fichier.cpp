@@ -40,6 +40,17 @@ std::uint64_t systeme::fnv1a64(std::string_view octets)
     return h;
 }
 
+std::error_code systeme::copieEnAttente(const std::string& chemin, std::string_view actuels)
+{
+    const std::string copie = copieLaissee(chemin);
+    if (copie.empty())
+        return {};
+    std::string octets;
+    if (!lireOctets(copie, true, actuels.size(), octets) && octets == actuels && !retirer(copie))
+        return {};
+    return ErreurFichier::copieEnAttente;
+}
+
 std::error_code systeme::reecrireEnPlace(FichierEnPlace& fichier, std::string_view octets, const Controle& controle)
 {
     std::string ancien;

@@ -124,7 +124,8 @@ inline constexpr std::chrono::milliseconds attenteEnregistrement{5000};
 // save failing with copieImpossible when neither can be made), lasts as long as the file is being rewritten. A
 // save killed meanwhile, or one whose old bytes could not be put back, leaves that copy: the next open tells of
 // it (see ResultatOuverture::copieLaissee), and a save in place is refused while it is there (copieEnAttente), for
-// it may hold the only whole version of the file: the user puts it back or removes it first.
+// it may hold the only whole version of the file: the user puts it back or removes it first. A copy that holds
+// what the file holds tells nothing more: such a save removes it.
 //
 // On Windows the new file gets the old one's hidden, system and not-indexed attributes and its access rights (DACL),
 // and ReplaceFileW puts it in the file's place, which also keeps alternate data streams; a file with hard links is

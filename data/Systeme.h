@@ -77,6 +77,14 @@ std::error_code reecrireEnPlace(FichierEnPlace& fichier, std::string_view octets
 // nothing.
 std::string copieLaissee(const std::string& chemin);
 
+// Whether a copy that a stopped save of `chemin` left still waits for the user (ErreurFichier::copieEnAttente): it
+// may hold the only whole version of the file, so no save in place may replace it. A copy holding exactly `actuels`,
+// the file's bytes as they are, tells nothing the file does not: it is removed instead.
+std::error_code copieEnAttente(const std::string& chemin, std::string_view actuels);
+
+// Removes the file `chemin` names (not what a link leads to).
+std::error_code retirer(const std::string& chemin);
+
 // FNV-1a 64: cheap and good enough to tell two versions of one file, or two names, apart; not meant against
 // someone forging a collision.
 std::uint64_t fnv1a64(std::string_view octets);

@@ -438,8 +438,8 @@ Copie copieDansEtat(const std::string& cible, const std::string& etat)
 // never replaced (copieEnAttente). Writers hold the file's lock, so no save of ours is still writing it.
 std::error_code garderCopie(const std::string& cible, std::string_view ancien, Copie& copie)
 {
-    if (!copieLaissee(cible).empty())
-        return ErreurFichier::copieEnAttente;
+    if (auto e = copieEnAttente(cible, ancien))
+        return e;
     copie = copieACote(cible);
     std::string temporaire;
     int brut = creerTemporaire(copie.dossier, copie.racine, false, temporaire);
@@ -607,6 +607,14 @@ std::error_code identite(const std::string& chemin, std::uint64_t& peripherique,
         return e;
     peripherique = static_cast<std::uint64_t>(st.st_dev);
     inoeud = static_cast<std::uint64_t>(st.st_ino);
+    return {};
+}
+
+std::error_code retirer(const std::string& chemin)
+{
+    if (::unlink(chemin.c_str()) != 0)
+        return erreurSysteme();
+    synchroniserDossier(dossierDe(chemin));
     return {};
 }
 

@@ -593,8 +593,8 @@ Copie copieDansEtat(const std::wstring& cible, const std::wstring& etat)
 // copy goes to the state folder; with no place there either the save is refused.
 std::error_code garderCopie(const std::wstring& cible, std::string_view ancien, Copie& copie)
 {
-    if (!copieLaissee(lisible(cible)).empty())
-        return ErreurFichier::copieEnAttente;
+    if (auto e = copieEnAttente(lisible(cible), ancien))
+        return e;
     copie = copieACote(cible);
     std::wstring temp;
     std::error_code e;
@@ -700,6 +700,11 @@ std::error_code identite(const std::string& chemin, std::uint64_t& peripherique,
     peripherique = info.dwVolumeSerialNumber;
     inoeud = std::uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow;
     return {};
+}
+
+std::error_code retirer(const std::string& chemin)
+{
+    return DeleteFileW(large(chemin).c_str()) ? std::error_code{} : derniereErreur();
 }
 
 std::error_code etat(const std::string& chemin, Empreinte& empreinte)

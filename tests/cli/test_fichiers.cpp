@@ -455,7 +455,8 @@ TEST(CliFiles, ASaveInPlaceKeepsASyncedCopyOfTheOldBytesUntilTheFileIsSynced)
 
 // A copy of the old bytes left by a save in place that was killed: every command that opens the file names it in a
 // warning and still does its work, but a save in place, which would replace it, is refused and names it, the file
-// and the copy unchanged. Once the user has removed it, the save goes through.
+// and the copy unchanged. Once the user has removed it, the save goes through; so it does when the copy holds what
+// the file holds.
 TEST(CliFiles, ACopyLeftByAKilledSaveInPlaceIsNamedByEveryOpen)
 {
     DossierTemp d;
@@ -499,6 +500,12 @@ TEST(CliFiles, ACopyLeftByAKilledSaveInPlaceIsNamedByEveryOpen)
     const auto r = lancer({"get", h, "ADMIRAL", "fMass"});
     EXPECT_EQ(r.sortie, "fMass=1500.0\n");
     EXPECT_EQ(r.erreurs, "");
+
+    // A copy that holds what the file holds (a save stopped before it wrote) tells nothing more: the save removes it.
+    ecrireOctets(copie, lireOctets(h));
+    EXPECT_EQ(lancer({"set", h, "ADMIRAL", "fMass=1600.0", "-o", h}).code, 0);
+    EXPECT_FALSE(fs::exists(copie));
+    EXPECT_EQ(lancer({"get", h, "ADMIRAL", "fMass"}).sortie, "fMass=1600.0\n");
 }
 
 #else

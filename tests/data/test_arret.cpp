@@ -112,8 +112,9 @@ class KilledSaveInPlace : public ::testing::TestWithParam<CasEnPlace> {};
 
 // 200 saves each killed at a random step (a block written, a sync, a rename, a resize), new content longer and
 // shorter by turns. After each: the file is the old or the new bytes, or a copy of the old bytes is complete
-// where the open looks; the dead child's leftovers carry the file's name and its process id. A copy left makes the
-// next save a refusal that changes nothing; once the user has removed it, the next save removes the leftovers.
+// where the open looks; the dead child's leftovers carry the file's name and its process id. A copy left that differs
+// from the file makes the next save a refusal that changes nothing; once the user has removed it, or when it holds
+// what the file holds, the next save removes it and the leftovers.
 TEST_P(KilledSaveInPlace, LeavesTheOldBytesTheNewOnesOrACompleteCopyOfTheOld)
 {
     const CasEnPlace& c = GetParam();
@@ -202,8 +203,9 @@ TEST_P(KilledSaveInPlace, LeavesTheOldBytesTheNewOnesOrACompleteCopyOfTheOld)
                     EXPECT_NE(nom.find(marque), std::string::npos) << nom << " does not carry the pid " << fils;
                 }
 
-        if (!copie.empty()) {
-            // It may be the only whole version of the file: never replaced.
+        if (!copie.empty() && lu != ancien) {
+            // It may be the only whole version of the file: never replaced. (One that holds what the file holds tells
+            // nothing more: the next save below removes it.)
             const std::string copieAvant = lireOctets(copie[0]);
             ASSERT_EQ(depuisCodeSortie(sauver(nouveau, 0)), vireclat::ErreurFichier::copieEnAttente);
             ASSERT_EQ(lireOctets(cible) == lu, true) << "a refused save changed the file";

@@ -661,12 +661,15 @@ TEST(WindowsClosedFolder, ACopyLeftByAKilledSaveInPlaceIsNamedByTheNextOpen)
             ASSERT_EQ(r.avertissements.size(), 1u);
             EXPECT_NE(r.avertissements[0].find("« " + r.copieLaissee + " »"), std::string::npos) << r.avertissements[0];
 
-            // A save would replace the copy: refused, nothing changed. Once the user has removed it, the next save
-            // ends; the old bytes are put back for the next round.
-            EXPECT_EQ(ecrireFichierSur(utf8(fichier), nouveau), ErreurFichier::copieEnAttente);
-            EXPECT_EQ(testsupport::lireOctets(utf8(fichier)), lu);
-            EXPECT_EQ(testsupport::lireOctets(utf8(copie)), ancien);
-            fs::remove(copie);
+            // Once the file holds the new bytes, a save would replace the only copy of the old ones: refused, nothing
+            // changed, until the user has removed it. A copy of what the file holds tells nothing more: the next save
+            // removes it. The old bytes are put back for the next round.
+            if (lu != ancien) {
+                EXPECT_EQ(ecrireFichierSur(utf8(fichier), nouveau), ErreurFichier::copieEnAttente);
+                EXPECT_EQ(testsupport::lireOctets(utf8(fichier)), lu);
+                EXPECT_EQ(testsupport::lireOctets(utf8(copie)), ancien);
+                fs::remove(copie);
+            }
             ASSERT_FALSE(ecrireFichierSur(utf8(fichier), nouveau));
             EXPECT_EQ(testsupport::lireOctets(utf8(fichier)), nouveau);
             EXPECT_EQ(copiesDans(dossier, fichier), std::vector<fs::path>{});
