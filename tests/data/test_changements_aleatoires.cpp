@@ -1,8 +1,10 @@
 // Seeded random sequences of what other programs do to a file between its read and its save (rewrite it, rewrite it
-// keeping its size and time, touch it, rename another file over it, delete it, read it again) and of saves: a save is
-// refused exactly when the file is no longer what was read, writes nothing then, and otherwise leaves the new bytes
-// and nothing else, neither temporary file nor copy of the old bytes. Plain files (saved by a rename) and files with
-// a second hard link (saved in place, through a copy of their old bytes) both.
+// keeping its size and time, touch it, rename another file over it, delete it, read it again), of copies of old bytes
+// a stopped save would have left, and of saves: a save is refused exactly when the file is no longer what was read,
+// or when it would replace a left copy that differs from the file, writes nothing then, and otherwise leaves the new
+// bytes and nothing else, neither temporary file nor copy of the old bytes. Plain files (saved by a rename, which
+// leaves a left copy alone) and files with a second hard link (saved in place, through a copy of their old bytes)
+// both.
 
 #include "Support.h"
 #include "data/Fichier.h"
@@ -32,20 +34,33 @@ namespace fs = std::filesystem;
 namespace {
 
 // What happens to the file next.
-enum class Pas { autresOctets, memeTailleMemeDate, toucher, renommerDessus, supprimer, relire, enregistrer };
+enum class Pas {
+    autresOctets,
+    memeTailleMemeDate,
+    toucher,
+    renommerDessus,
+    supprimer,
+    relire,
+    copieLaissee,
+    enregistrer
+};
 
 struct Sequence {
     std::mt19937 alea;
     const std::string fichier;
     const std::string lien; // a second name of the file, empty for a plain file
     std::optional<std::string> attendu; // the file's bytes, none while it does not exist
+    const std::string copie; // where a stopped save in place leaves the old bytes
+    std::optional<std::string> copieLaissee; // its bytes, none while there is none
+    int copiesRefusees = 0; // saves refused for it
     Empreinte lue;
     bool change = true; // the file is no longer what `lue` describes (nothing read yet)
     std::vector<int> gardes; // open descriptors on files gone, so that their inode numbers are not reused
     std::vector<std::string> noms; // the folder's names, sorted
 
     Sequence(unsigned graine, const DossierTemp& d, bool avecLien)
-        : alea(graine), fichier(d / "handling.cfg"), lien(avecLien ? d / "lien.cfg" : "")
+        : alea(graine), fichier(d / "handling.cfg"), lien(avecLien ? d / "lien.cfg" : ""),
+          copie(d / ".handling.cfg.vireclat-sauvegarde")
     {}
     ~Sequence()
     {
@@ -141,6 +156,21 @@ struct Sequence {
             attendu.reset();
             change = true;
             break;
+        case Pas::copieLaissee: {
+            // Saves in place are those of a file with a second name: it gets one again, as when a mod manager
+            // deploys it anew. The copy holds the file's own bytes (a save stopped before it wrote) or others
+            // (stopped once it had).
+            if (!attendu)
+                return;
+            struct stat st {};
+            if (!lien.empty() && ::stat(fichier.c_str(), &st) == 0 && st.st_nlink < 2) {
+                ::unlink(lien.c_str());
+                ASSERT_EQ(::link(fichier.c_str(), lien.c_str()), 0);
+            }
+            copieLaissee = std::uniform_int_distribution<int>(0, 1)(alea) ? *attendu : octets();
+            testsupport::ecrireOctets(copie, *copieLaissee);
+            break;
+        }
         case Pas::relire: {
             std::string texte;
             std::optional<ArretCtrlZ> arret;
@@ -162,8 +192,10 @@ struct Sequence {
             const bool lienDuFichier = !lien.empty() && existait && avant.st_nlink > 1;
             garder();
             const auto e = ecrireFichierSur(fichier, nouveaux, lue);
-            if (change) {
-                EXPECT_EQ(e, ErreurFichier::modifieAilleurs) << e.message();
+            const bool copieGardee = lienDuFichier && copieLaissee && copieLaissee != attendu;
+            if (change || copieGardee) {
+                EXPECT_EQ(e, change ? ErreurFichier::modifieAilleurs : ErreurFichier::copieEnAttente) << e.message();
+                copiesRefusees += !change;
                 // Nothing written: the same bytes, the same file, the same time.
                 struct stat apres {};
                 EXPECT_EQ(::stat(fichier.c_str(), &apres) == 0, existait);
@@ -176,6 +208,12 @@ struct Sequence {
                 EXPECT_FALSE(e) << e.message();
                 attendu = nouveaux;
                 change = true; // what is there now is not what was read
+                // A save in place removes a left copy of what the file held; a rename leaves it alone.
+                if (lienDuFichier)
+                    copieLaissee.reset();
+            }
+            if (copieLaissee) {
+                EXPECT_EQ(testsupport::lireOctets(copie), *copieLaissee);
             }
             if (attendu) {
                 EXPECT_EQ(testsupport::lireOctets(fichier), *attendu);
@@ -191,6 +229,8 @@ struct Sequence {
         }
         // Never a temporary file or a copy of old bytes left beside the file.
         std::vector<std::string> attendus;
+        if (copieLaissee)
+            attendus.push_back(".handling.cfg.vireclat-sauvegarde");
         if (attendu)
             attendus.push_back("handling.cfg");
         if (!lien.empty())
@@ -203,8 +243,8 @@ struct Sequence {
 Pas tirer(std::mt19937& alea)
 {
     static constexpr Pas kPas[] = {
-        Pas::autresOctets, Pas::memeTailleMemeDate, Pas::toucher,     Pas::renommerDessus, Pas::supprimer, Pas::relire,
-        Pas::relire,       Pas::enregistrer,        Pas::enregistrer, Pas::enregistrer};
+        Pas::autresOctets, Pas::memeTailleMemeDate, Pas::toucher,     Pas::renommerDessus, Pas::supprimer,  Pas::relire,
+        Pas::relire,       Pas::copieLaissee,       Pas::enregistrer, Pas::enregistrer,    Pas::enregistrer};
     return kPas[std::uniform_int_distribution<std::size_t>(0, std::size(kPas) - 1)(alea)];
 }
 
@@ -220,6 +260,7 @@ TEST_P(ChangementsAleatoires, SaveRefusedExactlyWhenTheFileChangedAndLeavesNothi
 
     int refuses = 0;
     int faits = 0;
+    int copiesRefusees = 0;
     for (unsigned graine = 1; graine <= 25; ++graine) {
         SCOPED_TRACE("seed " + std::to_string(graine));
         const DossierTemp d;
@@ -234,11 +275,15 @@ TEST_P(ChangementsAleatoires, SaveRefusedExactlyWhenTheFileChangedAndLeavesNothi
                 ++(s.change ? refuses : faits);
             s.faire(pas, d.chemin());
         }
+        copiesRefusees += s.copiesRefusees;
     }
     EXPECT_TRUE(nomsDans(etat.chemin()).empty());
     // The sequences reach both outcomes many times.
     EXPECT_GT(refuses, 20);
     EXPECT_GT(faits, 20);
+    if (GetParam()) {
+        EXPECT_GT(copiesRefusees, 5);
+    }
 
     if (ancienEtat)
         ::setenv("XDG_STATE_HOME", gardeEtat.c_str(), 1);
