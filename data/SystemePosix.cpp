@@ -330,8 +330,8 @@ std::error_code copierAttributs(const std::string& cible, int fd, bool& aclRefus
 
 // Writes a temporary file beside the target and renames it over the target: the file is replaced whole or not
 // at all. `enPlace` tells that the target must be rewritten in place instead, nothing being changed: the user may
-// not write the folder, or the new file could not get the target's owner, group or ACL (a user writing someone
-// else's file through its group or an ACL would otherwise take it over).
+// not write the folder, the new file could not get the target's owner, group or ACL (a user writing someone
+// else's file through its group or an ACL would otherwise take it over), or the target is a mount point.
 std::error_code remplacer(const std::string& cible, const struct stat* ancien, std::string_view octets,
                           const Controle& controle, bool& enPlace)
 {
@@ -367,8 +367,12 @@ std::error_code remplacer(const std::string& cible, const struct stat* ancien, s
     etape();
     if (!e && controle)
         e = controle();
-    if (!e && ::rename(temporaire.c_str(), cible.c_str()) != 0)
+    if (!e && ::rename(temporaire.c_str(), cible.c_str()) != 0) {
+        // A file bound over another (mount --bind, a container's volume) cannot be renamed over: only its bytes
+        // can change.
+        enPlace = errno == EBUSY;
         e = erreurSysteme();
+    }
     etape();
     if (e)
         ::unlink(temporaire.c_str());

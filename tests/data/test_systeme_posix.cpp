@@ -14,6 +14,8 @@
 #include <sstream>
 #include <sys/stat.h>
 #ifndef _WIN32
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/xattr.h>
 #endif
 #include <unistd.h>
@@ -486,6 +488,32 @@ TEST_P(SafeWritingTarget, KeepsTheUsersData)
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, SafeWritingTarget, ::testing::ValuesIn(casEcriture()),
                          [](const auto& ligne) { return testsupport::nomDeTest(ligne.param.nom); });
+
+// A file bound over another name (mount --bind, a container's one-file volume) cannot be renamed over, which
+// fails with EBUSY: its bytes are rewritten instead and the mount stays. The mount lives in the child's own
+// namespace, so that nothing outlives the test.
+TEST(SafeWriting, AFileBoundOverAnotherNameIsSavedInPlace)
+{
+    DossierTemp d;
+    ecrireOctets(d / "vrai.cfg", ancienLong);
+    ecrireOctets(d / "monte.cfg", "dessous");
+    constexpr int kSansMontage = 252;
+    const int code = dansUnFils([&] {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount((d / "vrai.cfg").c_str(), (d / "monte.cfg").c_str(), nullptr, MS_BIND, nullptr) != 0)
+            return kSansMontage;
+        const int resultat = versCodeSortie(ecrireFichierSur(d / "monte.cfg", nouveau));
+        return resultat == 0 && lireOctets(d / "monte.cfg") != nouveau ? 251 : resultat;
+    });
+    if (code == kSansMontage)
+        GTEST_SKIP() << "no mount namespace here (root only)";
+    ASSERT_GE(code, 0) << "the save crashed or blocked (signal " << -code << ")";
+    ASSERT_NE(code, 251) << "the mount no longer shows the saved file";
+    EXPECT_EQ(depuisCodeSortie(code), std::error_code{}) << raisonEnFrancais(depuisCodeSortie(code));
+    EXPECT_EQ(lireOctets(d / "vrai.cfg"), nouveau);
+    EXPECT_EQ(lireOctets(d / "monte.cfg"), "dessous");
+    EXPECT_EQ(testsupport::nomsDans(d.chemin()), (std::vector<std::string>{"monte.cfg", "vrai.cfg"}));
+}
 
 } // namespace
 
