@@ -487,14 +487,33 @@ void retirerCopie(const Copie& copie)
 // The file's own descriptor, for a save in place (see reecrireEnPlace).
 class EnPlacePosix : public FichierEnPlace {
 public:
-    EnPlacePosix(const std::string& cible, int fd, std::size_t taille) : cible_(cible), fd_(fd), taille_(taille) {}
-    std::error_code lire(std::string& ancien) override { return lireTout(fd_.get(), taille_, tailleMaximale, ancien); }
+    EnPlacePosix(const std::string& cible, int fd, const struct stat& st)
+        : cible_(cible), fd_(fd), taille_(static_cast<std::size_t>(st.st_size)), mode_(st.st_mode & 07777)
+    {
+#ifdef __linux__
+        std::vector<char> valeur(64);
+        const ssize_t n =
+            lireAttribut(valeur, [&](char* t, std::size_t m) { return ::fgetxattr(fd_.get(), kCapacites, t, m); });
+        if (n >= 0)
+            capacites_.assign(valeur.data(), static_cast<std::size_t>(n));
+#endif
+    }
+    std::error_code lire(std::string& ancien) override
+    {
+        return lireTout(fd_.get(), taille_, tailleMaximale, ancien);
+    }
     std::error_code garderCopie(std::string_view ancien) override
     {
         return systeme::garderCopie(cible_, ancien, copie_);
     }
-    void nettoyerRestes() override { systeme::nettoyerRestes(copie_.dossier, copie_.racine); }
-    void retirerCopie() override { systeme::retirerCopie(copie_); }
+    void nettoyerRestes() override
+    {
+        systeme::nettoyerRestes(copie_.dossier, copie_.racine);
+    }
+    void retirerCopie() override
+    {
+        systeme::retirerCopie(copie_);
+    }
     std::error_code reserver(std::size_t taille) override
     {
         const int r = ::posix_fallocate(fd_.get(), 0, static_cast<off_t>(taille));
@@ -503,19 +522,51 @@ public:
         etape();
         return {};
     }
-    std::error_code ecrire(std::string_view octets) override { return ecrireTout(fd_.get(), octets, 0); }
+    std::error_code ecrire(std::string_view octets) override
+    {
+        return ecrireTout(fd_.get(), octets, 0);
+    }
     std::error_code couper(std::size_t taille) override
     {
         return ::ftruncate(fd_.get(), static_cast<off_t>(taille)) == 0 ? std::error_code() : erreurSysteme();
     }
-    std::error_code synchroniser() override { return ::fsync(fd_.get()) == 0 ? std::error_code() : erreurSysteme(); }
-    std::error_code fermer() override { return fd_.fermer() == 0 ? std::error_code() : erreurSysteme(); }
-    void etape() override { systeme::etape(); }
+    std::error_code synchroniser() override
+    {
+        remettreDroits();
+        return ::fsync(fd_.get()) == 0 ? std::error_code() : erreurSysteme();
+    }
+    std::error_code fermer() override
+    {
+        return fd_.fermer() == 0 ? std::error_code() : erreurSysteme();
+    }
+    void etape() override
+    {
+        systeme::etape();
+    }
 
 private:
+#ifdef __linux__
+    static constexpr const char* kCapacites = "security.capability";
+#endif
+
+    // A write or a cut clears the set-id bits (unless the process may keep them) and the file capabilities: they
+    // are put back as far as the user may, which a replacement does with its chmod and attributes.
+    void remettreDroits()
+    {
+        struct stat st {};
+        if (::fstat(fd_.get(), &st) == 0 && (st.st_mode & 07777) != mode_)
+            ::fchmod(fd_.get(), mode_);
+#ifdef __linux__
+        if (!capacites_.empty() && ::fgetxattr(fd_.get(), kCapacites, nullptr, 0) < 0)
+            ::fsetxattr(fd_.get(), kCapacites, capacites_.data(), capacites_.size(), 0);
+#endif
+    }
+
     const std::string& cible_;
     Descripteur fd_;
     std::size_t taille_;
+    mode_t mode_;
+    std::string capacites_; // security.capability, empty when the file has none
     Copie copie_;
 };
 
@@ -530,7 +581,7 @@ std::error_code ecrireEnPlace(const std::string& cible, std::string_view octets,
         return erreurSysteme();
     if (!S_ISREG(st.st_mode))
         return typeRefuse(st.st_mode);
-    EnPlacePosix fichier(cible, fd.lacher(), static_cast<std::size_t>(st.st_size));
+    EnPlacePosix fichier(cible, fd.lacher(), st);
     return reecrireEnPlace(fichier, octets, controle);
 }
 

@@ -177,6 +177,28 @@ CasEcriture avecMetadonnees(const char* nom, const testsupport::Metadonnees& m, 
             }};
 }
 
+// The same, a.cfg having a second name b.cfg: saved in place, which every name must see.
+CasEcriture enPlaceAvecMetadonnees(const char* nom, const testsupport::Metadonnees& m, OptionsFils options = {})
+{
+    return {nom,
+            [m](const DossierTemp& d) {
+                testsupport::poserMetadonnees(d / "a.cfg", "ancien", m);
+                fs::create_hard_link(d / "a.cfg", d / "b.cfg");
+            },
+            "a.cfg",
+            nouveau,
+            options,
+            {},
+            [m](const DossierTemp& d) {
+                EXPECT_EQ(lireOctets(d / "b.cfg"), nouveau);
+                testsupport::verifierMetadonnees(d / "a.cfg", m);
+                EXPECT_EQ(testsupport::nomsDans(d.chemin()), (std::vector<std::string>{"a.cfg", "b.cfg"}));
+            }};
+}
+
+// cap_net_raw+ep as security.capability holds it (revision 2).
+const std::string capacite = std::string("\x01\x00\x00\x02\x00\x20\x00\x00", 8) + std::string(12, '\0');
+
 std::vector<CasEcriture> casEcriture()
 {
     using testsupport::acl;
@@ -287,6 +309,13 @@ std::vector<CasEcriture> casEcriture()
              EXPECT_TRUE(fs::is_symlink(d / "lien.cfg"));
              EXPECT_EQ(testsupport::nomsDans(d.chemin()), std::vector<std::string>{"lien.cfg"});
          }},
+        avecMetadonnees("set-id bits and a file capability kept",
+                        {.mode = 06755, .attributs = {{"security.capability", capacite}}}),
+        // A write clears both, the set-id bits unless the writer is privileged.
+        enPlaceAvecMetadonnees("hard links: a file capability kept",
+                               {.mode = 0755, .attributs = {{"security.capability", capacite}}}),
+        enPlaceAvecMetadonnees("hard links, saved by their owner: set-id bits kept",
+                               {.uid = 65534, .gid = 65534, .mode = 06755}, OptionsFils{.sansPrivileges = true}),
         {"hard links: every name sees the new content",
          [](const DossierTemp& d) {
              ecrireOctets(d / "a.cfg", "ancien");
