@@ -196,6 +196,14 @@ std::string racine(std::string_view nom, bool cachee)
     return r.append(nom.substr(0, coupe)).append(hache);
 }
 
+// Whether a file could not be created in a folder because the folder takes none: closed to the user, or on a
+// read-only mount while the target, writable, is mounted over its name from elsewhere (a container's one-file
+// volume in a read-only tree).
+bool dossierFerme(int e)
+{
+    return e == EACCES || e == EPERM || e == EROFS;
+}
+
 // Creates a new file <racine>.vireclat-<pid>-XXXXXX in `dossier`: the process id tells a later save whether the
 // file is a leftover of a process that is gone (see nettoyerRestes). A new target is created with 0666 so that
 // the kernel applies the umask, as for any other new file; a replacement or a copy starts private.
@@ -340,7 +348,7 @@ std::error_code remplacer(const std::string& cible, const struct stat* ancien, s
     std::string temporaire;
     Descripteur fd(creerTemporaire(dossier, racineCible, ancien == nullptr, temporaire));
     if (fd.get() < 0) {
-        enPlace = errno == EACCES || errno == EPERM;
+        enPlace = dossierFerme(errno);
         return erreurSysteme();
     }
     std::error_code e;
@@ -447,14 +455,14 @@ std::error_code garderCopie(const std::string& cible, std::string_view ancien, C
     copie = copieACote(cible);
     std::string temporaire;
     int brut = creerTemporaire(copie.dossier, copie.racine, false, temporaire);
-    if (brut < 0 && (errno == EACCES || errno == EPERM)) {
+    if (brut < 0 && dossierFerme(errno)) {
         // The folder is closed to the user, which is why the save is in place.
         const std::string etat = dossierEtat();
         if (etat.empty() || !creerDossiers(etat))
             return ErreurFichier::copieImpossible;
         copie = copieDansEtat(cible, etat);
         brut = creerTemporaire(copie.dossier, copie.racine, false, temporaire);
-        if (brut < 0 && (errno == EACCES || errno == EPERM))
+        if (brut < 0 && dossierFerme(errno))
             return ErreurFichier::copieImpossible;
     }
     Descripteur fd(brut);

@@ -519,29 +519,48 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, SafeWritingTarget, ::testing::ValuesIn(casEc
                          [](const auto& ligne) { return testsupport::nomDeTest(ligne.param.nom); });
 
 // A file bound over another name (mount --bind, a container's one-file volume) cannot be renamed over, which
-// fails with EBUSY: its bytes are rewritten instead and the mount stays. The mount lives in the child's own
-// namespace, so that nothing outlives the test.
+// fails with EBUSY, and a read-only tree it is bound into takes no new file (EROFS): its bytes are rewritten
+// instead, the mount stays, and the copy of the old bytes goes to the state folder when the folder takes none. The
+// mounts live in the child's own namespace, so that nothing outlives the test.
 TEST(SafeWriting, AFileBoundOverAnotherNameIsSavedInPlace)
 {
-    DossierTemp d;
-    ecrireOctets(d / "vrai.cfg", ancienLong);
-    ecrireOctets(d / "monte.cfg", "dessous");
-    constexpr int kSansMontage = 252;
-    const int code = dansUnFils([&] {
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount((d / "vrai.cfg").c_str(), (d / "monte.cfg").c_str(), nullptr, MS_BIND, nullptr) != 0)
-            return kSansMontage;
-        const int resultat = versCodeSortie(ecrireFichierSur(d / "monte.cfg", nouveau));
-        return resultat == 0 && lireOctets(d / "monte.cfg") != nouveau ? 251 : resultat;
-    });
-    if (code == kSansMontage)
-        GTEST_SKIP() << "no mount namespace here (root only)";
-    ASSERT_GE(code, 0) << "the save crashed or blocked (signal " << -code << ")";
-    ASSERT_NE(code, 251) << "the mount no longer shows the saved file";
-    EXPECT_EQ(depuisCodeSortie(code), std::error_code{}) << raisonEnFrancais(depuisCodeSortie(code));
-    EXPECT_EQ(lireOctets(d / "vrai.cfg"), nouveau);
-    EXPECT_EQ(lireOctets(d / "monte.cfg"), "dessous");
-    EXPECT_EQ(testsupport::nomsDans(d.chemin()), (std::vector<std::string>{"monte.cfg", "vrai.cfg"}));
+    for (const bool dossierEnLectureSeule : {false, true}) {
+        SCOPED_TRACE(dossierEnLectureSeule ? "in a read-only folder" : "in a writable folder");
+        DossierTemp d;
+        DossierTemp etat;
+        testsupport::Environnement env;
+        env.poser("XDG_STATE_HOME", etat.chemin().string());
+        ecrireOctets(d / "vrai.cfg", ancienLong);
+        fs::create_directory(d / "jeu");
+        ecrireOctets(d / "jeu/monte.cfg", "dessous");
+        const std::string jeu = d / "jeu";
+        const std::string monte = d / "jeu/monte.cfg";
+        constexpr int kSansMontage = 252;
+        constexpr int kMontageDefait = 251;
+        const int code = dansUnFils([&] {
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+                return kSansMontage;
+            if (dossierEnLectureSeule &&
+                (::mount(jeu.c_str(), jeu.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+                 ::mount(nullptr, jeu.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0))
+                return kSansMontage;
+            if (::mount((d / "vrai.cfg").c_str(), monte.c_str(), nullptr, MS_BIND, nullptr) != 0)
+                return kSansMontage;
+            const int resultat = versCodeSortie(ecrireFichierSur(monte, nouveau));
+            return resultat == 0 && lireOctets(monte) != nouveau ? kMontageDefait : resultat;
+        });
+        if (code == kSansMontage)
+            GTEST_SKIP() << "no mount namespace here (root only)";
+        ASSERT_GE(code, 0) << "the save crashed or blocked (signal " << -code << ")";
+        ASSERT_NE(code, kMontageDefait) << "the mount no longer shows the saved file";
+        EXPECT_EQ(depuisCodeSortie(code), std::error_code{}) << raisonEnFrancais(depuisCodeSortie(code));
+        EXPECT_EQ(lireOctets(d / "vrai.cfg"), nouveau);
+        EXPECT_EQ(lireOctets(monte), "dessous");
+        EXPECT_EQ(testsupport::nomsDans(d.chemin()), (std::vector<std::string>{"jeu", "vrai.cfg"}));
+        EXPECT_EQ(testsupport::nomsDans(jeu), std::vector<std::string>{"monte.cfg"});
+        const std::string copies = etat / "vireclat";
+        EXPECT_TRUE(!fs::exists(copies) || testsupport::nomsDans(copies).empty());
+    }
 }
 
 } // namespace
