@@ -720,6 +720,25 @@ std::error_code lireOctets(const std::string& chemin, bool fichiersOrdinaires, s
     return lireTout(fd.get(), S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0, limite, octets);
 }
 
+namespace {
+
+// A link that another user left in a sticky folder open to all (/tmp) is not followed: it could lead the save onto
+// any file of the user's. The system refuses it the same way by default (fs.protected_symlinks), but links are
+// followed here by hand.
+std::error_code lienSuivable(const std::string& lien, const struct stat& st)
+{
+    if (st.st_uid == ::geteuid())
+        return {};
+    struct stat dossier {};
+    if (::stat(dossierDe(lien).c_str(), &dossier) != 0)
+        return erreurSysteme();
+    if ((dossier.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH) && dossier.st_uid != st.st_uid)
+        return std::make_error_code(std::errc::permission_denied);
+    return {};
+}
+
+} // namespace
+
 std::error_code ecrireSur(const std::string& chemin, std::string_view octets, const Controle& controle)
 {
     // Follow symbolic links to the final target: that file is replaced, in its own folder, and the links stay.
@@ -739,6 +758,8 @@ std::error_code ecrireSur(const std::string& chemin, std::string_view octets, co
         }
         if (!S_ISLNK(st.st_mode))
             break;
+        if (auto e = lienSuivable(cible, st))
+            return e;
         if (liens == 40)
             return std::make_error_code(std::errc::too_many_symbolic_link_levels);
         std::string lien(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');

@@ -161,6 +161,16 @@ void fichierDansDossierFerme(const DossierTemp& d, const std::string& contenu)
     ::chmod((d / "ro").c_str(), 0555);
 }
 
+// partage/h.cfg, a link owned by `uid` to vrai.cfg ("ancien"), partage being open to all and sticky as /tmp is.
+void lienDansDossierPartage(const DossierTemp& d, unsigned uid)
+{
+    ecrireOctets(d / "vrai.cfg", "ancien");
+    fs::create_directory(d / "partage");
+    ::chmod((d / "partage").c_str(), 01777);
+    fs::create_symlink("../vrai.cfg", d / "partage/h.cfg");
+    ASSERT_EQ(::lchown((d / "partage/h.cfg").c_str(), uid, uid), 0) << std::strerror(errno);
+}
+
 // h.cfg holding "ancien" with these owner, mode and attributes, and what a save must leave of them.
 CasEcriture avecMetadonnees(const char* nom, const testsupport::Metadonnees& m, OptionsFils options = {})
 {
@@ -287,6 +297,27 @@ std::vector<CasEcriture> casEcriture()
              EXPECT_EQ(lireOctets(d / "jeu/data/handling.cfg"), nouveau);
              EXPECT_EQ(testsupport::nomsDans(d / "jeu/data"), std::vector<std::string>{"handling.cfg"});
              EXPECT_EQ(testsupport::nomsDans(d / "mods"), std::vector<std::string>{"handling.cfg"});
+         }},
+        {"another user's link in a sticky folder open to all: not followed",
+         [](const DossierTemp& d) { lienDansDossierPartage(d, 65534); },
+         "partage/h.cfg",
+         nouveau,
+         {},
+         std::make_error_code(std::errc::permission_denied),
+         [](const DossierTemp& d) {
+             EXPECT_EQ(lireOctets(d / "vrai.cfg"), "ancien");
+             EXPECT_TRUE(fs::is_symlink(d / "partage/h.cfg"));
+             EXPECT_EQ(testsupport::nomsDans(d / "partage"), std::vector<std::string>{"h.cfg"});
+         }},
+        {"the user's own link in a sticky folder open to all: followed",
+         [](const DossierTemp& d) { lienDansDossierPartage(d, 0); },
+         "partage/h.cfg",
+         nouveau,
+         {},
+         {},
+         [](const DossierTemp& d) {
+             EXPECT_EQ(lireOctets(d / "vrai.cfg"), nouveau);
+             EXPECT_TRUE(fs::is_symlink(d / "partage/h.cfg"));
          }},
         {"dangling link whose folder exists: the pointed file is created",
          [](const DossierTemp& d) { fs::create_symlink("vrai.cfg", d / "lien.cfg"); },
