@@ -117,15 +117,15 @@ inline constexpr std::chrono::milliseconds attenteEnregistrement{5000};
 // POSIX) the file's owner, group and mode, then its extended attributes, those the user may not set left out, and
 // renames it over the file; it removes the ones a killed save of the same file left (their process is gone). On
 // POSIX, a file with hard links, a writable one in a folder the user may not write, one whose owner or group the
-// user cannot give to a new file (someone else's file the user may write through its group or an ACL), or one
-// whose ACL the new file cannot take, is rewritten in place instead, which keeps all of that with the file: a
-// complete, synced copy of its old bytes, .<nom>.vireclat-sauvegarde beside it (in that folder case,
-// <nom>-<hash of its full name>.vireclat-sauvegarde in $XDG_STATE_HOME/vireclat or ~/.local/state/vireclat, the
-// save failing with copieImpossible when neither can be made), lasts as long as the file is being rewritten. A
-// save killed meanwhile, or one whose old bytes could not be put back, leaves that copy: the next open tells of
-// it (see ResultatOuverture::copieLaissee), and a save in place is refused while it is there (copieEnAttente), for
-// it may hold the only whole version of the file: the user puts it back or removes it first. A copy that holds
-// what the file holds tells nothing more: such a save removes it.
+// user cannot give to a new file (someone else's file the user may write through its group or an ACL), one
+// whose ACL the new file cannot take, or one bound over another name (mount --bind), is rewritten in place instead,
+// which keeps all of that with the file: a complete, synced copy of its old bytes, .<nom>.vireclat-sauvegarde beside it
+// (in that folder case, <nom>-<hash of its full name>.vireclat-sauvegarde in $XDG_STATE_HOME/vireclat or
+// ~/.local/state/vireclat, the save failing with copieImpossible when neither can be made), lasts as long as the file
+// is being rewritten. A save killed meanwhile, or one whose old bytes could not be put back, leaves that copy: the next
+// open tells of it (see ResultatOuverture::copieLaissee), and a save in place is refused while it is there
+// (copieEnAttente), for it may hold the only whole version of the file: the user puts it back or removes it first. A
+// copy that holds what the file holds tells nothing more: such a save removes it.
 //
 // On Windows the new file gets the old one's hidden, system and not-indexed attributes and its access rights (DACL),
 // and ReplaceFileW puts it in the file's place, which also keeps alternate data streams; a file with hard links is

@@ -196,6 +196,14 @@ std::string racine(std::string_view nom, bool cachee)
     return r.append(nom.substr(0, coupe)).append(hache);
 }
 
+// Whether a file could not be created in a folder because the folder takes none: closed to the user, or on a
+// read-only mount while the target, writable, is mounted over its name from elsewhere (a container's one-file
+// volume in a read-only tree).
+bool dossierFerme(int e)
+{
+    return e == EACCES || e == EPERM || e == EROFS;
+}
+
 // Creates a new file <racine>.vireclat-<pid>-XXXXXX in `dossier`: the process id tells a later save whether the
 // file is a leftover of a process that is gone (see nettoyerRestes). A new target is created with 0666 so that
 // the kernel applies the umask, as for any other new file; a replacement or a copy starts private.
@@ -330,8 +338,8 @@ std::error_code copierAttributs(const std::string& cible, int fd, bool& aclRefus
 
 // Writes a temporary file beside the target and renames it over the target: the file is replaced whole or not
 // at all. `enPlace` tells that the target must be rewritten in place instead, nothing being changed: the user may
-// not write the folder, or the new file could not get the target's owner, group or ACL (a user writing someone
-// else's file through its group or an ACL would otherwise take it over).
+// not write the folder, the new file could not get the target's owner, group or ACL (a user writing someone
+// else's file through its group or an ACL would otherwise take it over), or the target is a mount point.
 std::error_code remplacer(const std::string& cible, const struct stat* ancien, std::string_view octets,
                           const Controle& controle, bool& enPlace)
 {
@@ -340,7 +348,7 @@ std::error_code remplacer(const std::string& cible, const struct stat* ancien, s
     std::string temporaire;
     Descripteur fd(creerTemporaire(dossier, racineCible, ancien == nullptr, temporaire));
     if (fd.get() < 0) {
-        enPlace = errno == EACCES || errno == EPERM;
+        enPlace = dossierFerme(errno);
         return erreurSysteme();
     }
     std::error_code e;
@@ -367,8 +375,12 @@ std::error_code remplacer(const std::string& cible, const struct stat* ancien, s
     etape();
     if (!e && controle)
         e = controle();
-    if (!e && ::rename(temporaire.c_str(), cible.c_str()) != 0)
+    if (!e && ::rename(temporaire.c_str(), cible.c_str()) != 0) {
+        // A file bound over another (mount --bind, a container's volume) cannot be renamed over: only its bytes
+        // can change.
+        enPlace = errno == EBUSY;
         e = erreurSysteme();
+    }
     etape();
     if (e)
         ::unlink(temporaire.c_str());
@@ -443,14 +455,14 @@ std::error_code garderCopie(const std::string& cible, std::string_view ancien, C
     copie = copieACote(cible);
     std::string temporaire;
     int brut = creerTemporaire(copie.dossier, copie.racine, false, temporaire);
-    if (brut < 0 && (errno == EACCES || errno == EPERM)) {
+    if (brut < 0 && dossierFerme(errno)) {
         // The folder is closed to the user, which is why the save is in place.
         const std::string etat = dossierEtat();
         if (etat.empty() || !creerDossiers(etat))
             return ErreurFichier::copieImpossible;
         copie = copieDansEtat(cible, etat);
         brut = creerTemporaire(copie.dossier, copie.racine, false, temporaire);
-        if (brut < 0 && (errno == EACCES || errno == EPERM))
+        if (brut < 0 && dossierFerme(errno))
             return ErreurFichier::copieImpossible;
     }
     Descripteur fd(brut);
@@ -483,14 +495,33 @@ void retirerCopie(const Copie& copie)
 // The file's own descriptor, for a save in place (see reecrireEnPlace).
 class EnPlacePosix : public FichierEnPlace {
 public:
-    EnPlacePosix(const std::string& cible, int fd, std::size_t taille) : cible_(cible), fd_(fd), taille_(taille) {}
-    std::error_code lire(std::string& ancien) override { return lireTout(fd_.get(), taille_, tailleMaximale, ancien); }
+    EnPlacePosix(const std::string& cible, int fd, const struct stat& st)
+        : cible_(cible), fd_(fd), taille_(static_cast<std::size_t>(st.st_size)), mode_(st.st_mode & 07777)
+    {
+#ifdef __linux__
+        std::vector<char> valeur(64);
+        const ssize_t n =
+            lireAttribut(valeur, [&](char* t, std::size_t m) { return ::fgetxattr(fd_.get(), kCapacites, t, m); });
+        if (n >= 0)
+            capacites_.assign(valeur.data(), static_cast<std::size_t>(n));
+#endif
+    }
+    std::error_code lire(std::string& ancien) override
+    {
+        return lireTout(fd_.get(), taille_, tailleMaximale, ancien);
+    }
     std::error_code garderCopie(std::string_view ancien) override
     {
         return systeme::garderCopie(cible_, ancien, copie_);
     }
-    void nettoyerRestes() override { systeme::nettoyerRestes(copie_.dossier, copie_.racine); }
-    void retirerCopie() override { systeme::retirerCopie(copie_); }
+    void nettoyerRestes() override
+    {
+        systeme::nettoyerRestes(copie_.dossier, copie_.racine);
+    }
+    void retirerCopie() override
+    {
+        systeme::retirerCopie(copie_);
+    }
     std::error_code reserver(std::size_t taille) override
     {
         const int r = ::posix_fallocate(fd_.get(), 0, static_cast<off_t>(taille));
@@ -499,19 +530,51 @@ public:
         etape();
         return {};
     }
-    std::error_code ecrire(std::string_view octets) override { return ecrireTout(fd_.get(), octets, 0); }
+    std::error_code ecrire(std::string_view octets) override
+    {
+        return ecrireTout(fd_.get(), octets, 0);
+    }
     std::error_code couper(std::size_t taille) override
     {
         return ::ftruncate(fd_.get(), static_cast<off_t>(taille)) == 0 ? std::error_code() : erreurSysteme();
     }
-    std::error_code synchroniser() override { return ::fsync(fd_.get()) == 0 ? std::error_code() : erreurSysteme(); }
-    std::error_code fermer() override { return fd_.fermer() == 0 ? std::error_code() : erreurSysteme(); }
-    void etape() override { systeme::etape(); }
+    std::error_code synchroniser() override
+    {
+        remettreDroits();
+        return ::fsync(fd_.get()) == 0 ? std::error_code() : erreurSysteme();
+    }
+    std::error_code fermer() override
+    {
+        return fd_.fermer() == 0 ? std::error_code() : erreurSysteme();
+    }
+    void etape() override
+    {
+        systeme::etape();
+    }
 
 private:
+#ifdef __linux__
+    static constexpr const char* kCapacites = "security.capability";
+#endif
+
+    // A write or a cut clears the set-id bits (unless the process may keep them) and the file capabilities: they
+    // are put back as far as the user may, which a replacement does with its chmod and attributes.
+    void remettreDroits()
+    {
+        struct stat st {};
+        if (::fstat(fd_.get(), &st) == 0 && (st.st_mode & 07777) != mode_)
+            ::fchmod(fd_.get(), mode_);
+#ifdef __linux__
+        if (!capacites_.empty() && ::fgetxattr(fd_.get(), kCapacites, nullptr, 0) < 0)
+            ::fsetxattr(fd_.get(), kCapacites, capacites_.data(), capacites_.size(), 0);
+#endif
+    }
+
     const std::string& cible_;
     Descripteur fd_;
     std::size_t taille_;
+    mode_t mode_;
+    std::string capacites_; // security.capability, empty when the file has none
     Copie copie_;
 };
 
@@ -526,7 +589,7 @@ std::error_code ecrireEnPlace(const std::string& cible, std::string_view octets,
         return erreurSysteme();
     if (!S_ISREG(st.st_mode))
         return typeRefuse(st.st_mode);
-    EnPlacePosix fichier(cible, fd.lacher(), static_cast<std::size_t>(st.st_size));
+    EnPlacePosix fichier(cible, fd.lacher(), st);
     return reecrireEnPlace(fichier, octets, controle);
 }
 
@@ -657,6 +720,25 @@ std::error_code lireOctets(const std::string& chemin, bool fichiersOrdinaires, s
     return lireTout(fd.get(), S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0, limite, octets);
 }
 
+namespace {
+
+// A link that another user left in a sticky folder open to all (/tmp) is not followed: it could lead the save onto
+// any file of the user's. The system refuses it the same way by default (fs.protected_symlinks), but links are
+// followed here by hand.
+std::error_code lienSuivable(const std::string& lien, const struct stat& st)
+{
+    if (st.st_uid == ::geteuid())
+        return {};
+    struct stat dossier {};
+    if (::stat(dossierDe(lien).c_str(), &dossier) != 0)
+        return erreurSysteme();
+    if ((dossier.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH) && dossier.st_uid != st.st_uid)
+        return std::make_error_code(std::errc::permission_denied);
+    return {};
+}
+
+} // namespace
+
 std::error_code ecrireSur(const std::string& chemin, std::string_view octets, const Controle& controle)
 {
     // Follow symbolic links to the final target: that file is replaced, in its own folder, and the links stay.
@@ -676,6 +758,8 @@ std::error_code ecrireSur(const std::string& chemin, std::string_view octets, co
         }
         if (!S_ISLNK(st.st_mode))
             break;
+        if (auto e = lienSuivable(cible, st))
+            return e;
         if (liens == 40)
             return std::make_error_code(std::errc::too_many_symbolic_link_levels);
         std::string lien(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');

@@ -14,6 +14,8 @@
 #include <sstream>
 #include <sys/stat.h>
 #ifndef _WIN32
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/xattr.h>
 #endif
 #include <unistd.h>
@@ -159,6 +161,16 @@ void fichierDansDossierFerme(const DossierTemp& d, const std::string& contenu)
     ::chmod((d / "ro").c_str(), 0555);
 }
 
+// partage/h.cfg, a link owned by `uid` to vrai.cfg ("ancien"), partage being open to all and sticky as /tmp is.
+void lienDansDossierPartage(const DossierTemp& d, unsigned uid)
+{
+    ecrireOctets(d / "vrai.cfg", "ancien");
+    fs::create_directory(d / "partage");
+    ::chmod((d / "partage").c_str(), 01777);
+    fs::create_symlink("../vrai.cfg", d / "partage/h.cfg");
+    ASSERT_EQ(::lchown((d / "partage/h.cfg").c_str(), uid, uid), 0) << std::strerror(errno);
+}
+
 // h.cfg holding "ancien" with these owner, mode and attributes, and what a save must leave of them.
 CasEcriture avecMetadonnees(const char* nom, const testsupport::Metadonnees& m, OptionsFils options = {})
 {
@@ -174,6 +186,28 @@ CasEcriture avecMetadonnees(const char* nom, const testsupport::Metadonnees& m, 
                 EXPECT_EQ(testsupport::nomsDans(d.chemin()), std::vector<std::string>{"h.cfg"});
             }};
 }
+
+// The same, a.cfg having a second name b.cfg: saved in place, which every name must see.
+CasEcriture enPlaceAvecMetadonnees(const char* nom, const testsupport::Metadonnees& m, OptionsFils options = {})
+{
+    return {nom,
+            [m](const DossierTemp& d) {
+                testsupport::poserMetadonnees(d / "a.cfg", "ancien", m);
+                fs::create_hard_link(d / "a.cfg", d / "b.cfg");
+            },
+            "a.cfg",
+            nouveau,
+            options,
+            {},
+            [m](const DossierTemp& d) {
+                EXPECT_EQ(lireOctets(d / "b.cfg"), nouveau);
+                testsupport::verifierMetadonnees(d / "a.cfg", m);
+                EXPECT_EQ(testsupport::nomsDans(d.chemin()), (std::vector<std::string>{"a.cfg", "b.cfg"}));
+            }};
+}
+
+// cap_net_raw+ep as security.capability holds it (revision 2).
+const std::string capacite = std::string("\x01\x00\x00\x02\x00\x20\x00\x00", 8) + std::string(12, '\0');
 
 std::vector<CasEcriture> casEcriture()
 {
@@ -264,6 +298,27 @@ std::vector<CasEcriture> casEcriture()
              EXPECT_EQ(testsupport::nomsDans(d / "jeu/data"), std::vector<std::string>{"handling.cfg"});
              EXPECT_EQ(testsupport::nomsDans(d / "mods"), std::vector<std::string>{"handling.cfg"});
          }},
+        {"another user's link in a sticky folder open to all: not followed",
+         [](const DossierTemp& d) { lienDansDossierPartage(d, 65534); },
+         "partage/h.cfg",
+         nouveau,
+         {},
+         std::make_error_code(std::errc::permission_denied),
+         [](const DossierTemp& d) {
+             EXPECT_EQ(lireOctets(d / "vrai.cfg"), "ancien");
+             EXPECT_TRUE(fs::is_symlink(d / "partage/h.cfg"));
+             EXPECT_EQ(testsupport::nomsDans(d / "partage"), std::vector<std::string>{"h.cfg"});
+         }},
+        {"the user's own link in a sticky folder open to all: followed",
+         [](const DossierTemp& d) { lienDansDossierPartage(d, 0); },
+         "partage/h.cfg",
+         nouveau,
+         {},
+         {},
+         [](const DossierTemp& d) {
+             EXPECT_EQ(lireOctets(d / "vrai.cfg"), nouveau);
+             EXPECT_TRUE(fs::is_symlink(d / "partage/h.cfg"));
+         }},
         {"dangling link whose folder exists: the pointed file is created",
          [](const DossierTemp& d) { fs::create_symlink("vrai.cfg", d / "lien.cfg"); },
          "lien.cfg",
@@ -285,6 +340,13 @@ std::vector<CasEcriture> casEcriture()
              EXPECT_TRUE(fs::is_symlink(d / "lien.cfg"));
              EXPECT_EQ(testsupport::nomsDans(d.chemin()), std::vector<std::string>{"lien.cfg"});
          }},
+        avecMetadonnees("set-id bits and a file capability kept",
+                        {.mode = 06755, .attributs = {{"security.capability", capacite}}}),
+        // A write clears both, the set-id bits unless the writer is privileged.
+        enPlaceAvecMetadonnees("hard links: a file capability kept",
+                               {.mode = 0755, .attributs = {{"security.capability", capacite}}}),
+        enPlaceAvecMetadonnees("hard links, saved by their owner: set-id bits kept",
+                               {.uid = 65534, .gid = 65534, .mode = 06755}, OptionsFils{.sansPrivileges = true}),
         {"hard links: every name sees the new content",
          [](const DossierTemp& d) {
              ecrireOctets(d / "a.cfg", "ancien");
@@ -486,6 +548,51 @@ TEST_P(SafeWritingTarget, KeepsTheUsersData)
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, SafeWritingTarget, ::testing::ValuesIn(casEcriture()),
                          [](const auto& ligne) { return testsupport::nomDeTest(ligne.param.nom); });
+
+// A file bound over another name (mount --bind, a container's one-file volume) cannot be renamed over, which
+// fails with EBUSY, and a read-only tree it is bound into takes no new file (EROFS): its bytes are rewritten
+// instead, the mount stays, and the copy of the old bytes goes to the state folder when the folder takes none. The
+// mounts live in the child's own namespace, so that nothing outlives the test.
+TEST(SafeWriting, AFileBoundOverAnotherNameIsSavedInPlace)
+{
+    for (const bool dossierEnLectureSeule : {false, true}) {
+        SCOPED_TRACE(dossierEnLectureSeule ? "in a read-only folder" : "in a writable folder");
+        DossierTemp d;
+        DossierTemp etat;
+        testsupport::Environnement env;
+        env.poser("XDG_STATE_HOME", etat.chemin().string());
+        ecrireOctets(d / "vrai.cfg", ancienLong);
+        fs::create_directory(d / "jeu");
+        ecrireOctets(d / "jeu/monte.cfg", "dessous");
+        const std::string jeu = d / "jeu";
+        const std::string monte = d / "jeu/monte.cfg";
+        constexpr int kSansMontage = 252;
+        constexpr int kMontageDefait = 251;
+        const int code = dansUnFils([&] {
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+                return kSansMontage;
+            if (dossierEnLectureSeule &&
+                (::mount(jeu.c_str(), jeu.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+                 ::mount(nullptr, jeu.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0))
+                return kSansMontage;
+            if (::mount((d / "vrai.cfg").c_str(), monte.c_str(), nullptr, MS_BIND, nullptr) != 0)
+                return kSansMontage;
+            const int resultat = versCodeSortie(ecrireFichierSur(monte, nouveau));
+            return resultat == 0 && lireOctets(monte) != nouveau ? kMontageDefait : resultat;
+        });
+        if (code == kSansMontage)
+            GTEST_SKIP() << "no mount namespace here (root only)";
+        ASSERT_GE(code, 0) << "the save crashed or blocked (signal " << -code << ")";
+        ASSERT_NE(code, kMontageDefait) << "the mount no longer shows the saved file";
+        EXPECT_EQ(depuisCodeSortie(code), std::error_code{}) << raisonEnFrancais(depuisCodeSortie(code));
+        EXPECT_EQ(lireOctets(d / "vrai.cfg"), nouveau);
+        EXPECT_EQ(lireOctets(monte), "dessous");
+        EXPECT_EQ(testsupport::nomsDans(d.chemin()), (std::vector<std::string>{"jeu", "vrai.cfg"}));
+        EXPECT_EQ(testsupport::nomsDans(jeu), std::vector<std::string>{"monte.cfg"});
+        const std::string copies = etat / "vireclat";
+        EXPECT_TRUE(!fs::exists(copies) || testsupport::nomsDans(copies).empty());
+    }
+}
 
 } // namespace
 

@@ -256,7 +256,8 @@ void verifierMetadonnees(const std::string& chemin, const Metadonnees& m)
             trouves.emplace_back(noms.c_str() + i);
     std::vector<std::string> attendus;
     for (const auto& [nom, valeur] : m.attributs) {
-        attendus.push_back(nom);
+        if (!nom.starts_with("security."))
+            attendus.push_back(nom);
         EXPECT_EQ(attribut(chemin, nom), valeur) << nom;
     }
     std::sort(trouves.begin(), trouves.end());
