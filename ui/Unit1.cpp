@@ -627,6 +627,16 @@ bool TForm1::enregistrerFichierOuvert(int sous)
     ListBox1Click(nullptr);
 
     if (r.erreur) {
+        // A write in place that could not put the old bytes back changed the file itself: what it left there is
+        // the window's doing, not another program's change to tell or to ask about.
+        if (surOuvert && r.erreur == vireclat::ErreurFichier::ecritureInterrompue) {
+            vireclat::Empreinte laissee;
+            vireclat::etatSurDisque(cible, lue_, &laissee);
+            if (laissee.connue) {
+                lue_ = laissee;
+                signalee_.reset();
+            }
+        }
         QString texte = tr("Impossible d'enregistrer le fichier « %1 » : %2.")
                             .arg(nomAffiche(cible), ui::raisonFichier(r.erreur, cible));
         if (r.erreur != vireclat::ErreurFichier::ecritureInterrompue)

@@ -2,6 +2,7 @@
 // and offers to reload it when it becomes active again. Every question goes through the real message box.
 
 #include "Fenetre.h"
+#include "data/Systeme.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -9,9 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <optional>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 using namespace testui;
 using testsupport::ecrireOctets;
@@ -263,5 +269,69 @@ TEST(ChangedOnDisk, BackInTheWindowAVanishedFileIsToldOnce)
     EXPECT_FALSE(fs::exists(o.f));
     EXPECT_EQ(o.r.sansReponse, 0);
 }
+
+#ifndef _WIN32
+// The copy of the old bytes that a save in place keeps; the disk is full from the moment it is there.
+std::string copieGardee;
+bool disquePlein = false;
+
+void remplirLeDisqueApresLaCopie()
+{
+    if (disquePlein || !fs::exists(copieGardee))
+        return;
+    disquePlein = true;
+    rlimit limite{};
+    getrlimit(RLIMIT_FSIZE, &limite);
+    limite.rlim_cur = 1024;
+    setrlimit(RLIMIT_FSIZE, &limite);
+}
+
+// A save in place whose old bytes could not be put back changed the file itself: that is the window's doing, not
+// another program's, and it is not told as such, neither when the window becomes active again nor at the next save.
+TEST(ChangedOnDisk, ASaveInPlaceThatCouldNotPutTheOldBytesBackIsNotAnotherProgramsChange)
+{
+    testsupport::DossierTemp d;
+    const std::string f = d / "h.cfg";
+    // Larger than what the window writes, so the save needs no more room; a second name makes it a save in place.
+    std::string ancien = testsupport::texteStock();
+    for (int i = 0; i < 4000; ++i)
+        ancien += "; commentaire\n";
+    ecrireOctets(f, ancien);
+    fs::create_hard_link(f, d / "lien.cfg");
+    Fenetre w;
+    Repondeur r(Repondeur::Reels);
+    w.f->ouvrirChemin(f);
+    attendre();
+    ASSERT_TRUE(r.messages.empty()) << r.messages[0].toStdString();
+    w.taper("EditfMass", "2.5");
+
+    copieGardee = d / ".h.cfg.vireclat-sauvegarde";
+    disquePlein = false;
+    rlimit avant{};
+    getrlimit(RLIMIT_FSIZE, &avant);
+    const auto signalAvant = std::signal(SIGXFSZ, SIG_IGN);
+    vireclat::systeme::surChaqueEtape(remplirLeDisqueApresLaCopie);
+    r.ok();
+    w.raccourci(Qt::Key_S);
+    vireclat::systeme::surChaqueEtape(nullptr);
+    setrlimit(RLIMIT_FSIZE, &avant);
+    std::signal(SIGXFSZ, signalAvant);
+    ASSERT_TRUE(disquePlein);
+    ASSERT_EQ(r.messages.size(), 1u);
+    EXPECT_TRUE(r.messages[0].contains("écriture interrompue")) << r.messages[0].toStdString();
+    ASSERT_TRUE(fs::exists(copieGardee));
+    EXPECT_TRUE(w.f->modifie());
+
+    revenir(w);
+    EXPECT_EQ(r.messages.size(), 1u) << r.messages.back().toStdString();
+    // With room again, the next save asks nothing and writes the edit.
+    w.raccourci(Qt::Key_S);
+    attendre();
+    EXPECT_EQ(r.messages.size(), 1u) << r.messages.back().toStdString();
+    EXPECT_NE(lireOctets(f).find("ADMIRAL 2.5 "), std::string::npos);
+    EXPECT_FALSE(w.f->modifie());
+    EXPECT_EQ(r.sansReponse, 0);
+}
+#endif
 
 } // namespace
