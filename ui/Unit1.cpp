@@ -666,7 +666,9 @@ bool TForm1::ecraserChangementAilleurs(vireclat::EtatSurDisque etat)
                            tr("Le fichier « %1 » a été modifié par un autre programme depuis son "
                               "ouverture.\nÉcraser ses modifications ?")
                                .arg(nom),
-                           {tr("Écraser"), tr("Annuler")}, QStringLiteral("MessageModifieAilleurs")) == 0;
+                           {tr("Écraser"), tr("Annuler")}, QStringLiteral("MessageModifieAilleurs"),
+                           // Enter must not write over another program's work.
+                           1) == 0;
 }
 
 void TForm1::verifierSurDisque()
@@ -691,8 +693,9 @@ void TForm1::verifierSurDisque()
     QString texte = tr("Le fichier « %1 » a été modifié par un autre programme. Le recharger ?").arg(nom);
     if (modifie_)
         texte += tr("\nVos modifications non enregistrées seront perdues si vous le rechargez.");
+    // With unsaved edits, Enter keeps them.
     if (vcl::MessageDlg(this, vcl::mtConfirmation, QStringLiteral("Vireclat"), texte, {tr("Recharger"), tr("Ignorer")},
-                        QStringLiteral("MessageRecharger")) == 0)
+                        QStringLiteral("MessageRecharger"), modifie_ ? 1 : 0) == 0)
         recharger();
 }
 

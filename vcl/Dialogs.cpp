@@ -109,7 +109,7 @@ bool TFileDialogBase::Execute()
 }
 
 int MessageDlg(QWidget* parent, TMsgDlgType type, const QString& caption, const QString& text,
-               const QStringList& buttons, const QString& name)
+               const QStringList& buttons, const QString& name, int defaultButton)
 {
     if (const auto& hook = answerHook())
         return hook(text, buttons);
@@ -130,7 +130,9 @@ int MessageDlg(QWidget* parent, TMsgDlgType type, const QString& caption, const 
     }
     if (pushed.empty())
         pushed.push_back(box.addButton(QMessageBox::Ok));
-    box.setDefaultButton(pushed.front());
+    box.setDefaultButton(defaultButton >= 0 && static_cast<std::size_t>(defaultButton) < pushed.size()
+                             ? pushed[static_cast<std::size_t>(defaultButton)]
+                             : pushed.front());
     box.setEscapeButton(pushed.back());
     box.exec();
     // Without a window manager nothing gives the focus back to the window the box came from.

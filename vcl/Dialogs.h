@@ -60,10 +60,11 @@ void SetFileNameHook(FileNameHook hook);
 
 enum TMsgDlgType { mtWarning, mtError, mtConfirmation };
 
-// Shows a modal message box with one button per caption: the first is the default, the last answers Escape
-// and the close button. Returns the index of the button chosen. The box bears `name` as its object name.
+// Shows a modal message box with one button per caption: the one at `defaultButton` (the first unless said) answers
+// Enter, the last answers Escape and the close button. Returns the index of the button chosen. The box bears `name`
+// as its object name.
 int MessageDlg(QWidget* parent, TMsgDlgType type, const QString& caption, const QString& text,
-               const QStringList& buttons, const QString& name = QString());
+               const QStringList& buttons, const QString& name = QString(), int defaultButton = 0);
 
 // While set, MessageDlg shows nothing and returns the hook's answer, an index into `buttons`.
 using AnswerHook = std::function<int(const QString& text, const QStringList& buttons)>;

@@ -130,7 +130,7 @@ void TForm::changeEvent(QEvent* e)
 void TForm::keyPressEvent(QKeyEvent* e)
 {
     // A form is not a dialog box: Esc does not close it.
-    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+    if (e->matches(QKeySequence::Cancel) || (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier)) {
         e->ignore();
         return;
     }

@@ -106,7 +106,7 @@ TEST(ChangedOnDisk, SaveAsksBeforeWritingOverAnotherProgramsChange)
         const char* nom;
         Changement changer;
         QString question;
-        const char* bouton;
+        const char* bouton; // "": Enter
         bool ecrit; // whether the window's save lands in the file
         const char* reste; // otherwise what the file holds; nullptr: no file by that name
     };
@@ -114,10 +114,12 @@ TEST(ChangedOnDisk, SaveAsksBeforeWritingOverAnotherProgramsChange)
     const Cas cas[] = {
         {"changed, overwritten", installeur, kModifie, "Écraser", true, nullptr},
         {"changed, cancelled", installeur, kModifie, "Annuler", false, installe},
+        {"changed, Enter keeps the other program's change", installeur, kModifie, "", false, installe},
         {"same size and time, other bytes", memeTailleMemeHeure, kModifie, "Annuler", false, "ADMIRAL 7.0\r\n"},
         {"replaced by a rename over it", renommeDessus, kModifie, "Annuler", false, "ADMIRAL 1.0\r\n"},
         {"deleted, written again", [](const std::string& f) { fs::remove(f); }, kDisparu, "Enregistrer", true, nullptr},
         {"deleted, cancelled", [](const std::string& f) { fs::remove(f); }, kDisparu, "Annuler", false, nullptr},
+        {"deleted, Enter writes it again", [](const std::string& f) { fs::remove(f); }, kDisparu, "", true, nullptr},
         {"renamed away, cancelled", [](const std::string& f) { fs::rename(f, f + ".ancien"); }, kDisparu, "Annuler",
          false, nullptr},
     };
@@ -203,12 +205,13 @@ TEST(ChangedOnDisk, BackInTheWindowAReloadIsOffered)
     struct Cas {
         const char* nom;
         bool editer;
-        const char* bouton;
+        const char* bouton; // "": Enter
+        bool recharge;
     };
     const Cas cas[] = {
-        {"nothing unsaved, reloaded", false, "Recharger"},
-        {"unsaved edits, reloaded", true, "Recharger"},
-        {"unsaved edits, ignored", true, "Ignorer"},
+        {"nothing unsaved, reloaded", false, "Recharger", true}, {"unsaved edits, reloaded", true, "Recharger", true},
+        {"unsaved edits, ignored", true, "Ignorer", false},      {"nothing unsaved, Enter reloads", false, "", true},
+        {"unsaved edits, Enter keeps them", true, "", false},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -220,7 +223,7 @@ TEST(ChangedOnDisk, BackInTheWindowAReloadIsOffered)
         ASSERT_EQ(o.r.messages.size(), 1u);
         EXPECT_EQ(o.r.messages[0], c.editer ? kRecharger + "\n" + kPerdues : kRecharger);
         EXPECT_EQ(tries(o.r.boutons.at(0)), tries({"Ignorer", "Recharger"}));
-        const bool recharge = std::string(c.bouton) == "Recharger";
+        const bool recharge = c.recharge;
         // A reload reads the other program's values and drops the edits; the vehicle shown stays.
         EXPECT_EQ(o.w.caisse("ADMIRAL").fMass.valeur, recharge ? "9999.0" : c.editer ? "2.5" : "1.0");
         EXPECT_EQ(o.w.f->EditID->Text(), "BANSHEE");

@@ -64,8 +64,12 @@ TEST(TForm, EscDoesNotCloseAForm)
 {
     TForm form;
     form.show();
-    QTest::keyClick(&form, Qt::Key_Escape);
-    EXPECT_TRUE(form.isVisible());
+    // The keypad's flag is what some keyboards send with Esc.
+    for (const Qt::KeyboardModifiers m :
+         {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::KeypadModifier)}) {
+        QTest::keyClick(&form, Qt::Key_Escape, m);
+        EXPECT_TRUE(form.isVisible()) << m.toInt();
+    }
 }
 
 TEST(TForm, ShowModalEndsWithTheResultOfTheButtonClicked)
