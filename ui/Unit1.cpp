@@ -488,6 +488,10 @@ void TForm1::ouvrirChemin(const std::string& chemin)
 bool TForm1::charger(const std::string& nom)
 {
     chargerStockUneFois();
+    // A save of ours rewriting the file (the command line tool, another window) holds its lock: read once it is
+    // done, not half written. One that holds it too long is not waited for.
+    vireclat::Verrou verrou;
+    (void)vireclat::verrouiller(nom, verrou, vireclat::attenteEnregistrement);
     // The whole file is read before anything changes: a file that cannot be read leaves the window as it was.
     vireclat::Empreinte lue;
     const auto r = vireclat::ouvrirFichier(*this, nom, vireclat::Sources::fichiersOrdinaires, &lue);

@@ -10,10 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <optional>
+#include <thread>
 
 #ifndef _WIN32
 #include <sys/resource.h>
@@ -254,6 +257,40 @@ TEST(ChangedOnDisk, BackInTheWindowAReloadIsOffered)
         }
         EXPECT_EQ(o.r.sansReponse, 0);
     }
+}
+
+// The command line tool rewriting the file holds its lock: an open or a reload meanwhile would read it half written.
+// Both wait for the lock, then read the whole new file.
+TEST(ChangedOnDisk, OpenAndReloadWaitForTheSaveThatHoldsTheFilesLock)
+{
+    Ouvert o(false);
+    const auto reecrire = [&o](std::string fin) {
+        std::promise<void> tenu;
+        std::future<void> pret = tenu.get_future();
+        std::thread autre([&o, fin, tenu = std::move(tenu)]() mutable {
+            vireclat::Verrou v;
+            EXPECT_FALSE(vireclat::verrouiller(o.f, v));
+            // Half of what it writes is there.
+            ecrireOctets(o.f, "ADMIRAL 99");
+            tenu.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            ecrireOctets(o.f, "ADMIRAL 99" + fin + "\r\n");
+        });
+        pret.wait();
+        return autre;
+    };
+    std::thread t = reecrire("99.0");
+    o.r.bouton("Recharger");
+    revenir(o.w);
+    t.join();
+    EXPECT_EQ(o.w.caisse("ADMIRAL").fMass.valeur, "9999.0");
+
+    t = reecrire("88.0");
+    Repondeur r(Repondeur::Reels);
+    o.w.ouvrirFichier(o.f, r);
+    t.join();
+    EXPECT_EQ(o.w.caisse("ADMIRAL").fMass.valeur, "9988.0");
+    EXPECT_TRUE(r.messages.empty()) << r.messages.front().toStdString();
 }
 
 TEST(ChangedOnDisk, BackInTheWindowAVanishedFileIsToldOnce)
