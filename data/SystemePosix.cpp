@@ -447,8 +447,10 @@ Copie copieDansEtat(const std::string& cible, const std::string& etat)
 
 // Writes the old bytes into a temporary file, syncs it and renames it into the copy's name: the copy is complete
 // whenever it exists under that name. A copy a stopped save left may be the only whole version of the file: it is
-// never replaced (copieEnAttente). Writers hold the file's lock, so no save of ours is still writing it.
-std::error_code garderCopie(const std::string& cible, std::string_view ancien, Copie& copie)
+// never replaced (copieEnAttente). Writers hold the file's lock, so no save of ours is still writing it. Beside the
+// file, the copy is as readable as the file, by its owner and group where the user may give them: the open names
+// it to whoever opens the file, who must be able to read it back when someone else's save left it.
+std::error_code garderCopie(const std::string& cible, const struct stat& fichier, std::string_view ancien, Copie& copie)
 {
     if (auto e = copieEnAttente(cible, ancien))
         return e;
@@ -468,6 +470,10 @@ std::error_code garderCopie(const std::string& cible, std::string_view ancien, C
     Descripteur fd(brut);
     if (fd.get() < 0)
         return erreurSysteme();
+    // Another group's rights stay off: a copy the user cannot give the file's group stays private.
+    if (copie.dossier == copieACote(cible).dossier && (::fchown(fd.get(), fichier.st_uid, fichier.st_gid) == 0 ||
+                                                       ::fchown(fd.get(), static_cast<uid_t>(-1), fichier.st_gid) == 0))
+        (void)::fchmod(fd.get(), fichier.st_mode & 0666);
     std::error_code e = ecrireTout(fd.get(), ancien, 0);
     if (!e && ::fsync(fd.get()) != 0)
         e = erreurSysteme();
@@ -496,7 +502,7 @@ void retirerCopie(const Copie& copie)
 class EnPlacePosix : public FichierEnPlace {
 public:
     EnPlacePosix(const std::string& cible, int fd, const struct stat& st)
-        : cible_(cible), fd_(fd), taille_(static_cast<std::size_t>(st.st_size)), mode_(st.st_mode & 07777)
+        : cible_(cible), fd_(fd), st_(st), taille_(static_cast<std::size_t>(st.st_size)), mode_(st.st_mode & 07777)
     {
 #ifdef __linux__
         std::vector<char> valeur(64);
@@ -512,7 +518,7 @@ public:
     }
     std::error_code garderCopie(std::string_view ancien) override
     {
-        return systeme::garderCopie(cible_, ancien, copie_);
+        return systeme::garderCopie(cible_, st_, ancien, copie_);
     }
     void nettoyerRestes() override
     {
@@ -572,6 +578,7 @@ private:
 
     const std::string& cible_;
     Descripteur fd_;
+    struct stat st_;
     std::size_t taille_;
     mode_t mode_;
     std::string capacites_; // security.capability, empty when the file has none

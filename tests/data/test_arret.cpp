@@ -307,6 +307,51 @@ TEST(KilledSaveInPlace, TheNextOpenNamesTheCopyOfTheOldBytes)
     }
 }
 
+// A save in place of someone else's file, killed once its copy exists: the copy beside the file is as readable as
+// the file, by the file's group and, when the saving user may give it, its owner, so that whoever the next open
+// names it to can read it back. Never more than the file: no execute or set-id bit.
+TEST(KilledSaveInPlace, TheCopyBesideSomeoneElsesFileIsAsReadableAsTheFile)
+{
+    const struct {
+        const char* nom;
+        uid_t proprietaire;
+        gid_t groupe;
+        mode_t mode;
+        bool sansPrivileges;
+        uid_t proprietaireCopie;
+    } cas[] = {
+        {"root's file, its group 65534 may write it, saved by uid 65534", 0, 65534, 06764, true, 65534},
+        {"uid 65534's file saved by root", 65534, 65534, 0640, false, 65534},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        DossierTemp d;
+        ::chmod(d.chemin().c_str(), 0777);
+        const std::string a = d / "a.cfg";
+        ecrireOctets(a, "ADMIRAL 1.5\r\n");
+        fs::create_hard_link(a, d / "b.cfg");
+        ASSERT_EQ(::chown(a.c_str(), c.proprietaire, c.groupe), 0);
+        ASSERT_EQ(::chmod(a.c_str(), c.mode), 0);
+        const int code = dansUnFils(
+            [&] {
+                arretSi = [&] { return !finissantPar(d.chemin(), kCopie).empty(); };
+                systeme::surChaqueEtape(compter);
+                return versCodeSortie(ecrireFichierSur(a, "ADMIRAL 1.75\r\n"));
+            },
+            OptionsFils{.sansPrivileges = c.sansPrivileges});
+        if (code == testsupport::kSansPrivilegesImpossible)
+            GTEST_SKIP() << "cannot drop privileges to uid 65534";
+        ASSERT_EQ(code, -SIGKILL);
+        const auto copies = finissantPar(d.chemin(), kCopie);
+        ASSERT_EQ(copies.size(), 1u);
+        struct stat st {};
+        ASSERT_EQ(::stat(copies[0].c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, c.proprietaireCopie);
+        EXPECT_EQ(st.st_gid, c.groupe);
+        EXPECT_EQ(st.st_mode & 07777, c.mode & 0666);
+    }
+}
+
 // Leftovers of killed saves beside a file: only those of that file whose process is gone are removed by its next
 // save, whichever way it is saved.
 TEST(SaveLeftovers, OnlyThoseOfTheSameFileWhoseProcessIsGoneAreRemoved)
