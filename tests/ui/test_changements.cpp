@@ -265,6 +265,8 @@ TEST(ChangedOnDisk, OpenAndReloadWaitForTheSaveThatHoldsTheFilesLock)
 {
     Ouvert o(false);
     const auto reecrire = [&o](std::string fin) {
+        // The window's own activations are done with first: one coming after the half write would ask to reload.
+        attendre();
         std::promise<void> tenu;
         std::future<void> pret = tenu.get_future();
         std::thread autre([&o, fin, tenu = std::move(tenu)]() mutable {
@@ -286,11 +288,11 @@ TEST(ChangedOnDisk, OpenAndReloadWaitForTheSaveThatHoldsTheFilesLock)
     EXPECT_EQ(o.w.caisse("ADMIRAL").fMass.valeur, "9999.0");
 
     t = reecrire("88.0");
-    Repondeur r(Repondeur::Reels);
-    o.w.ouvrirFichier(o.f, r);
+    o.w.ouvrirFichier(o.f, o.r);
     t.join();
     EXPECT_EQ(o.w.caisse("ADMIRAL").fMass.valeur, "9988.0");
-    EXPECT_TRUE(r.messages.empty()) << r.messages.front().toStdString();
+    EXPECT_EQ(o.r.messages.size(), 1u) << "only the reload was asked";
+    EXPECT_EQ(o.r.sansReponse, 0);
 }
 
 TEST(ChangedOnDisk, BackInTheWindowAVanishedFileIsToldOnce)
