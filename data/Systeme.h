@@ -95,4 +95,10 @@ std::uint64_t fnv1a64(std::string_view octets);
 using Etape = void (*)();
 void surChaqueEtape(Etape etape);
 
+#ifdef _WIN32
+// For tests only: every file replaced goes through ReplaceFileW, as one with alternate data streams does, which
+// Wine cannot make.
+void toujoursReplaceFile(bool oui);
+#endif
+
 } // namespace vireclat::systeme

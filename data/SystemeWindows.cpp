@@ -208,6 +208,8 @@ bool memeIdentite(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFO
 }
 
 Etape crochetEtape = nullptr;
+// See toujoursReplaceFile.
+bool replaceFileForce = false;
 
 void etape()
 {
@@ -437,7 +439,7 @@ bool fluxNommes(const std::wstring& cible)
 DWORD remplacerParTemporaire(const std::wstring& temp, const std::wstring& cible, bool existe, bool& cibleRetiree)
 {
     cibleRetiree = false;
-    const bool remplacer = existe && fluxNommes(cible);
+    const bool remplacer = existe && (replaceFileForce || fluxNommes(cible));
     for (int essai = 0;; ++essai) {
         DWORD code = ERROR_SUCCESS;
         // Checked first: Wine's ReplaceFileW leaves a stray rf*.tmp beside a target it cannot replace.
@@ -819,6 +821,11 @@ std::string copieLaissee(const std::string& chemin)
 void surChaqueEtape(Etape etape)
 {
     crochetEtape = etape;
+}
+
+void toujoursReplaceFile(bool oui)
+{
+    replaceFileForce = oui;
 }
 
 } // namespace vireclat::systeme

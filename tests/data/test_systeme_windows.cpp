@@ -4,6 +4,7 @@
 
 #include "Support.h"
 #include "data/Fichier.h"
+#include "data/Systeme.h"
 #include "data/TexteFichier.h"
 #include "data/Utf16.h"
 
@@ -14,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <windows.h>
@@ -188,13 +190,34 @@ TEST(WindowsSystem, FailedSavesChangeNothingAndSayWhy)
               std::make_error_code(std::errc::no_such_file_or_directory));
 }
 
+// A file with alternate data streams (a download's Zone.Identifier: most mods) is replaced with ReplaceFileW, which
+// keeps them. Wine makes no streams: the tests that must hold for that way too run it by force.
+class ParReplaceFile {
+public:
+    explicit ParReplaceFile(bool oui) { vireclat::systeme::toujoursReplaceFile(oui); }
+    ~ParReplaceFile() { vireclat::systeme::toujoursReplaceFile(false); }
+    ParReplaceFile(const ParReplaceFile&) = delete;
+    ParReplaceFile& operator=(const ParReplaceFile&) = delete;
+};
+
 // The game keeps its file open while it runs, without letting others write or delete it: a save then says so and
-// leaves the file as it was, with no temporary file or copy beside it, whether it would replace the file or (hard
-// links) rewrite it in place.
+// leaves the file as it was, with no temporary file or copy beside it, whether it would replace the file (by a move,
+// or with ReplaceFileW as a file with streams is) or (hard links) rewrite it in place.
 TEST(WindowsSystem, AFileHeldOpenByAnotherProgramIsRefusedAndKept)
 {
-    for (const bool liens : {false, true}) {
-        SCOPED_TRACE(liens ? "hard links, written in place" : "one name, replaced");
+    const struct {
+        const char* nom;
+        bool liens;
+        bool replaceFile;
+    } cas[] = {
+        {"one name, replaced", false, false},
+        {"one name, replaced with ReplaceFileW", false, true},
+        {"hard links, written in place", true, false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const bool liens = c.liens;
+        const ParReplaceFile parReplaceFile(c.replaceFile);
         DossierTemp d;
         const std::string nom = utf8(d.chemin() / "handling.cfg");
         ASSERT_FALSE(ecrireFichierSur(nom, "ancien"));
@@ -313,11 +336,13 @@ void PrintTo(const Garde& g, std::ostream* os)
     *os << g.nom;
 }
 
-class WindowsKeptOnSave : public ::testing::TestWithParam<Garde> {};
+// The Garde, and whether the file is replaced with ReplaceFileW (see ParReplaceFile).
+class WindowsKeptOnSave : public ::testing::TestWithParam<std::tuple<Garde, bool>> {};
 
 TEST_P(WindowsKeptOnSave, ASaveKeepsWhatTheUserSetOnTheFile)
 {
-    const Garde& g = GetParam();
+    const Garde& g = std::get<0>(GetParam());
+    const ParReplaceFile parReplaceFile(std::get<1>(GetParam()));
     DossierTemp d;
     const fs::path fichier = d.chemin() / "handling.cfg";
     ASSERT_FALSE(ecrireFichierSur(utf8(fichier), "ancien"));
@@ -387,8 +412,12 @@ const Garde kGardes[] = {
      }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Windows, WindowsKeptOnSave, ::testing::ValuesIn(kGardes),
-                         [](const ::testing::TestParamInfo<Garde>& i) { return std::string(i.param.nom); });
+INSTANTIATE_TEST_SUITE_P(Windows, WindowsKeptOnSave,
+                         ::testing::Combine(::testing::ValuesIn(kGardes), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<Garde, bool>>& i) {
+                             return std::string(std::get<0>(i.param).nom) +
+                                    (std::get<1>(i.param) ? "ByReplaceFile" : "");
+                         });
 
 // A save through a symbolic link saves the file it leads to, in that file's folder, and the link stays a link to
 // it. Each kind of link is made as the system allows; a kind it cannot make is skipped, saying why.
