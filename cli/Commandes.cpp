@@ -27,7 +27,7 @@ bool ouvrir(Modele& modele, const std::string& entree, Empreinte* empreinte)
         return false;
     }
     // First what concerns the whole file: it may be incomplete.
-    for (const std::string& a : r.avertissements)
+    for (const std::string& a : r.avertissements())
         erreur(entree + ": avertissement : " + a);
     const auto avertir = [&entree](std::size_t ligne, const std::string& texte) {
         erreur(entree + ":" + std::to_string(ligne) + ": avertissement : " + texte);

@@ -176,11 +176,18 @@ ResultatOuverture ouvrirFichier(Modele& modele, const std::string& chemin, Sourc
     r.ignorees = modele.ouvrir(std::string_view(contenu));
     if (chemin != "-")
         r.copieLaissee = systeme::copieLaissee(chemin);
-    if (!r.copieLaissee.empty()) {
+    if (!r.copieLaissee.empty())
         r.phrasesAvertissements.push_back(phrase(Texte::copieLaissee, {tel(r.copieLaissee)}));
-        r.avertissements.push_back(enFrancais(r.phrasesAvertissements.back()));
-    }
     return r;
+}
+
+std::vector<std::string> ResultatOuverture::avertissements() const
+{
+    std::vector<std::string> textes;
+    textes.reserve(phrasesAvertissements.size());
+    for (const Phrase& p : phrasesAvertissements)
+        textes.push_back(enFrancais(p));
+    return textes;
 }
 
 ResultatEnregistrement octetsAEnregistrer(Modele& modele, std::string& octets)

@@ -84,8 +84,9 @@ struct ResultatOuverture {
     // The copy of the old bytes that a save in place of this file left when it was stopped (see
     // enregistrerFichier): the file may then be incomplete. Empty when there is none.
     std::string copieLaissee;
-    std::vector<std::string> avertissements; // French sentences for the user, such as the one about that copy
-    std::vector<Phrase> phrasesAvertissements; // what they say, for a front end that words them its own way
+    std::vector<Phrase> phrasesAvertissements; // for the user, such as the one about that copy
+    // The same in French, as the command line tool prints them.
+    std::vector<std::string> avertissements() const;
     explicit operator bool() const { return !erreur; }
 };
 

@@ -191,6 +191,15 @@ protected:
     Fenetre w;
 };
 
+// The stock written to `h`, opened through the dialog, and the vehicle `id` of category `categorie` shown.
+void ouvrirLeStockEtChoisir(Fenetre& fenetre, Repondeur& r, const std::string& h, int categorie, const char* id)
+{
+    ecrireOctets(h, texteStock());
+    fenetre.ouvrirFichier(h, r);
+    fenetre.categorie(categorie);
+    fenetre.choisir(id);
+}
+
 } // namespace
 
 TEST_F(Files, OpenThroughTheDialogThenSaveWritesTheFileBack)
@@ -963,12 +972,9 @@ TEST_F(Files, AfterASaveTheShownBikePlaneOrBoatIsReset)
     } cas[] = {{1, "BF400", "EditMaxLean"}, {2, "SEAPLANE", "EditThrust"}, {3, "SEAPLANE", "EditThrustY"}};
     const std::string h = d / "h.cfg";
     for (const auto& c : cas) {
-        ecrireOctets(h, texteStock());
         Fenetre fenetre;
         Repondeur r;
-        fenetre.ouvrirFichier(h, r);
-        fenetre.categorie(c.categorie);
-        fenetre.choisir(c.id);
+        ouvrirLeStockEtChoisir(fenetre, r, h, c.categorie, c.id);
         TGTAEdit* e = fenetre.controle<TGTAEdit>(c.boite);
         const std::string origine = e->Text();
         taper(e, "7.5");
@@ -1005,12 +1011,9 @@ TEST_F(Files, AfterASaveALanguageSwitchTranslatesTheShownVehiclesHelp)
     };
     const std::string h = d / "h.cfg";
     for (const auto& c : cas) {
-        ecrireOctets(h, texteStock());
         Fenetre fenetre;
         Repondeur r;
-        fenetre.ouvrirFichier(h, r);
-        fenetre.categorie(c.categorie);
-        fenetre.choisir(c.id);
+        ouvrirLeStockEtChoisir(fenetre, r, h, c.categorie, c.id);
         taper(fenetre.controle<TGTAEdit>("EditfMass"), "7.5");
         fenetre.raccourci(Qt::Key_S);
         ASSERT_FALSE(fenetre.f->modifie()) << c.id;

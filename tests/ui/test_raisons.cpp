@@ -273,6 +273,14 @@ std::vector<QString> ouvrir(Fenetre& w, const std::string& chemin)
     return r.messages;
 }
 
+// The messages of the open of `chemin` in a new window, in English or in French.
+std::vector<QString> ouvrirDansLaLangue(const std::string& chemin, bool enAnglais)
+{
+    const auto l = langue(enAnglais);
+    Fenetre w;
+    return ouvrir(w, chemin);
+}
+
 // What the model says of the file on open, as the command line tool prints it.
 vireclat::ResultatOuverture ouvertureDuModele(const std::string& chemin)
 {
@@ -379,9 +387,7 @@ TEST(ModelReasons, WhatTheReaderDropsIsToldInTheWindowsLanguage)
         "the line and the 1 following line(s) are ignored");
     for (const bool enAnglais : {false, true}) {
         SCOPED_TRACE(enAnglais ? "English" : "French");
-        const auto l = langue(enAnglais);
-        Fenetre w;
-        const auto messages = ouvrir(w, h);
+        const auto messages = ouvrirDansLaLangue(h, enAnglais);
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0], enAnglais ? anglais : francais);
         if (enAnglais)
@@ -397,13 +403,11 @@ TEST(ModelReasons, AKeptCopyIsToldInTheWindowsLanguage)
     ecrireOctets(h, "ADMIRAL 6.0\r\n");
     ecrireOctets(d / ".h.cfg.vireclat-sauvegarde", "ADMIRAL 5.0\r\n");
     const auto modele = ouvertureDuModele(h);
-    ASSERT_EQ(modele.avertissements.size(), 1u);
+    ASSERT_EQ(modele.avertissements().size(), 1u);
     const QString copie = QString::fromStdString(modele.copieLaissee);
     for (const bool enAnglais : {false, true}) {
         SCOPED_TRACE(enAnglais ? "English" : "French");
-        const auto l = langue(enAnglais);
-        Fenetre w;
-        const auto messages = ouvrir(w, h);
+        const auto messages = ouvrirDansLaLangue(h, enAnglais);
         ASSERT_EQ(messages.size(), 1u);
         if (enAnglais) {
             EXPECT_EQ(messages[0], QString::fromUtf8("“h.cfg”: a save of this file was interrupted: it may be "
@@ -412,7 +416,7 @@ TEST(ModelReasons, AKeptCopyIsToldInTheWindowsLanguage)
                                        .arg(copie));
             sansFrancais(messages[0]);
         } else {
-            EXPECT_EQ(messages[0], "« h.cfg » : " + u8(modele.avertissements[0]) + ".");
+            EXPECT_EQ(messages[0], "« h.cfg » : " + u8(modele.avertissements()[0]) + ".");
         }
     }
 }
