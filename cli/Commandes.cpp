@@ -29,18 +29,9 @@ bool ouvrir(Modele& modele, const std::string& entree, Empreinte* empreinte)
     // First what concerns the whole file: it may be incomplete.
     for (const std::string& a : r.avertissements())
         erreur(entree + ": avertissement : " + a);
-    const auto avertir = [&entree](std::size_t ligne, const std::string& texte) {
-        erreur(entree + ":" + std::to_string(ligne) + ": avertissement : " + texte);
-    };
-    auto perte = r.pertes.begin();
-    for (const LigneIgnoree& l : r.ignorees) {
-        for (; perte != r.pertes.end() && !perte->resume && perte->ligne <= l.numero; ++perte)
-            avertir(perte->ligne, perte->raison);
-        avertir(l.numero, "ligne de " + std::string(nomGenreFrancais(l.genre)) +
-                              " ignorée, son véhicule n'existe pas (perdue à l'enregistrement) : " + citer(l.texte));
-    }
-    for (; perte != r.pertes.end(); ++perte)
-        avertir(perte->ligne, perte->raison);
+    for (const Anomalie& a : r.avertissementsDeLecture())
+        erreur(entree + (a.ligne && !a.resume ? ":" + std::to_string(a.ligne) : std::string()) +
+               ": avertissement : " + a.raison);
     return true;
 }
 

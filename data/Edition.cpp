@@ -141,18 +141,12 @@ std::vector<RefusAffectation> preparer(Modele& m, const std::string& vehicule,
 template <class F>
 decltype(auto) avecChamps(Genre genre, F&& f)
 {
-    switch (genre) {
-    case Genre::Moto: return f(Modele::champsMoto);
-    case Genre::Avion: return f(Modele::champsAvion);
-    case Genre::Bateau: return f(Modele::champsBateau);
-    case Genre::Voiture: break;
-    }
-    return f(Modele::champsCaisse);
+    return Modele::selonGenre(genre, [&f](auto table) -> decltype(auto) { return f(decltype(table)::champs()); });
 }
 
 std::size_t nombreDeValeurs(Genre genre)
 {
-    return avecChamps(genre, [](const auto& champs) { return champs.size(); });
+    return infoGenre(genre).valeurs;
 }
 
 // A byte that no handling text holds: a control character other than the blanks, or DEL.
@@ -184,13 +178,7 @@ std::vector<RefusAffectation> verifierAffectations(Modele& m, const std::string&
 
 Phrase phraseLigneDeGenre(Genre genre, bool avecMarqueur)
 {
-    Texte t = Texte::ligneVoiture;
-    switch (genre) {
-    case Genre::Voiture: break;
-    case Genre::Moto: t = Texte::ligneMoto; break;
-    case Genre::Avion: t = Texte::ligneAvion; break;
-    case Genre::Bateau: t = Texte::ligneBateau; break;
-    }
+    const Texte t = infoGenre(genre).ligne;
     if (!avecMarqueur || genre == Genre::Voiture)
         return phrase(t);
     return phrase(Texte::ligneMarquee, {phrase(t), tel(std::string(marqueur(genre)))});
@@ -203,44 +191,28 @@ std::string ligneDeGenre(Genre genre)
 
 std::optional<std::string> ligneDuVehicule(const Modele& m, Genre genre, const std::string& id)
 {
-    std::string out;
-    // A special line is written with its car record's identifier, and not at all without one, as Ecrire does.
-    auto special = [&](const auto& map) {
-        const auto it = map.find(id);
-        if (it == map.end())
-            return false;
-        const Modele::CAISSE* c = m.caisseDe(id, it->second->caisse);
-        if (!c)
-            return false;
-        ecrireLigne(out, genre, c->ID, *it->second);
-        return true;
-    };
-    bool ecrite = false;
-    switch (genre) {
-    case Genre::Voiture: {
-        const Modele::CAISSE* c = m.caisseDe(id, nullptr);
-        if (!c)
-            if (const auto it = m.mapMoto.find(id); it != m.mapMoto.end())
-                c = it->second->caisse;
-        if (!c)
-            if (const auto it = m.mapAvion.find(id); it != m.mapAvion.end())
-                c = it->second->caisse;
-        if (!c)
-            if (const auto it = m.mapBateau.find(id); it != m.mapBateau.end())
-                c = it->second->caisse;
-        if (c) {
+    // A special line is written with its car record's identifier, and not at all without one, as Ecrire does. A
+    // car line is found through any special line of the vehicle once linked.
+    const Modele::CAISSE* c = m.caisseDuVehicule(id);
+    return Modele::selonGenre(genre, [&](auto table) -> std::optional<std::string> {
+        using T = decltype(table);
+        std::string out;
+        if constexpr (T::genre == Genre::Voiture) {
+            if (!c)
+                return std::nullopt;
             ecrireLigne(out, genre, c->ID, *c);
-            ecrite = true;
+        } else {
+            const auto& map = m.*T::map;
+            const auto it = map.find(id);
+            if (it == map.end())
+                return std::nullopt;
+            const Modele::CAISSE* lien = m.caisseDe(id, it->second->caisse);
+            if (!lien)
+                return std::nullopt;
+            ecrireLigne(out, genre, lien->ID, *it->second);
         }
-        break;
-    }
-    case Genre::Moto: ecrite = special(m.mapMoto); break;
-    case Genre::Avion: ecrite = special(m.mapAvion); break;
-    case Genre::Bateau: ecrite = special(m.mapBateau); break;
-    }
-    if (!ecrite)
-        return std::nullopt;
-    return out;
+        return out;
+    });
 }
 
 bool aUneLigne(const Modele& m, const std::string& id, Genre genre)

@@ -13,15 +13,9 @@
 namespace vireclat {
 
 // The first character of a special line, the reverse of classer; a car line has none.
-constexpr std::string_view marqueur(Genre genre)
+inline std::string_view marqueur(Genre genre)
 {
-    switch (genre) {
-    case Genre::Moto: return "!";
-    case Genre::Avion: return "$";
-    case Genre::Bateau: return "%";
-    case Genre::Voiture: break;
-    }
-    return {};
+    return infoGenre(genre).marqueur;
 }
 
 // One line as the writer writes it, line end excluded: a special line's marker and a blank, the identifier, then a

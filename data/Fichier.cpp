@@ -173,12 +173,17 @@ ResultatOuverture ouvrirFichier(Modele& modele, const std::string& chemin, Sourc
     }
     r.pertes = pertesALaLecture(contenu, arret);
     // The reader works on the buffer itself: no second copy of the file.
-    r.ignorees = modele.ouvrir(std::string_view(contenu));
+    r.lecture = modele.ouvrir(std::string_view(contenu));
     if (chemin != "-")
         r.copieLaissee = systeme::copieLaissee(chemin);
     if (!r.copieLaissee.empty())
         r.phrasesAvertissements.push_back(phrase(Texte::copieLaissee, {tel(r.copieLaissee)}));
     return r;
+}
+
+std::vector<Anomalie> ResultatOuverture::avertissementsDeLecture() const
+{
+    return vireclat::avertissementsDeLecture(lecture, pertes);
 }
 
 std::vector<std::string> ResultatOuverture::avertissements() const

@@ -79,7 +79,7 @@ std::error_code ouvrableSansAttente(const std::string& chemin);
 struct ResultatOuverture {
     std::error_code erreur;
     std::string chemin; // the offending path when `erreur` is set
-    std::vector<LigneIgnoree> ignorees; // lines the reader skipped (lost on save)
+    RapportLecture lecture; // the vehicles the file adds, the lines kept as they are, what a save changes
     std::vector<Anomalie> pertes; // what the reader dropped of the lines it read (see pertesALaLecture)
     // The copy of the old bytes that a save in place of this file left when it was stopped (see
     // enregistrerFichier): the file may then be incomplete. Empty when there is none.
@@ -87,6 +87,8 @@ struct ResultatOuverture {
     std::vector<Phrase> phrasesAvertissements; // for the user, such as the one about that copy
     // The same in French, as the command line tool prints them.
     std::vector<std::string> avertissements() const;
+    // What the open tells of the file's lines (see avertissementsDeLecture), from `lecture` and `pertes`.
+    std::vector<Anomalie> avertissementsDeLecture() const;
     explicit operator bool() const { return !erreur; }
 };
 

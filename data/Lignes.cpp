@@ -1,5 +1,7 @@
 #include "Lignes.h"
 
+#include "Genres.h"
+
 namespace vireclat {
 
 void decouper(std::string_view ligne, std::vector<std::string_view>& out)
@@ -14,13 +16,9 @@ Classement classer(std::string_view ligne)
 {
     if (ligne.empty() || ligne[0] == ';')
         return {SorteLigne::Ignoree, Genre::Voiture};
-    switch (ligne[0]) {
-    case '^': return {SorteLigne::Anim, Genre::Voiture};
-    case '!': return {SorteLigne::Donnees, Genre::Moto};
-    case '$': return {SorteLigne::Donnees, Genre::Avion};
-    case '%': return {SorteLigne::Donnees, Genre::Bateau};
-    default: return {SorteLigne::Donnees, Genre::Voiture};
-    }
+    if (ligne[0] == '^')
+        return {SorteLigne::Anim, Genre::Voiture};
+    return {SorteLigne::Donnees, genreDuPremierCaractere(ligne[0])};
 }
 
 EnTete lireEnTete(Genre genre, Jetons& jetons)

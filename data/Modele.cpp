@@ -4,40 +4,22 @@
 #include "Lignes.h"
 #include "Unit2.h"
 
+#include <algorithm>
 #include <cstring>
 #include <istream>
 #include <ostream>
 #include <sstream>
 #include <type_traits>
+#include <unordered_map>
 
 namespace vireclat {
 
-std::string_view nomGenre(Genre g)
-{
-    switch (g) {
-    case Genre::Voiture: return "car";
-    case Genre::Moto: return "bike";
-    case Genre::Avion: return "flying";
-    case Genre::Bateau: return "boat";
-    }
-    return "car";
-}
-
-Texte texteGenre(Genre g)
-{
-    switch (g) {
-    case Genre::Voiture: return Texte::genreVoiture;
-    case Genre::Moto: return Texte::genreMoto;
-    case Genre::Avion: return Texte::genreAvion;
-    case Genre::Bateau: return Texte::genreBateau;
-    }
-    return Texte::genreVoiture;
-}
-
-std::string_view nomGenreFrancais(Genre g)
-{
-    return francais(texteGenre(g));
-}
+const std::array<InfoGenre, 4> kGenres = {{
+    {Genre::Voiture, "", "car", Texte::genreVoiture, Texte::ligneVoiture, "aucune voiture", "une ligne de voiture", 35},
+    {Genre::Moto, "!", "bike", Texte::genreMoto, Texte::ligneMoto, "aucune moto", "une ligne de moto", 15},
+    {Genre::Avion, "$", "flying", Texte::genreAvion, Texte::ligneAvion, "aucun avion", "une ligne d'avion", 21},
+    {Genre::Bateau, "%", "boat", Texte::genreBateau, Texte::ligneBateau, "aucun bateau", "une ligne de bateau", 14},
+}};
 
 using C = Modele::CAISSE;
 using M = Modele::MOTO;
@@ -51,19 +33,19 @@ const std::array<Modele::Champ<C>, 35> Modele::champsCaisse = {{
     {"CentreOfMassX", &C::CentreOfMassX},
     {"CentreOfMassY", &C::CentreOfMassY},
     {"CentreOfMassZ", &C::CentreOfMassZ},
-    {"nPercentSubmerged", &C::nPercentSubmerged},
+    {"nPercentSubmerged", &C::nPercentSubmerged, Sorte::Entier},
     {"fTractionMultiplier", &C::fTractionMultiplier},
     {"fTractionLoss", &C::fTractionLoss},
     {"fTractionBias", &C::fTractionBias},
-    {"nNumberOfGears", &C::nNumberOfGears},
+    {"nNumberOfGears", &C::nNumberOfGears, Sorte::Entier},
     {"fMaxVelocity", &C::fMaxVelocity},
     {"fEngineAcceleration", &C::fEngineAcceleration},
     {"fEngineInertia", &C::fEngineInertia},
-    {"nDriveType", &C::nDriveType},
-    {"nEngineType", &C::nEngineType},
+    {"nDriveType", &C::nDriveType, Sorte::Propulsion},
+    {"nEngineType", &C::nEngineType, Sorte::Moteur},
     {"fBrakeDeceleration", &C::fBrakeDeceleration},
     {"fBrakeBias", &C::fBrakeBias},
-    {"bABS", &C::bABS},
+    {"bABS", &C::bABS, Sorte::Abs},
     {"fSteeringLock", &C::fSteeringLock},
     {"fSuspensionForceLevel", &C::fSuspensionForceLevel},
     {"fSuspensionDampingLevel", &C::fSuspensionDampingLevel},
@@ -74,12 +56,12 @@ const std::array<Modele::Champ<C>, 35> Modele::champsCaisse = {{
     {"fSuspensionAntiDiveMultiplier", &C::fSuspensionAntiDiveMultiplier},
     {"fSeatOffsetDistance", &C::fSeatOffsetDistance},
     {"fCollisionDamageMultiplier", &C::fCollisionDamageMultiplier},
-    {"nMonetaryValue", &C::nMonetaryValue},
-    {"ModelFlags", &C::ModelFlags},
-    {"HandlingFlags", &C::HandlingFlags},
-    {"FrontLight", &C::FrontLight},
-    {"RearLight", &C::RearLight},
-    {"AnimGroup", &C::AnimGroup},
+    {"nMonetaryValue", &C::nMonetaryValue, Sorte::Entier},
+    {"ModelFlags", &C::ModelFlags, Sorte::Hexa},
+    {"HandlingFlags", &C::HandlingFlags, Sorte::Hexa},
+    {"FrontLight", &C::FrontLight, Sorte::Feu},
+    {"RearLight", &C::RearLight, Sorte::Feu},
+    {"AnimGroup", &C::AnimGroup, Sorte::Entier},
 }};
 
 const std::array<Modele::Champ<M>, 15> Modele::champsMoto = {{
@@ -164,72 +146,254 @@ inline void affecter(std::string& s, std::string_view v)
         s.assign(v);
 }
 
+// Reads the line's values into the record; returns how many tokens it had for them. `stock`: the tokens are the
+// record's stock texts too (creating mode, or a vehicle the file adds).
 template <class R, std::size_t N>
-void lireChamps(R& record, const std::array<Modele::Champ<R>, N>& champs, Jetons& jetons, bool creation)
+std::size_t lireChamps(R& record, const std::array<Modele::Champ<R>, N>& champs, Jetons& jetons, bool creation,
+                       bool stock)
 {
     std::string_view jeton;
+    std::size_t lues = 0;
     for (const auto& champ : champs) {
         Modele::PROP& p = record.*champ.membre;
         // A missing value keeps its text; in creating mode it is then empty.
-        if (jetons.lire(jeton))
+        if (jetons.lire(jeton)) {
             affecter(p.valeur, jeton);
-        else if (!creation)
+            ++lues;
+            if (stock && !creation)
+                affecter(p.origine, jeton);
+        } else if (!creation)
             break;
         if (creation)
             p.origine = p.valeur;
     }
+    return lues;
 }
 
-// One data line into its record: a new one (creating mode) or the one stored under the identifier.
-// False when updating mode has no record for it.
-template <class R, class Map, std::size_t N>
-bool lireRecord(Map& map, std::string_view id, const std::array<Modele::Champ<R>, N>& champs, Jetons& jetons,
-                bool creation, std::vector<std::unique_ptr<R>>& proprietaire)
+std::size_t compterJetons(Jetons jetons)
 {
-    R* r = nullptr;
-    if (creation) {
-        proprietaire.push_back(std::make_unique<R>());
-        r = proprietaire.back().get();
-        if constexpr (std::is_same_v<R, Modele::CAISSE>)
-            r->ID = id;
-        map[std::string(id)] = r;
-    } else {
-        auto it = map.find(id);
-        if (it == map.end())
+    std::size_t n = 0;
+    for (std::string_view t; jetons.lire(t);)
+        ++n;
+    return n;
+}
+
+// The value tokens of two lines of one vehicle and kind, the first `n` of each.
+bool memesValeurs(std::string_view a, std::string_view b, Genre g, std::size_t n)
+{
+    Jetons ja(a), jb(b);
+    (void)lireEnTete(g, ja);
+    (void)lireEnTete(g, jb);
+    std::string_view ta, tb;
+    for (std::size_t i = 0; i < n; ++i) {
+        const bool la = ja.lire(ta), lb = jb.lire(tb);
+        if (la != lb)
             return false;
-        r = it->second;
+        if (!la)
+            return true;
+        if (ta != tb)
+            return false;
     }
-    lireChamps(*r, champs, jetons, creation);
     return true;
+}
+
+// An identifier that would not read back as a vehicle's when written first on its line.
+bool commenceParUnMarqueur(std::string_view id)
+{
+    return !id.empty() && std::string_view(";^!$%").find(id[0]) != std::string_view::npos;
 }
 
 } // namespace
 
-std::vector<LigneIgnoree> Modele::Lire(std::string_view texte)
+// One pass of updating mode over a file, its state held for the lines that come later.
+class Modele::Lecture {
+public:
+    Lecture(Modele& m, RapportLecture& r) : m_(m), r_(r) {}
+
+    void ligne(const Ligne& ligne, Genre g)
+    {
+        Jetons jetons(ligne.texte);
+        const EnTete e = lireEnTete(g, jetons);
+        // A line of blanks only holds nothing to keep.
+        if (g == Genre::Voiture && e.sansIdentifiant)
+            return;
+        if (!differees_.empty() && differees_.count({g, std::string(e.id)})) {
+            differer(ligne, g);
+            return;
+        }
+        selonGenre(g, [&](auto table) { lireDonnees(table, ligne, e, jetons, true); });
+    }
+
+    // The special lines that waited for a car line later in the file.
+    void finir()
+    {
+        const std::size_t avant = r_.gardees.size();
+        for (const Differee& d : lignesDifferees_) {
+            Ligne l;
+            l.numero = d.numero;
+            l.texte = d.texte;
+            Jetons jetons(l.texte);
+            const EnTete e = lireEnTete(d.genre, jetons);
+            selonGenre(d.genre, [&](auto table) { lireDonnees(table, l, e, jetons, false); });
+        }
+        if (r_.gardees.size() > avant)
+            std::stable_sort(r_.gardees.begin(), r_.gardees.end(),
+                             [](const LigneGardee& a, const LigneGardee& b) { return a.numero < b.numero; });
+        // A line kept before a later line of the file added its vehicle is that vehicle's line after all, replaced
+        // by the later one: kept, it would set the added record's values when the saved file is read back.
+        std::erase_if(r_.gardees, [this](const LigneGardee& l) {
+            const void* r = selonGenre(l.genre, [&](auto table) -> const void* {
+                const auto& map = m_.*decltype(table)::map;
+                const auto it = map.find(l.id);
+                return it == map.end() ? nullptr : it->second;
+            });
+            if (!r || l.pourquoi == LigneGardee::Pourquoi::marqueur)
+                return false;
+            const auto vue = vues_.find(r);
+            r_.remplacees.push_back({l.numero, vue == vues_.end() ? 0 : vue->second.first, l.genre, l.id});
+            return true;
+        });
+        std::set<std::string_view, OrdreOctets> ids;
+        for (const auto& id : ajoutes_)
+            ids.insert(id);
+        r_.vehiculesAjoutes = ids.size();
+    }
+
+private:
+    template <class T>
+    void lireDonnees(T, const Ligne& ligne, const EnTete& e, Jetons& jetons, bool peutDifferer)
+    {
+        using R = typename T::Record;
+        constexpr Genre g = T::genre;
+        auto& map = m_.*T::map;
+        const std::size_t n = T::champs().size();
+        R* r = nullptr;
+        if (auto it = map.find(e.id); it != map.end())
+            r = it->second;
+        else {
+            const std::size_t valeurs = compterJetons(jetons);
+            const bool voiture = g == Genre::Voiture || m_.mapCaisse.count(e.id);
+            if (valeurs >= n && !commenceParUnMarqueur(e.id) && !voiture && peutDifferer) {
+                differer(ligne, g);
+                return;
+            }
+            if (valeurs < n || commenceParUnMarqueur(e.id) || !voiture) {
+                garder(ligne, g, e.id, valeurs);
+                return;
+            }
+            auto& proprietaire = m_.*T::proprietaire;
+            proprietaire.push_back(std::make_unique<R>());
+            r = proprietaire.back().get();
+            r->ajoute = true;
+            if constexpr (g == Genre::Voiture)
+                r->ID = e.id;
+            else
+                r->caisse = nullptr;
+            map.emplace(std::string(e.id), r);
+            ajoutes_.emplace_back(e.id);
+        }
+        const std::size_t lues = lireChamps(*r, T::champs(), jetons, false, r->ajoute);
+        ++r_.lignesVehicule;
+        if (r->ajoute)
+            ++r_.lignesAjoutees;
+        if constexpr (g == Genre::Voiture) {
+            ++r_.lignesVoiture;
+            if (lues <= 32)
+                ++r_.voituresAuPlus32;
+            r_.plusLongueVoiture = std::max(r_.plusLongueVoiture, lues);
+        }
+        if (lues < n)
+            r_.courtes.push_back({ligne.numero, g, std::string(e.id), lues});
+        else if (const std::size_t reste = compterJetons(jetons))
+            r_.enTrop.push_back({ligne.numero, g, std::string(e.id), n + reste});
+        // A later line of the same vehicle and kind replaces the earlier one's values.
+        auto [it, nouveau] = vues_.try_emplace(r, ligne.numero, ligne.texte);
+        if (!nouveau) {
+            if (!memesValeurs(it->second.second, ligne.texte, g, n))
+                r_.remplacees.push_back({it->second.first, ligne.numero, g, std::string(e.id)});
+            it->second = {ligne.numero, ligne.texte};
+        }
+    }
+
+    void garder(const Ligne& ligne, Genre g, std::string_view id, std::size_t valeurs)
+    {
+        using P = LigneGardee::Pourquoi;
+        P pourquoi = P::vehiculeInconnu;
+        if (commenceParUnMarqueur(id))
+            pourquoi = P::marqueur;
+        else if (g != Genre::Voiture && !m_.mapCaisse.count(id))
+            pourquoi = P::sansVoiture;
+        else if (g != Genre::Voiture)
+            pourquoi = P::genreAbsent;
+        r_.gardees.push_back({ligne.numero, g, std::string(ligne.texte), pourquoi, std::string(id), valeurs});
+    }
+
+    void differer(const Ligne& ligne, Genre g)
+    {
+        Jetons jetons(ligne.texte);
+        const EnTete e = lireEnTete(g, jetons);
+        differees_.insert({g, std::string(e.id)});
+        lignesDifferees_.push_back({ligne.numero, g, ligne.texte});
+    }
+
+    struct Differee {
+        std::size_t numero;
+        Genre genre;
+        std::string_view texte; // into the text being read
+    };
+
+    Modele& m_;
+    RapportLecture& r_;
+    // Each record's last line in this file: its number and text, to tell a line that replaces another.
+    std::unordered_map<const void*, std::pair<std::size_t, std::string_view>> vues_;
+    std::set<std::pair<Genre, std::string>> differees_;
+    std::vector<Differee> lignesDifferees_;
+    std::vector<std::string> ajoutes_;
+};
+
+RapportLecture Modele::Lire(std::string_view texte)
 {
-    std::vector<LigneIgnoree> ignorees;
+    RapportLecture rapport;
+    if (modeCreation) {
+        pourChaqueLigne(texte, [&](const Ligne& ligne) {
+            const Classement c = classer(ligne.texte);
+            if (c.sorte == SorteLigne::Ignoree)
+                return;
+            if (c.sorte == SorteLigne::Anim) {
+                // The stock's own "^" lines are kept apart: a save before any user file needs them.
+                lignesAnimStock.emplace_back(ligne.texte);
+                return;
+            }
+            Jetons jetons(ligne.texte);
+            const std::string_view id = lireEnTete(c.genre, jetons).id;
+            selonGenre(c.genre, [&](auto table) {
+                using T = decltype(table);
+                auto& proprietaire = this->*T::proprietaire;
+                proprietaire.push_back(std::make_unique<typename T::Record>());
+                auto* r = proprietaire.back().get();
+                if constexpr (T::genre == Genre::Voiture)
+                    r->ID = id;
+                (this->*T::map)[std::string(id)] = r;
+                lireChamps(*r, T::champs(), jetons, true, true);
+            });
+        });
+        return rapport;
+    }
+    Lecture lecture(*this, rapport);
     pourChaqueLigne(texte, [&](const Ligne& ligne) {
         const Classement c = classer(ligne.texte);
         if (c.sorte == SorteLigne::Ignoree)
             return;
         if (c.sorte == SorteLigne::Anim) {
-            // The stock's own "^" lines are kept apart: a save before any user file needs them.
-            (modeCreation ? lignesAnimStock : lignesAnim).emplace_back(ligne.texte);
+            lignesAnim.emplace_back(ligne.texte);
             return;
         }
-        Jetons jetons(ligne.texte);
-        const std::string_view id = lireEnTete(c.genre, jetons).id;
-        bool lue = false;
-        switch (c.genre) {
-        case Genre::Voiture: lue = lireRecord(mapCaisse, id, champsCaisse, jetons, modeCreation, caisses_); break;
-        case Genre::Moto: lue = lireRecord(mapMoto, id, champsMoto, jetons, modeCreation, motos_); break;
-        case Genre::Avion: lue = lireRecord(mapAvion, id, champsAvion, jetons, modeCreation, avions_); break;
-        case Genre::Bateau: lue = lireRecord(mapBateau, id, champsBateau, jetons, modeCreation, bateaux_); break;
-        }
-        if (!lue)
-            ignorees.push_back({ligne.numero, c.genre, std::string(ligne.texte)});
+        lecture.ligne(ligne, c.genre);
     });
-    return ignorees;
+    lecture.finir();
+    for (const LigneGardee& l : rapport.gardees)
+        lignesGardees.push_back(l);
+    return rapport;
 }
 
 namespace {
@@ -257,7 +421,7 @@ std::string toutLire(std::istream& input)
 
 } // namespace
 
-std::vector<LigneIgnoree> Modele::Lire(std::istream& input)
+RapportLecture Modele::Lire(std::istream& input)
 {
     return Lire(std::string_view(toutLire(input)));
 }
@@ -268,6 +432,19 @@ Modele::CAISSE* Modele::caisseDe(const std::string& id, CAISSE* lien) const
         return lien;
     auto it = mapCaisse.find(id);
     return it == mapCaisse.end() ? nullptr : it->second;
+}
+
+Modele::CAISSE* Modele::caisseDuVehicule(std::string_view id) const
+{
+    if (auto it = mapCaisse.find(id); it != mapCaisse.end())
+        return it->second;
+    if (auto it = mapMoto.find(id); it != mapMoto.end() && it->second->caisse)
+        return it->second->caisse;
+    if (auto it = mapAvion.find(id); it != mapAvion.end() && it->second->caisse)
+        return it->second->caisse;
+    if (auto it = mapBateau.find(id); it != mapBateau.end() && it->second->caisse)
+        return it->second->caisse;
+    return nullptr;
 }
 
 bool Modele::estSpecial(const std::string& id) const
@@ -287,6 +464,11 @@ void Modele::Ecrire(std::string& sortie)
         ecrireLigne(sortie, g, caisse->ID, record);
         sortie += '\n';
     });
+    // The lines the model could not take in, as the file had them: nothing a save writes is lost.
+    for (const LigneGardee& l : lignesGardees) {
+        sortie += l.texte;
+        sortie += '\n';
+    }
     sortie += ';';
     // Before any user file the only "^" lines are the stock's, and the game's file needs them.
     for (const std::string& l : modeCreation ? lignesAnimStock : lignesAnim) {
@@ -314,6 +496,21 @@ void Modele::ReinsererCaisses()
         mapCaisse[itBateau->first] = itBateau->second->caisse;
     for (itAvion = mapAvion.begin(); itAvion != mapAvion.end(); ++itAvion)
         mapCaisse[itAvion->first] = itAvion->second->caisse;
+    // The next file starts from the stock vehicles alone.
+    oublierAjouts();
+}
+
+void Modele::oublierAjouts()
+{
+    lignesGardees.clear();
+    for (Genre g : {Genre::Voiture, Genre::Moto, Genre::Avion, Genre::Bateau})
+        selonGenre(g, [this](auto table) {
+            using T = decltype(table);
+            auto& map = this->*T::map;
+            std::erase_if(map, [](const auto& e) { return e.second == nullptr || e.second->ajoute; });
+            (this->*T::curseur) = map.end();
+            std::erase_if(this->*T::proprietaire, [](const auto& r) { return r->ajoute; });
+        });
 }
 
 void Modele::RattacherCaisses()
@@ -389,20 +586,132 @@ void Modele::chargerStock()
     copierRecords(stock.mapBateau, mapBateau, bateaux_);
 }
 
-std::vector<LigneIgnoree> Modele::ouvrir(std::string_view texte)
+RapportLecture Modele::ouvrir(std::string_view texte)
 {
     if (!modeCreation)
         ReinsererCaisses();
     modeCreation = false;
     lignesAnim.clear();
-    auto ignorees = Lire(texte);
+    lignesGardees.clear();
+    auto rapport = Lire(texte);
     RattacherCaisses();
-    return ignorees;
+    return rapport;
 }
 
-std::vector<LigneIgnoree> Modele::ouvrir(std::istream& input)
+RapportLecture Modele::ouvrir(std::istream& input)
 {
     return ouvrir(std::string_view(toutLire(input)));
+}
+
+bool Modele::estAjoute(const std::string& id) const
+{
+    if (const CAISSE* c = caisseDuVehicule(id); c && c->ajoute)
+        return true;
+    bool ajoute = false;
+    for (Genre g : {Genre::Moto, Genre::Avion, Genre::Bateau})
+        selonGenre(g, [&](auto table) {
+            const auto& map = this->*decltype(table)::map;
+            if (const auto it = map.find(id); it != map.end() && it->second->ajoute)
+                ajoute = true;
+        });
+    return ajoute;
+}
+
+std::optional<Phrase> Modele::refusNouvelIdentifiant(const std::string& id, const std::string& depuis) const
+{
+    if (id.empty())
+        return phrase(Texte::identifiantVide);
+    const Phrase cite = phrase(Texte::citation, {tel(id, true)});
+    if (std::any_of(id.begin(), id.end(), [](char c) {
+            const auto u = static_cast<unsigned char>(c);
+            return estBlanc(c) || u < 0x20 || u == 0x7F;
+        }))
+        return phrase(Texte::identifiantAvecBlancs, {cite});
+    if (commenceParUnMarqueur(id))
+        return phrase(Texte::identifiantMarqueur, {cite, tel(id.substr(0, 1))});
+    if (mapCaisse.count(id) || estSpecial(id))
+        return phrase(Texte::identifiantPris, {cite});
+    // Each of the vehicle's lines, written with the new identifier, must fit what a reader takes.
+    std::size_t plusLongue = 0;
+    parcourirLignes([&](const std::string& cle, Genre g, const auto& record, const CAISSE* caisse) {
+        if (cle != depuis || !caisse)
+            return;
+        std::string ligne;
+        ecrireLigne(ligne, g, id, record);
+        plusLongue = std::max(plusLongue, ligne.size());
+    });
+    if (plusLongue > kLigneMax)
+        return phrase(Texte::identifiantTropLong, {cite, nombre(plusLongue), nombre(kLigneMax)});
+    return std::nullopt;
+}
+
+bool Modele::ajouterVehicule(const std::string& id, const std::string& depuis)
+{
+    if (modeCreation || refusNouvelIdentifiant(id, depuis))
+        return false;
+    const CAISSE* source = caisseDuVehicule(depuis);
+    const bool special = estSpecial(depuis);
+    if (!source)
+        return false;
+    // The copy's texts as they are now are its stock texts: a reset puts them back.
+    auto commeOrigine = [](auto& record) {
+        for (const auto& champ : champsDe(record))
+            (record.*champ.membre).origine = (record.*champ.membre).valeur;
+        record.ajoute = true;
+    };
+    caisses_.push_back(std::make_unique<CAISSE>(*source));
+    CAISSE* caisse = caisses_.back().get();
+    caisse->ID = id;
+    commeOrigine(*caisse);
+    if (!special)
+        mapCaisse.emplace(id, caisse);
+    for (Genre g : {Genre::Moto, Genre::Avion, Genre::Bateau})
+        selonGenre(g, [&](auto table) {
+            using T = decltype(table);
+            if constexpr (T::genre != Genre::Voiture) {
+                auto& map = this->*T::map;
+                const auto it = map.find(depuis);
+                if (it == map.end())
+                    return;
+                auto& proprietaire = this->*T::proprietaire;
+                proprietaire.push_back(std::make_unique<typename T::Record>(*it->second));
+                auto* r = proprietaire.back().get();
+                r->caisse = caisse;
+                commeOrigine(*r);
+                map.emplace(id, r);
+            }
+        });
+    return true;
+}
+
+bool Modele::supprimerVehicule(const std::string& id, Genre genre)
+{
+    const CAISSE* caisse = caisseDuVehicule(id);
+    // A vehicle the file adds goes whole; a stock vehicle loses only a line the file added to it. The records
+    // stay alive until the next open: the window may still hold them.
+    if (caisse && caisse->ajoute) {
+        mapCaisse.erase(id);
+        mapMoto.erase(id);
+        mapAvion.erase(id);
+        mapBateau.erase(id);
+        return true;
+    }
+    bool retire = false;
+    selonGenre(genre, [&](auto table) {
+        using T = decltype(table);
+        if constexpr (T::genre != Genre::Voiture) {
+            auto& map = this->*T::map;
+            if (const auto it = map.find(id); it != map.end() && it->second->ajoute) {
+                CAISSE* c = it->second->caisse;
+                map.erase(it);
+                // A car that has no special line left is a plain car again.
+                if (c && !estSpecial(id))
+                    mapCaisse.emplace(id, c);
+                retire = true;
+            }
+        }
+    });
+    return retire;
 }
 
 namespace {

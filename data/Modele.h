@@ -3,6 +3,7 @@
 // The in-memory handling model: one record per vehicle and kind of line, every value held as its stock text and
 // its current text. The main window derives from Modele, so these names are its own members.
 
+#include "Genres.h"
 #include "Lignes.h"
 #include "Textes.h"
 
@@ -22,16 +23,67 @@
 namespace vireclat {
 
 // "car", "bike", "flying", "boat": the kind names the tools print.
-std::string_view nomGenre(Genre g);
+inline std::string_view nomGenre(Genre g)
+{
+    return infoGenre(g).nom;
+}
 // "voiture", "moto", "avion", "bateau": the kind names of French messages.
-std::string_view nomGenreFrancais(Genre g);
-Texte texteGenre(Genre g);
+inline Texte texteGenre(Genre g)
+{
+    return infoGenre(g).texte;
+}
+inline std::string_view nomGenreFrancais(Genre g)
+{
+    return francais(texteGenre(g));
+}
 
-// A line that updating mode could not use: its vehicle has no record of that kind. It will not be saved.
-struct LigneIgnoree {
+// A data line that updating mode could use neither for a vehicle it knows nor as a vehicle the file adds. It is
+// kept as the reader saw it and written back after the vehicle lines.
+struct LigneGardee {
+    enum class Pourquoi {
+        vehiculeInconnu, // no vehicle of that identifier, and too few values to add one
+        genreAbsent, // the vehicle exists but has no line of this kind, and this one has too few values
+        sansVoiture, // a special line whose vehicle has no car line, neither in the stock data nor in the file
+        marqueur, // its identifier starts with a character that marks another kind of line
+    };
     std::size_t numero = 0; // physical line number, from 1
     Genre genre = Genre::Voiture;
     std::string texte; // the line as read (at most 11,999 characters, line end excluded)
+    Pourquoi pourquoi = Pourquoi::vehiculeInconnu;
+    std::string id;
+    std::size_t valeurs = 0; // tokens after the identifier
+};
+
+// What updating mode made of a file beyond the values it set: the vehicles the file adds, the lines kept as they
+// are, and what a save in the writer's layout changes without being asked.
+struct RapportLecture {
+    std::vector<LigneGardee> gardees; // in file order
+    std::size_t vehiculesAjoutes = 0; // identifiers that got a record of their own
+    std::size_t lignesAjoutees = 0; // lines that made or set an added record
+    std::size_t lignesVehicule = 0; // lines that set a record, stock or added
+    // A vehicle line that a later line of the same vehicle and kind replaces with other values.
+    struct Remplacee {
+        std::size_t premiere = 0, seconde = 0;
+        Genre genre = Genre::Voiture;
+        std::string id;
+    };
+    std::vector<Remplacee> remplacees;
+    // A vehicle line with tokens after its last value (the writer drops them) or with fewer values than its kind
+    // has (the missing fields keep the text they had).
+    struct Compte {
+        std::size_t numero = 0;
+        Genre genre = Genre::Voiture;
+        std::string id;
+        std::size_t valeurs = 0;
+    };
+    std::vector<Compte> enTrop;
+    std::vector<Compte> courtes;
+    // Every car line in another game's layout: 32 values or fewer, and lines of that layout rather than a mod's
+    // few values.
+    bool autreJeu() const { return lignesVoiture > 0 && voituresAuPlus32 == lignesVoiture && plusLongueVoiture >= 24; }
+    std::size_t lignesVoiture = 0; // car lines that set a record
+    std::size_t voituresAuPlus32 = 0; // those of them with 32 values or fewer: another game's layout
+    std::size_t plusLongueVoiture = 0; // the most values a car line had
 };
 
 // A current text that would not come back the same when its line is read back.
@@ -73,6 +125,7 @@ public:
 
     struct CAISSE {
         std::string ID;
+        bool ajoute = false; // a vehicle the open file (or the user) adds: its stock texts are the file's
         PROP fMass, fTurnMass, fDragMult, CentreOfMassX, CentreOfMassY, CentreOfMassZ, nPercentSubmerged,
             fTractionMultiplier, fTractionLoss, fTractionBias, nNumberOfGears, fMaxVelocity, fEngineAcceleration,
             fEngineInertia, nDriveType, nEngineType, fBrakeDeceleration, fBrakeBias, bABS, fSteeringLock,
@@ -83,18 +136,21 @@ public:
 
     struct MOTO {
         CAISSE* caisse = nullptr; // not owned
+        bool ajoute = false;
         PROP LeanFwdCOM, LeanFwdForce, LeanBackCOM, LeanBackForce, MaxLean, FullAnimLean, DesLean, SpeedSteer,
             SlipSteer, NoPlayerCOMz, WheelieAng, StoppieAng, WheelieSteer, WheelieStabMult, StoppiesStabMult;
     };
 
     struct AVION {
         CAISSE* caisse = nullptr; // not owned
+        bool ajoute = false;
         PROP Thrust, ThrustFallOff, Yaw, YawStab, SideSlip, Roll, RollStab, Pitch, PitchStab, FormLift, AttackLift,
             GearUpR, GearDownL, WindMult, MoveRes, AvTurnResX, AvTurnResY, AvTurnResZ, SpeedResX, SpeedResY, SpeedResZ;
     };
 
     struct BATEAU {
         CAISSE* caisse = nullptr; // not owned
+        bool ajoute = false;
         PROP ThrustY, ThrustZ, ThrustAppZ, AqPlaneForce, AqPlaneLimit, AqPlaneOffset, WaveAudioMult, MoveResX, MoveResY,
             MoveResZ, BaTurnResX, BaTurnResY, BaTurnResZ, Look_L_R_BehindCamHeight;
     };
@@ -104,6 +160,7 @@ public:
     struct Champ {
         const char* nom;
         PROP R::*membre;
+        Sorte sorte = Sorte::Decimal;
     };
 
     // Value columns in file order (car: columns 2 to 36; special lines: fields 1 to n).
@@ -138,10 +195,13 @@ public:
     // Set while the stock data set is read; cleared just before the first user file is read.
     bool modeCreation = true;
 
-    // Reads handling lines. Creating mode builds every record; updating mode changes current texts only and
-    // collects the "^" lines. Returns the lines updating mode had to skip because their vehicle is unknown.
-    std::vector<LigneIgnoree> Lire(std::string_view texte);
-    std::vector<LigneIgnoree> Lire(std::istream& input);
+    // The data lines of the last user file that are neither a known vehicle's nor an added one's, in file order.
+    std::vector<LigneGardee> lignesGardees;
+
+    // Reads handling lines. Creating mode builds every record; updating mode changes current texts, makes a record
+    // for each vehicle the file adds, keeps the lines it can use for neither, and collects the "^" lines.
+    RapportLecture Lire(std::string_view texte);
+    RapportLecture Lire(std::istream& input);
 
     // Writes every record's current texts: car lines grouped by kind, special lines, ";" then the "^" lines.
     // Leaves the four cursors at their maps' ends.
@@ -159,8 +219,21 @@ public:
     void chargerStock();
 
     // The whole open sequence on a user file's content (text mode applied). The buffer form reads in place.
-    std::vector<LigneIgnoree> ouvrir(std::string_view texte);
-    std::vector<LigneIgnoree> ouvrir(std::istream& input);
+    RapportLecture ouvrir(std::string_view texte);
+    RapportLecture ouvrir(std::istream& input);
+
+    // Why `id` cannot name a new vehicle copied from `depuis` (its lines would not read back as that vehicle's),
+    // nothing when it can: empty, holding a blank or a control character, starting with a line marker (";", "^",
+    // "!", "$", "%"), in use by a vehicle of any kind, or too long for the vehicle's lines.
+    std::optional<Phrase> refusNouvelIdentifiant(const std::string& id, const std::string& depuis) const;
+    // A copy of vehicle `depuis` (every line it has) under `id`, as a vehicle the file adds; the copied texts are
+    // its stock texts. Only after a file is open. False, changing nothing, when refusNouvelIdentifiant refuses.
+    bool ajouterVehicule(const std::string& id, const std::string& depuis);
+    // Whether vehicle `id` has a line the open file (or the user) added.
+    bool estAjoute(const std::string& id) const;
+    // Removes the added line of kind `genre` of `id`, or every line of an added vehicle (its car line is added):
+    // stock lines stay, the game needs them. False when there is nothing added to remove.
+    bool supprimerVehicule(const std::string& id, Genre genre);
 
     // Current texts that are empty or hold whitespace, in the writer's order; a save must refuse them.
     std::vector<ValeurInvalide> valeursInvalides() const;
@@ -233,16 +306,78 @@ public:
 
     // The car record that the writer uses for a special record: its link, or before any link its car line.
     CAISSE* caisseDe(const std::string& id, CAISSE* lien) const;
+    // Vehicle `id`'s car record, whichever kind of line it has: its car line, else a special line's link.
+    CAISSE* caisseDuVehicule(std::string_view id) const;
+
+    // Each kind's record type, map, cursor and field table, for code that works on every kind alike.
+    template <Genre G>
+    struct Table;
+    // Calls f(Table<g>{}): the one place where a kind becomes its types.
+    template <class F>
+    static decltype(auto) selonGenre(Genre g, F&& f);
 
     // The stock data set read in creating mode, built once and shared read-only by every chargerStock of the
     // process and by the stock ranges (Plages.h).
     static const Modele& stockLu();
 
 private:
+    class Lecture;
+    // Takes the previous file's added records and kept lines out, before the next file is read.
+    void oublierAjouts();
+
     std::vector<std::unique_ptr<CAISSE>> caisses_;
     std::vector<std::unique_ptr<MOTO>> motos_;
     std::vector<std::unique_ptr<AVION>> avions_;
     std::vector<std::unique_ptr<BATEAU>> bateaux_;
 };
+
+template <>
+struct Modele::Table<Genre::Voiture> {
+    using Record = CAISSE;
+    static constexpr Genre genre = Genre::Voiture;
+    static constexpr auto map = &Modele::mapCaisse;
+    static constexpr auto curseur = &Modele::itCaisse;
+    static constexpr auto proprietaire = &Modele::caisses_;
+    static const auto& champs() { return champsCaisse; }
+};
+template <>
+struct Modele::Table<Genre::Moto> {
+    using Record = MOTO;
+    static constexpr Genre genre = Genre::Moto;
+    static constexpr auto map = &Modele::mapMoto;
+    static constexpr auto curseur = &Modele::itMoto;
+    static constexpr auto proprietaire = &Modele::motos_;
+    static const auto& champs() { return champsMoto; }
+};
+template <>
+struct Modele::Table<Genre::Avion> {
+    using Record = AVION;
+    static constexpr Genre genre = Genre::Avion;
+    static constexpr auto map = &Modele::mapAvion;
+    static constexpr auto curseur = &Modele::itAvion;
+    static constexpr auto proprietaire = &Modele::avions_;
+    static const auto& champs() { return champsAvion; }
+};
+template <>
+struct Modele::Table<Genre::Bateau> {
+    using Record = BATEAU;
+    static constexpr Genre genre = Genre::Bateau;
+    static constexpr auto map = &Modele::mapBateau;
+    static constexpr auto curseur = &Modele::itBateau;
+    static constexpr auto proprietaire = &Modele::bateaux_;
+    static const auto& champs() { return champsBateau; }
+};
+
+template <class F>
+decltype(auto) Modele::selonGenre(Genre g, F&& f)
+{
+    switch (g) {
+    case Genre::Moto: return f(Table<Genre::Moto>{});
+    case Genre::Avion: return f(Table<Genre::Avion>{});
+    case Genre::Bateau: return f(Table<Genre::Bateau>{});
+    case Genre::Voiture: break;
+    }
+    return f(Table<Genre::Voiture>{});
+}
 
 } // namespace vireclat

@@ -135,6 +135,54 @@ constexpr Entree kTextes[] = {
     {Texte::valeurVide, VIRECLAT_TEXTE("Raisons", "%1 : valeur vide")},
     {Texte::valeurAvecBlancs, VIRECLAT_TEXTE("Raisons", "%1 %2 : valeur avec des blancs")},
     {Texte::horsSorte, VIRECLAT_TEXTE("Raisons", "%1 %2 %3")},
+
+    {Texte::identifiantVide, VIRECLAT_TEXTE("Raisons", "l'identifiant est vide")},
+    {Texte::identifiantAvecBlancs,
+     VIRECLAT_TEXTE("Raisons", "l'identifiant %1 contient un blanc ou un caractère de contrôle")},
+    {Texte::identifiantMarqueur,
+     VIRECLAT_TEXTE("Raisons", "l'identifiant %1 commence par « %2 », qui marque une autre sorte de ligne")},
+    {Texte::identifiantPris, VIRECLAT_TEXTE("Raisons", "l'identifiant %1 est déjà celui d'un véhicule")},
+    {Texte::identifiantTropLong,
+     VIRECLAT_TEXTE("Raisons", "avec l'identifiant %1, une ligne du véhicule ferait %2 caractères, plus que les %3 "
+                               "qu'une ligne peut compter")},
+
+    {Texte::vehiculesAjoutes,
+     VIRECLAT_TEXTE("Raisons", "ce fichier ajoute %1 véhicule(s) que les données d'origine n'ont pas : ils sont "
+                               "gardés et enregistrés avec les autres")},
+    {Texte::gardeeInconnue,
+     VIRECLAT_TEXTE("Raisons", "%1 %2 : aucun véhicule de cet identifiant, et %3 valeur(s) au lieu de %4 pour en "
+                               "ajouter un ; gardée telle quelle, enregistrée après les lignes de véhicules")},
+    {Texte::gardeeGenreAbsent,
+     VIRECLAT_TEXTE("Raisons", "%1 %2 : ce véhicule n'a pas de %1, et celle-ci a %3 valeur(s) au lieu de %4 pour "
+                               "en ajouter une ; gardée telle quelle, enregistrée après les lignes de véhicules")},
+    {Texte::gardeeSansVoiture,
+     VIRECLAT_TEXTE("Raisons", "%1 %2 : ce véhicule n'a de ligne de voiture ni dans les données d'origine ni dans "
+                               "ce fichier ; gardée telle quelle, enregistrée après les lignes de véhicules")},
+    {Texte::gardeeMarqueur,
+     VIRECLAT_TEXTE("Raisons", "ligne dont le premier jeton %1 commence par un marqueur précédé de blancs, lue "
+                               "comme une ligne de voiture ; gardée telle quelle, enregistrée après les lignes de "
+                               "véhicules")},
+    {Texte::ligneRemplacee,
+     VIRECLAT_TEXTE("Raisons", "%1 %2 : remplace la ligne %3, qui donnait d'autres valeurs ; la ligne %3 ne sera "
+                               "pas enregistrée")},
+    {Texte::jetonsEnTrop,
+     VIRECLAT_TEXTE("Raisons", "%1 %2 : %3 jetons au lieu de %4 valeurs ; ceux d'après la dernière valeur sont "
+                               "ignorés et ne seront pas enregistrés")},
+    {Texte::valeursAbsentes,
+     VIRECLAT_TEXTE("Raisons", "%1 %2 : %3 valeur(s) au lieu de %4 ; %5 ne sont pas dans le fichier et gardent leur "
+                               "texte (celui d'origine si rien ne l'a changé)")},
+    {Texte::unChamp, VIRECLAT_TEXTE("Raisons", "le champ %1")},
+    {Texte::desChamps, VIRECLAT_TEXTE("Raisons", "les champs %1 à %2")},
+    {Texte::autreJeu,
+     VIRECLAT_TEXTE("Raisons", "aucune ligne de voiture n'a plus de 32 valeurs : ce fichier ressemble au fichier "
+                               "handling d'un autre jeu (GTA III, Vice City), dont les valeurs ne vont pas dans les "
+                               "mêmes colonnes")},
+    {Texte::aucuneLigneVehicule,
+     VIRECLAT_TEXTE("Raisons", "ce fichier ne contient aucune ligne de véhicule : ce n'est sans doute pas un "
+                               "fichier handling")},
+    {Texte::casseSeule,
+     VIRECLAT_TEXTE("Raisons", "véhicule %1 ajouté, dont l'identifiant ne diffère de %2 des données d'origine que "
+                               "par la casse")},
 };
 
 constexpr bool enOrdre()
@@ -142,7 +190,7 @@ constexpr bool enOrdre()
     for (std::size_t i = 0; i < std::size(kTextes); ++i)
         if (static_cast<std::size_t>(kTextes[i].code) != i)
             return false;
-    return static_cast<std::size_t>(Texte::horsSorte) + 1 == std::size(kTextes);
+    return static_cast<std::size_t>(Texte::casseSeule) + 1 == std::size(kTextes);
 }
 static_assert(enOrdre(), "one entry per Texte, in its order");
 

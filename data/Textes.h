@@ -113,6 +113,26 @@ enum class Texte {
     valeurVide,
     valeurAvecBlancs,
     horsSorte,
+    // a new vehicle's identifier refused
+    identifiantVide,
+    identifiantAvecBlancs,
+    identifiantMarqueur,
+    identifiantPris,
+    identifiantTropLong,
+    // what an open tells of the lines beyond the stock vehicles
+    vehiculesAjoutes,
+    gardeeInconnue,
+    gardeeGenreAbsent,
+    gardeeSansVoiture,
+    gardeeMarqueur,
+    ligneRemplacee,
+    jetonsEnTrop,
+    valeursAbsentes,
+    unChamp,
+    desChamps,
+    autreJeu,
+    aucuneLigneVehicule,
+    casseSeule,
 };
 
 // The French text of `code`, as the catalogue knows it; empty for Texte::tel.

@@ -1,5 +1,6 @@
 #include "Verification.h"
 
+#include "Edition.h"
 #include "Lignes.h"
 #include "TexteFichier.h"
 
@@ -28,21 +29,66 @@ std::vector<Ecart> ecarts(const Modele& m)
     return out;
 }
 
+// ---- what an open tells ----
+
+std::vector<Anomalie> avertissementsDeLecture(const RapportLecture& r, const std::vector<Anomalie>& pertes)
+{
+    // What the reader dropped of a line comes before what became of the line, as check lists them.
+    std::vector<Anomalie> out, resumes;
+    for (const Anomalie& a : pertes)
+        (a.resume ? resumes : out).push_back(a);
+    auto dire = [&out](std::size_t ligne, Phrase p) {
+        std::string francais = enFrancais(p);
+        out.push_back(Anomalie{ligne, std::move(francais), false, std::move(p)});
+    };
+    if (r.lignesVehicule == 0)
+        dire(0, phrase(Texte::aucuneLigneVehicule));
+    else if (r.autreJeu())
+        dire(0, phrase(Texte::autreJeu));
+    if (r.vehiculesAjoutes > 0)
+        dire(0, phrase(Texte::vehiculesAjoutes, {nombre(r.vehiculesAjoutes)}));
+    using P = LigneGardee::Pourquoi;
+    for (const LigneGardee& l : r.gardees) {
+        const Phrase ligne = phraseLigneDeGenre(l.genre);
+        const std::size_t n = infoGenre(l.genre).valeurs;
+        switch (l.pourquoi) {
+        case P::vehiculeInconnu:
+            dire(l.numero, phrase(Texte::gardeeInconnue, {ligne, citation(l.id), nombre(l.valeurs), nombre(n)}));
+            break;
+        case P::genreAbsent:
+            dire(l.numero, phrase(Texte::gardeeGenreAbsent, {ligne, citation(l.id), nombre(l.valeurs), nombre(n)}));
+            break;
+        case P::sansVoiture: dire(l.numero, phrase(Texte::gardeeSansVoiture, {ligne, citation(l.id)})); break;
+        case P::marqueur: dire(l.numero, phrase(Texte::gardeeMarqueur, {citation(l.id)})); break;
+        }
+    }
+    for (const auto& l : r.remplacees)
+        dire(l.seconde,
+             phrase(Texte::ligneRemplacee, {phraseLigneDeGenre(l.genre), citation(l.id), nombre(l.premiere)}));
+    for (const auto& l : r.enTrop)
+        dire(l.numero, phrase(Texte::jetonsEnTrop, {phraseLigneDeGenre(l.genre), citation(l.id), nombre(l.valeurs),
+                                                    nombre(infoGenre(l.genre).valeurs)}));
+    for (const auto& l : r.courtes) {
+        const std::size_t n = infoGenre(l.genre).valeurs;
+        Modele::selonGenre(l.genre, [&](auto table) {
+            const auto& champs = decltype(table)::champs();
+            const Phrase absents =
+                l.valeurs + 1 == n ? phrase(Texte::unChamp, {tel(champs[l.valeurs].nom)})
+                                   : phrase(Texte::desChamps, {tel(champs[l.valeurs].nom), tel(champs[n - 1].nom)});
+            dire(l.numero, phrase(Texte::valeursAbsentes, {phraseLigneDeGenre(l.genre), citation(l.id),
+                                                           nombre(l.valeurs), nombre(n), absents}));
+        });
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Anomalie& a, const Anomalie& b) { return a.ligne < b.ligne; });
+    out.insert(out.end(), resumes.begin(), resumes.end());
+    return out;
+}
+
 // ---- linter ---------------------------------------------------------------------------------------------
 
 namespace {
 
 constexpr std::size_t kJetonsAnim = 36;
-
-// Kind of text of each car value column, columns 2 to 36.
-constexpr std::array<Sorte, 35> kSortesCaisse = {
-    Sorte::Decimal,    Sorte::Decimal, Sorte::Decimal, Sorte::Decimal, Sorte::Decimal, Sorte::Decimal, Sorte::Entier,
-    Sorte::Decimal,    Sorte::Decimal, Sorte::Decimal, Sorte::Entier,  Sorte::Decimal, Sorte::Decimal, Sorte::Decimal,
-    Sorte::Propulsion, Sorte::Moteur,  Sorte::Decimal, Sorte::Decimal, Sorte::Abs,     Sorte::Decimal, Sorte::Decimal,
-    Sorte::Decimal,    Sorte::Decimal, Sorte::Decimal, Sorte::Decimal, Sorte::Decimal, Sorte::Decimal, Sorte::Decimal,
-    Sorte::Decimal,    Sorte::Entier,  Sorte::Hexa,    Sorte::Hexa,    Sorte::Feu,     Sorte::Feu,     Sorte::Entier,
-};
-static_assert(kSortesCaisse.size() == Modele::champsCaisse.size());
 
 bool chiffre(char c)
 {
@@ -175,64 +221,27 @@ bool estVide(std::string_view texte)
 
 namespace {
 
-struct Genres {
-    const char* aucun; // "aucune voiture"
-    const char* ligne; // "une ligne de voiture"
-};
-
-Genres mots(Genre g)
-{
-    switch (g) {
-    case Genre::Voiture: return {"aucune voiture", "une ligne de voiture"};
-    case Genre::Moto: return {"aucune moto", "une ligne de moto"};
-    case Genre::Avion: return {"aucun avion", "une ligne d'avion"};
-    case Genre::Bateau: return {"aucun bateau", "une ligne de bateau"};
-    }
-    return {"aucune voiture", "une ligne de voiture"};
-}
-
 // What the linter needs of one record: its column names and stock texts.
 struct Colonnes {
     std::vector<const char*> noms;
     std::vector<const std::string*> origines;
 };
 
-// Special-line values are all decimal numbers.
-template <class R>
-Sorte sorteDe(std::size_t colonne)
+// The column names and stock texts of vehicle `id`'s record of kind `g`; false when it has none.
+bool chercher(const Modele& stock, Genre g, const std::string& id, Colonnes& c)
 {
-    if constexpr (std::is_same_v<R, Modele::CAISSE>)
-        return kSortesCaisse[colonne];
-    else
-        return Sorte::Decimal;
-}
-
-template <class R, std::size_t N>
-Colonnes colonnes(const R& r, const std::array<Modele::Champ<R>, N>& champs)
-{
-    Colonnes c;
-    for (std::size_t i = 0; i < N; ++i) {
-        c.noms.push_back(champs[i].nom);
-        c.origines.push_back(&(r.*champs[i].membre).origine);
-    }
-    return c;
-}
-
-template <class Map>
-bool chercher(const Map& map, const std::string& id, Colonnes& c)
-{
-    auto it = map.find(id);
-    if (it == map.end())
-        return false;
-    if constexpr (std::is_same_v<Map, Modele::TableCaisses>)
-        c = colonnes(*it->second, Modele::champsCaisse);
-    else if constexpr (std::is_same_v<Map, Modele::TableMotos>)
-        c = colonnes(*it->second, Modele::champsMoto);
-    else if constexpr (std::is_same_v<Map, Modele::TableAvions>)
-        c = colonnes(*it->second, Modele::champsAvion);
-    else
-        c = colonnes(*it->second, Modele::champsBateau);
-    return true;
+    return Modele::selonGenre(g, [&](auto table) {
+        using T = decltype(table);
+        const auto& map = stock.*T::map;
+        const auto it = map.find(id);
+        if (it == map.end())
+            return false;
+        for (const auto& champ : T::champs()) {
+            c.noms.push_back(champ.nom);
+            c.origines.push_back(&(it->second->*champ.membre).origine);
+        }
+        return true;
+    });
 }
 
 // Kinds of finding, each listed up to kAnomaliesParSorte times.
@@ -358,7 +367,7 @@ private:
                 g == Genre::Voiture
                     ? std::string(
                           "ligne faite seulement de blancs : lue comme une ligne de voiture sans identifiant, ignorée")
-                    : std::string(mots(g).ligne) + " sans identifiant : ignorée");
+                    : std::string(infoGenre(g).uneLigne) + " sans identifiant : ignorée");
             return;
         }
         const std::string id(e.id);
@@ -368,13 +377,7 @@ private:
             valeurs.push_back(t);
 
         Colonnes c;
-        bool connu = false;
-        switch (g) {
-        case Genre::Voiture: connu = chercher(stock_->mapCaisse, id, c); break;
-        case Genre::Moto: connu = chercher(stock_->mapMoto, id, c); break;
-        case Genre::Avion: connu = chercher(stock_->mapAvion, id, c); break;
-        case Genre::Bateau: connu = chercher(stock_->mapBateau, id, c); break;
-        }
+        const bool connu = chercher(*stock_, g, id, c);
         if (!connu && g == Genre::Voiture && !id.empty() &&
             std::string_view("!$%^;").find(id[0]) != std::string_view::npos) {
             signaler(Trouvaille::MarqueurDecale, "marqueur " + citer(id.substr(0, 1)) +
@@ -383,7 +386,7 @@ private:
             return;
         }
         if (!connu) {
-            signaler(Trouvaille::Inconnu, std::string(mots(g).aucun) + " " + citer(id) +
+            signaler(Trouvaille::Inconnu, std::string(infoGenre(g).aucun) + " " + citer(id) +
                                               " dans les données d'origine : ligne ignorée, perdue à l'enregistrement");
             return;
         }
@@ -392,7 +395,7 @@ private:
         if (valeurs.size() < n) {
             const std::size_t k = valeurs.size();
             std::string raison =
-                std::to_string(k) + " valeurs sur les " + std::to_string(n) + " d'" + mots(g).ligne + " : ";
+                std::to_string(k) + " valeurs sur les " + std::to_string(n) + " d'" + infoGenre(g).uneLigne + " : ";
             raison += k + 1 == n
                           ? std::string(c.noms[k]) + " garde son texte"
                           : std::string("les champs ") + c.noms[k] + " à " + c.noms[n - 1] + " gardent leur texte";
@@ -466,7 +469,7 @@ std::vector<Anomalie> pertesALaLecture(std::string_view contenu, const std::opti
 
 Sorte sorteDe(Genre genre, std::size_t colonne)
 {
-    return genre == Genre::Voiture ? sorteDe<Modele::CAISSE>(colonne) : sorteDe<Modele::MOTO>(colonne);
+    return Modele::selonGenre(genre, [colonne](auto table) { return decltype(table)::champs()[colonne].sorte; });
 }
 
 const char* horsSorte(Genre genre, std::size_t colonne, std::string_view texte, std::string_view origine)

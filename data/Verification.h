@@ -14,6 +14,14 @@
 
 namespace vireclat {
 
+// What an open tells of the lines beyond the stock vehicles' values (the vehicles the file adds, the lines kept as
+// they are, what a save in the writer's layout changes unasked), merged with what the reader dropped (`pertes`, as
+// pertesALaLecture gives them): the findings about the whole file first (line 0), then in line order, the counts
+// of findings left out last. Every front end shows these on open.
+struct RapportLecture;
+struct Anomalie;
+std::vector<Anomalie> avertissementsDeLecture(const RapportLecture& lecture, const std::vector<Anomalie>& pertes);
+
 // One value whose current text differs from its stock text.
 struct Ecart {
     std::string vehicule;
@@ -64,7 +72,6 @@ const char* attendu(Genre genre, std::size_t colonne);
 
 // The kinds of text a value column takes. The reasons above depend on nothing else: a front end that words them
 // in another language goes by these.
-enum class Sorte { Decimal, Entier, Propulsion, Moteur, Abs, Hexa, Feu };
 inline constexpr Sorte kSortes[] = {Sorte::Decimal, Sorte::Entier, Sorte::Propulsion, Sorte::Moteur,
                                     Sorte::Abs,     Sorte::Hexa,   Sorte::Feu};
 // The kind of text value column `colonne` of a line of kind `genre` takes.

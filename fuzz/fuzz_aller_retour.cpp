@@ -55,8 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const std::string relu = vireclat::depuisModeTexte(octets);
 
-    // Saved, then opened in a fresh editor: the same text, nothing skipped, nothing the save would refuse.
-    EXIGER(frais.ouvrir(std::string_view(relu)).empty());
+    // Saved, then opened in a fresh editor: the same text, the same lines kept, nothing the save would refuse.
+    const auto relecture = frais.ouvrir(std::string_view(relu));
+    EXIGER(relecture.gardees.size() == m.lignesGardees.size());
+    EXIGER(relecture.remplacees.empty() && relecture.enTrop.empty() && relecture.courtes.empty());
     verifierStructure(frais);
     EXIGER(frais.valeursInvalides().empty());
     EXIGER(ecrire(frais) == relu);

@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The reader's own view, in a model that lives for the whole run (see RemiseAuStock).
     static vireclat::Modele& m = modeleStock();
     const RemiseAuStock remise{m, texte};
-    for (const auto& l : m.ouvrir(std::string_view(texte))) {
+    for (const auto& l : m.ouvrir(std::string_view(texte)).gardees) {
         const bool compte = std::any_of(trouvees.begin(), trouvees.end(),
                                         [&](const vireclat::Anomalie& a) { return a.resume && a.ligne >= l.numero; });
         EXIGER(lignes.count(l.numero) || compte);

@@ -42,13 +42,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static Modele& m = modeleStock();
     const std::string texte = vireclat::depuisModeTexte(std::string_view(reinterpret_cast<const char*>(data), size));
     const RemiseAuStock remise{m, texte};
-    const auto ignorees = m.ouvrir(std::string_view(texte));
+    const auto gardees = m.ouvrir(std::string_view(texte)).gardees.size();
     verifierStructure(m);
     const auto valeurs = valeursNommees(m, texte);
     const auto anims = m.lignesAnim;
 
     // Opened again in the same editor, its car records put back first: the same model.
-    EXIGER(m.ouvrir(std::string_view(texte)).size() == ignorees.size());
+    EXIGER(m.ouvrir(std::string_view(texte)).gardees.size() == gardees);
     verifierStructure(m);
     EXIGER(valeursNommees(m, texte) == valeurs);
     EXIGER(m.lignesAnim == anims);

@@ -521,34 +521,16 @@ bool TForm1::charger(const std::string& nom)
             texte += QStringLiteral("\n\n");
         texte += tr("« %1 » : %2.").arg(nomAffiche(sansDossier(nom)), ui::traduire(a));
     }
-    const auto& ignorees = r.ignorees;
-    if (!ignorees.empty()) {
+    // What became of the file's lines: the vehicles it adds, the lines kept as they are, what a save changes
+    // unasked, and what the reader dropped, every one of them.
+    const auto lignes = r.avertissementsDeLecture();
+    if (!lignes.empty()) {
         if (!texte.isEmpty())
             texte += QStringLiteral("\n\n");
-        texte += tr("%1 ligne(s) de « %2 » ne correspondent à aucun véhicule connu. "
-                    "Elles ne seront pas dans le fichier enregistré :\n")
-                     .arg(ignorees.size())
-                     .arg(nomAffiche(sansDossier(nom)));
-        for (std::size_t i = 0; i < ignorees.size() && i < kLignesCitees; ++i)
-            texte += tr("\nligne %1 (%2) : %3")
-                         .arg(ignorees[i].numero)
-                         .arg(ui::nomGenre(ignorees[i].genre))
-                         .arg(FromLatin1(ignorees[i].texte.substr(0, 80)));
-        if (ignorees.size() > kLignesCitees)
-            texte += QStringLiteral("\n…");
-    }
-    const auto& pertes = r.pertes;
-    if (!pertes.empty()) {
-        if (!texte.isEmpty())
-            texte += QStringLiteral("\n\n");
-        texte += tr("Une partie de « %1 » n'est pas lue, comme dans le jeu. "
-                    "Elle ne sera pas dans le fichier enregistré :\n")
-                     .arg(nomAffiche(sansDossier(nom)));
-        for (std::size_t i = 0; i < pertes.size() && i < kLignesCitees; ++i)
-            texte += pertes[i].resume ? QStringLiteral("\n") + ui::traduire(pertes[i].phrase)
-                                      : tr("\nligne %1 : %2").arg(pertes[i].ligne).arg(ui::traduire(pertes[i].phrase));
-        if (pertes.size() > kLignesCitees)
-            texte += QStringLiteral("\n…");
+        texte += tr("Lecture de « %1 » :\n").arg(nomAffiche(sansDossier(nom)));
+        for (const auto& a : lignes)
+            texte += a.ligne && !a.resume ? tr("\nligne %1 : %2").arg(a.ligne).arg(ui::traduire(a.phrase))
+                                          : QStringLiteral("\n") + ui::traduire(a.phrase);
     }
     if (!texte.isEmpty())
         signaler(texte, false);

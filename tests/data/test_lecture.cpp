@@ -163,7 +163,7 @@ TEST(ReaderLosses, TheOpenTellsThemAsCheckDoes)
         m.chargerStock();
         const auto r = ouvrirFichier(m, d / "h.cfg", Sources::fichiersOrdinaires);
         ASSERT_TRUE(r);
-        EXPECT_EQ(r.ignorees.size(), c.ignorees);
+        EXPECT_EQ(r.lecture.gardees.size(), c.ignorees);
         std::vector<Anomalie> attendues = c.pertes;
         if (c.octets == beaucoup) {
             for (std::size_t i = 1; i <= kAnomaliesParSorte; ++i)

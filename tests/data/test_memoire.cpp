@@ -87,13 +87,13 @@ TEST(Memory, OpeningABufferCostsNoCopyOfIt)
     m.chargerStock();
     {
         MesurePic mesure;
-        EXPECT_TRUE(m.ouvrir(std::string_view(texte)).empty());
+        EXPECT_TRUE(m.ouvrir(std::string_view(texte)).gardees.empty());
         EXPECT_LT(mesure.octets(), 256u * 1024) << "bytes allocated while reading " << texte.size();
     }
     // The stream form, for the callers that have one, takes one copy of what is left in the stream.
     std::istringstream flux(texte);
     MesurePic mesure;
-    EXPECT_TRUE(m.ouvrir(flux).empty());
+    EXPECT_TRUE(m.ouvrir(flux).gardees.empty());
     EXPECT_LT(mesure.octets(), texte.size() + 256u * 1024) << "bytes allocated while reading " << texte.size();
 }
 

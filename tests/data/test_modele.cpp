@@ -25,10 +25,11 @@ std::string ecrire(Modele& m)
     return s.str();
 }
 
-std::vector<LigneIgnoree> ouvrir(Modele& m, const std::string& texte)
+// The lines the open kept as they are.
+std::vector<LigneGardee> ouvrir(Modele& m, const std::string& texte)
 {
     std::istringstream s(texte);
-    return m.ouvrir(s);
+    return m.ouvrir(s).gardees;
 }
 
 std::vector<std::string> lignes(const std::string& texte)
@@ -170,7 +171,7 @@ TEST_P(Reading, UpdatesOnlyWhatTheLineCarries)
 {
     const auto& c = GetParam();
     std::istringstream s(depuisModeTexte(c.entree));
-    const auto ignorees = m.ouvrir(s);
+    const auto ignorees = m.ouvrir(s).gardees;
     const auto* a = m.mapCaisse.at("ADMIRAL");
     EXPECT_EQ(a->fMass.valeur, c.fMass);
     EXPECT_EQ(a->fTurnMass.valeur, c.fTurnMass);
@@ -197,13 +198,13 @@ INSTANTIATE_TEST_SUITE_P(
                       CasLecture{"comment_dropped", ";ADMIRAL 1.0\n", "1650.0", "3851.4", "2.0", "0", 0},
                       CasLecture{"nul_ends_line", std::string("ADMIRAL 1.0\0 2.0", 16), "1.0", "3851.4", "2.0", "0", 0},
                       CasLecture{"unknown_vehicle", "NOSUCHCAR 1.0\n\nADMIRAL 5.0", "5.0", "3851.4", "2.0", "0", 1},
-                      CasLecture{"whitespace_only_line", "  \t \nADMIRAL 5.0", "5.0", "3851.4", "2.0", "0", 1},
+                      CasLecture{"whitespace_only_line", "  \t \nADMIRAL 5.0", "5.0", "3851.4", "2.0", "0", 0},
                       CasLecture{"bike_line_for_a_car", "! ADMIRAL 1.0\n", "1650.0", "3851.4", "2.0", "0", 1},
                       CasLecture{"marker_joined", "!BF400 0.9\n", "1650.0", "3851.4", "2.0", "0", 1},
                       CasLecture{"marker_alone", "!\n", "1650.0", "3851.4", "2.0", "0", 1}),
     [](const auto& cas) { return std::string(cas.param.nom); });
 
-TEST_F(StockModel, SkippedLinesAreReportedWithNumberKindAndText)
+TEST_F(StockModel, KeptLinesAreReportedWithNumberKindAndText)
 {
     const auto ignorees = ouvrir(m, "; head\nADMIRAL 1.0\n$ NOSUCH 1 2\n!\n");
     ASSERT_EQ(ignorees.size(), 2u);
