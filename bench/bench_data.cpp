@@ -118,6 +118,37 @@ void BM_OuvrirJeu64K(benchmark::State& state)
 }
 BENCHMARK(BM_OuvrirJeu64K)->Unit(benchmark::kMillisecond);
 
+// A modpack in the game's layout: the game's file and 190 vehicles of its own (car lines made from the stock ones
+// under new identifiers, every tenth with the bike line of BF400), about 400 vehicles in all.
+std::string fichierModpack()
+{
+    const auto stock = lignesStock();
+    std::string lf = depuisModeTexte(fichierJeu());
+    lf += "\n; added vehicles\n";
+    std::string moto;
+    for (const std::string& l : stock)
+        if (l.rfind("! BF400 ", 0) == 0)
+            moto = l.substr(8);
+    std::size_t n = 0;
+    for (std::size_t i = 0; n < 190; ++i) {
+        const std::string& l = stock[i % stock.size()];
+        if (l.empty() || l[0] == '^' || l[0] == '!' || l[0] == '$' || l[0] == '%' || l[0] == ';')
+            continue;
+        const std::string id = "MOD" + std::to_string(n++);
+        lf += avecTabulations(id + l.substr(l.find(' '))) + "\n";
+        if (n % 10 == 0)
+            lf += avecTabulations("! " + id + " " + moto) + "\n";
+    }
+    return versModeTexte(lf);
+}
+
+void BM_OuvrirModpack400(benchmark::State& state)
+{
+    static const std::string fichier = fichierModpack();
+    ouvrirOctets(state, fichier);
+}
+BENCHMARK(BM_OuvrirModpack400)->Unit(benchmark::kMillisecond);
+
 void BM_OuvrirGrand(benchmark::State& state)
 {
     ouvrirOctets(state, grand(static_cast<std::size_t>(state.range(0))));

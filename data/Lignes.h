@@ -26,6 +26,13 @@ inline constexpr std::array<bool, 256> kBlancs = [] {
 }();
 } // namespace detail
 
+// The reader's inner loop is generic code over every kind of line: what it calls in it must be inlined.
+#if defined(__GNUC__)
+#define VIRECLAT_EN_LIGNE [[gnu::always_inline]] inline
+#else
+#define VIRECLAT_EN_LIGNE inline
+#endif
+
 // Token separators: space, tab, LF, vertical tab, form feed, CR.
 inline bool estBlanc(char c)
 {
@@ -82,7 +89,7 @@ public:
     explicit Jetons(std::string_view ligne) : p_(ligne.data()), fin_(ligne.data() + ligne.size()) {}
 
     // The next token; false at the end of the line, `jeton` then left as it was.
-    bool lire(std::string_view& jeton)
+    VIRECLAT_EN_LIGNE bool lire(std::string_view& jeton)
     {
         while (p_ < fin_ && estBlanc(*p_))
             ++p_;

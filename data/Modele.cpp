@@ -10,7 +10,6 @@
 #include <ostream>
 #include <sstream>
 #include <type_traits>
-#include <unordered_map>
 
 namespace vireclat {
 
@@ -138,7 +137,7 @@ Modele::~Modele()
 namespace {
 
 // A token into a value without going through the general string replace: most values keep their length.
-inline void affecter(std::string& s, std::string_view v)
+VIRECLAT_EN_LIGNE void affecter(std::string& s, std::string_view v)
 {
     if (v.size() == s.size())
         std::memcpy(s.data(), v.data(), v.size());
@@ -146,28 +145,65 @@ inline void affecter(std::string& s, std::string_view v)
         s.assign(v);
 }
 
-// Reads the line's values into the record; returns how many tokens it had for them. `stock`: the tokens are the
-// record's stock texts too (creating mode, or a vehicle the file adds).
-template <class R, std::size_t N>
-std::size_t lireChamps(R& record, const std::array<Modele::Champ<R>, N>& champs, Jetons& jetons, bool creation,
-                       bool stock)
+// Values are a few bytes long: a loop beats a call to memcmp.
+VIRECLAT_EN_LIGNE bool egaux(const std::string& a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    const char* p = a.data();
+    for (std::size_t i = 0; i < b.size(); ++i)
+        if (p[i] != b[i])
+            return false;
+    return true;
+}
+
+struct Lues {
+    std::size_t valeurs = 0; // tokens the line had for the record's fields
+    bool differe = false; // one of its first `comparees` tokens differs from the text it replaced
+};
+
+// Reads the line's values into the record. `Stock`: the tokens are the record's stock texts too (creating mode, or
+// a vehicle the file adds). `Comparer`: tells whether one of the first `comparees` tokens differs from the text it
+// replaces. Each case is its own loop: this is the reader's inner loop.
+template <bool Creation, bool Stock, bool Comparer, class R, std::size_t N>
+Lues lireChamps(R& record, const std::array<Modele::Champ<R>, N>& champs, Jetons& jetons, std::size_t comparees = 0)
 {
     std::string_view jeton;
-    std::size_t lues = 0;
+    Lues lues;
     for (const auto& champ : champs) {
         Modele::PROP& p = record.*champ.membre;
         // A missing value keeps its text; in creating mode it is then empty.
         if (jetons.lire(jeton)) {
-            affecter(p.valeur, jeton);
-            ++lues;
-            if (stock && !creation)
+            // An equal text needs no copy.
+            if constexpr (Comparer) {
+                if (lues.valeurs >= comparees)
+                    affecter(p.valeur, jeton);
+                else if (!egaux(p.valeur, jeton)) {
+                    lues.differe = true;
+                    affecter(p.valeur, jeton);
+                }
+            } else
+                affecter(p.valeur, jeton);
+            ++lues.valeurs;
+            if constexpr (Stock && !Creation)
                 affecter(p.origine, jeton);
-        } else if (!creation)
+        } else if constexpr (!Creation)
             break;
-        if (creation)
+        if constexpr (Creation)
             p.origine = p.valeur;
     }
     return lues;
+}
+
+template <class R, std::size_t N>
+Lues lireChamps(R& record, const std::array<Modele::Champ<R>, N>& champs, Jetons& jetons, bool stock,
+                std::size_t comparees)
+{
+    if (stock)
+        return comparees ? lireChamps<false, true, true>(record, champs, jetons, comparees)
+                         : lireChamps<false, true, false>(record, champs, jetons);
+    return comparees ? lireChamps<false, false, true>(record, champs, jetons, comparees)
+                     : lireChamps<false, false, false>(record, champs, jetons);
 }
 
 std::size_t compterJetons(Jetons jetons)
@@ -176,25 +212,6 @@ std::size_t compterJetons(Jetons jetons)
     for (std::string_view t; jetons.lire(t);)
         ++n;
     return n;
-}
-
-// The value tokens of two lines of one vehicle and kind, the first `n` of each.
-bool memesValeurs(std::string_view a, std::string_view b, Genre g, std::size_t n)
-{
-    Jetons ja(a), jb(b);
-    (void)lireEnTete(g, ja);
-    (void)lireEnTete(g, jb);
-    std::string_view ta, tb;
-    for (std::size_t i = 0; i < n; ++i) {
-        const bool la = ja.lire(ta), lb = jb.lire(tb);
-        if (la != lb)
-            return false;
-        if (!la)
-            return true;
-        if (ta != tb)
-            return false;
-    }
-    return true;
 }
 
 // An identifier that would not read back as a vehicle's when written first on its line.
@@ -242,21 +259,22 @@ public:
         // A line kept before a later line of the file added its vehicle is that vehicle's line after all, replaced
         // by the later one: kept, it would set the added record's values when the saved file is read back.
         std::erase_if(r_.gardees, [this](const LigneGardee& l) {
-            const void* r = selonGenre(l.genre, [&](auto table) -> const void* {
+            const std::size_t ligne = selonGenre(l.genre, [&](auto table) -> std::size_t {
                 const auto& map = m_.*decltype(table)::map;
                 const auto it = map.find(l.id);
-                return it == map.end() ? nullptr : it->second;
+                return it == map.end() ? 0 : it->second->ligne;
             });
-            if (!r || l.pourquoi == LigneGardee::Pourquoi::marqueur)
+            if (!ligne || l.pourquoi == LigneGardee::Pourquoi::marqueur)
                 return false;
-            const auto vue = vues_.find(r);
-            r_.remplacees.push_back({l.numero, vue == vues_.end() ? 0 : vue->second.first, l.genre, l.id});
+            r_.remplacees.push_back({l.numero, ligne, l.genre, l.id});
             return true;
         });
-        std::set<std::string_view, OrdreOctets> ids;
-        for (const auto& id : ajoutes_)
-            ids.insert(id);
-        r_.vehiculesAjoutes = ids.size();
+        // An added vehicle has an added car record, or is a stock car the file gives a special line of its own.
+        std::set<std::string_view, OrdreOctets> stock;
+        for (const std::string_view id : speciauxDeStock_)
+            if (const CAISSE* c = m_.caisseDuVehicule(id); c && !c->ajoute)
+                stock.insert(id);
+        r_.vehiculesAjoutes = voituresAjoutees_ + stock.size();
     }
 
 private:
@@ -268,31 +286,46 @@ private:
         auto& map = m_.*T::map;
         const std::size_t n = T::champs().size();
         R* r = nullptr;
+        bool nouveau = false;
         if (auto it = map.find(e.id); it != map.end())
             r = it->second;
         else {
-            const std::size_t valeurs = compterJetons(jetons);
             const bool voiture = g == Genre::Voiture || m_.mapCaisse.count(e.id);
-            if (valeurs >= n && !commenceParUnMarqueur(e.id) && !voiture && peutDifferer) {
-                differer(ligne, g);
+            if (commenceParUnMarqueur(e.id) || !voiture) {
+                const std::size_t valeurs = compterJetons(jetons);
+                // Its car line may come later in the file.
+                if (valeurs >= n && !commenceParUnMarqueur(e.id) && peutDifferer)
+                    differer(ligne, g);
+                else
+                    garder(ligne, g, e.id, valeurs);
                 return;
             }
-            if (valeurs < n || commenceParUnMarqueur(e.id) || !voiture) {
-                garder(ligne, g, e.id, valeurs);
+            r = m_.nouveauRecord(T{});
+            nouveau = true;
+        }
+        // A later line of the same vehicle and kind replaces the values the earlier one gave.
+        const std::size_t precedente = r->ligne;
+        const Lues l = lireChamps(*r, T::champs(), jetons, r->ajoute, precedente ? r->valeursLues : 0);
+        const std::size_t lues = l.valeurs;
+        if (nouveau) {
+            // Too few values to make a vehicle of: the line is kept as it is.
+            if (lues < n) {
+                m_.rendreRecord(T{});
+                garder(ligne, g, e.id, lues);
                 return;
             }
-            auto& proprietaire = m_.*T::proprietaire;
-            proprietaire.push_back(std::make_unique<R>());
-            r = proprietaire.back().get();
-            r->ajoute = true;
             if constexpr (g == Genre::Voiture)
                 r->ID = e.id;
-            else
-                r->caisse = nullptr;
             map.emplace(std::string(e.id), r);
-            ajoutes_.emplace_back(e.id);
+            if constexpr (g == Genre::Voiture)
+                ++voituresAjoutees_;
+            else
+                speciauxDeStock_.push_back(e.id);
         }
-        const std::size_t lues = lireChamps(*r, T::champs(), jetons, false, r->ajoute);
+        if (precedente && l.differe)
+            r_.remplacees.push_back({precedente, ligne.numero, g, std::string(e.id)});
+        r->ligne = ligne.numero;
+        r->valeursLues = lues;
         ++r_.lignesVehicule;
         if (r->ajoute)
             ++r_.lignesAjoutees;
@@ -306,13 +339,6 @@ private:
             r_.courtes.push_back({ligne.numero, g, std::string(e.id), lues});
         else if (const std::size_t reste = compterJetons(jetons))
             r_.enTrop.push_back({ligne.numero, g, std::string(e.id), n + reste});
-        // A later line of the same vehicle and kind replaces the earlier one's values.
-        auto [it, nouveau] = vues_.try_emplace(r, ligne.numero, ligne.texte);
-        if (!nouveau) {
-            if (!memesValeurs(it->second.second, ligne.texte, g, n))
-                r_.remplacees.push_back({it->second.first, ligne.numero, g, std::string(e.id)});
-            it->second = {ligne.numero, ligne.texte};
-        }
     }
 
     void garder(const Ligne& ligne, Genre g, std::string_view id, std::size_t valeurs)
@@ -344,11 +370,10 @@ private:
 
     Modele& m_;
     RapportLecture& r_;
-    // Each record's last line in this file: its number and text, to tell a line that replaces another.
-    std::unordered_map<const void*, std::pair<std::size_t, std::string_view>> vues_;
     std::set<std::pair<Genre, std::string>> differees_;
     std::vector<Differee> lignesDifferees_;
-    std::vector<std::string> ajoutes_;
+    std::size_t voituresAjoutees_ = 0;
+    std::vector<std::string_view> speciauxDeStock_; // added special lines' identifiers, into the text being read
 };
 
 RapportLecture Modele::Lire(std::string_view texte)
@@ -374,7 +399,7 @@ RapportLecture Modele::Lire(std::string_view texte)
                 if constexpr (T::genre == Genre::Voiture)
                     r->ID = id;
                 (this->*T::map)[std::string(id)] = r;
-                lireChamps(*r, T::champs(), jetons, true, true);
+                (void)lireChamps<true, true, false>(*r, T::champs(), jetons);
             });
         });
         return rapport;
@@ -500,6 +525,34 @@ void Modele::ReinsererCaisses()
     oublierAjouts();
 }
 
+template <class T>
+typename T::Record* Modele::nouveauRecord(T)
+{
+    auto& proprietaire = this->*T::proprietaire;
+    auto& libres = this->*T::libres;
+    if (libres.empty())
+        proprietaire.push_back(std::make_unique<typename T::Record>());
+    else {
+        proprietaire.push_back(std::move(libres.back()));
+        libres.pop_back();
+    }
+    auto* r = proprietaire.back().get();
+    // Every text is set by the line that makes it a vehicle (it has all its values).
+    r->ajoute = true;
+    r->ligne = r->valeursLues = 0;
+    if constexpr (T::genre != Genre::Voiture)
+        r->caisse = nullptr;
+    return r;
+}
+
+template <class T>
+void Modele::rendreRecord(T)
+{
+    auto& proprietaire = this->*T::proprietaire;
+    (this->*T::libres).push_back(std::move(proprietaire.back()));
+    proprietaire.pop_back();
+}
+
 void Modele::oublierAjouts()
 {
     lignesGardees.clear();
@@ -509,7 +562,17 @@ void Modele::oublierAjouts()
             auto& map = this->*T::map;
             std::erase_if(map, [](const auto& e) { return e.second == nullptr || e.second->ajoute; });
             (this->*T::curseur) = map.end();
-            std::erase_if(this->*T::proprietaire, [](const auto& r) { return r->ajoute; });
+            // Kept for the next file's added vehicles, up to a point: a reload costs no allocation.
+            auto& proprietaire = this->*T::proprietaire;
+            auto& libres = this->*T::libres;
+            for (auto& r : proprietaire)
+                if (r->ajoute) {
+                    if (libres.size() < kRecordsLibres)
+                        libres.push_back(std::move(r));
+                    else
+                        r.reset();
+                }
+            std::erase_if(proprietaire, [](const auto& r) { return r == nullptr; });
         });
 }
 
@@ -593,6 +656,12 @@ RapportLecture Modele::ouvrir(std::string_view texte)
     modeCreation = false;
     lignesAnim.clear();
     lignesGardees.clear();
+    // Which line set a record is the file's own.
+    for (Genre g : {Genre::Voiture, Genre::Moto, Genre::Avion, Genre::Bateau})
+        selonGenre(g, [this](auto table) {
+            for (auto& r : this->*decltype(table)::proprietaire)
+                r->ligne = r->valeursLues = 0;
+        });
     auto rapport = Lire(texte);
     RattacherCaisses();
     return rapport;

@@ -106,7 +106,7 @@ struct ValeurInvalide {
 // without a copy.
 struct OrdreOctets {
     using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const noexcept
+    VIRECLAT_EN_LIGNE bool operator()(std::string_view a, std::string_view b) const noexcept
     {
         const std::size_t n = a.size() < b.size() ? a.size() : b.size();
         const int c = n ? std::memcmp(a.data(), b.data(), n) : 0; // memcmp compares as unsigned char
@@ -126,6 +126,8 @@ public:
     struct CAISSE {
         std::string ID;
         bool ajoute = false; // a vehicle the open file (or the user) adds: its stock texts are the file's
+        std::size_t ligne = 0; // the open file's line that last set this record (from 1), 0 for none
+        std::size_t valeursLues = 0; // how many values that line gave
         PROP fMass, fTurnMass, fDragMult, CentreOfMassX, CentreOfMassY, CentreOfMassZ, nPercentSubmerged,
             fTractionMultiplier, fTractionLoss, fTractionBias, nNumberOfGears, fMaxVelocity, fEngineAcceleration,
             fEngineInertia, nDriveType, nEngineType, fBrakeDeceleration, fBrakeBias, bABS, fSteeringLock,
@@ -137,6 +139,7 @@ public:
     struct MOTO {
         CAISSE* caisse = nullptr; // not owned
         bool ajoute = false;
+        std::size_t ligne = 0, valeursLues = 0;
         PROP LeanFwdCOM, LeanFwdForce, LeanBackCOM, LeanBackForce, MaxLean, FullAnimLean, DesLean, SpeedSteer,
             SlipSteer, NoPlayerCOMz, WheelieAng, StoppieAng, WheelieSteer, WheelieStabMult, StoppiesStabMult;
     };
@@ -144,6 +147,7 @@ public:
     struct AVION {
         CAISSE* caisse = nullptr; // not owned
         bool ajoute = false;
+        std::size_t ligne = 0, valeursLues = 0;
         PROP Thrust, ThrustFallOff, Yaw, YawStab, SideSlip, Roll, RollStab, Pitch, PitchStab, FormLift, AttackLift,
             GearUpR, GearDownL, WindMult, MoveRes, AvTurnResX, AvTurnResY, AvTurnResZ, SpeedResX, SpeedResY, SpeedResZ;
     };
@@ -151,6 +155,7 @@ public:
     struct BATEAU {
         CAISSE* caisse = nullptr; // not owned
         bool ajoute = false;
+        std::size_t ligne = 0, valeursLues = 0;
         PROP ThrustY, ThrustZ, ThrustAppZ, AqPlaneForce, AqPlaneLimit, AqPlaneOffset, WaveAudioMult, MoveResX, MoveResY,
             MoveResZ, BaTurnResX, BaTurnResY, BaTurnResZ, Look_L_R_BehindCamHeight;
     };
@@ -325,10 +330,22 @@ private:
     // Takes the previous file's added records and kept lines out, before the next file is read.
     void oublierAjouts();
 
+    // A new added record of the kind of T (the last one its owner holds), and back to the free ones.
+    template <class T>
+    typename T::Record* nouveauRecord(T);
+    template <class T>
+    void rendreRecord(T);
+
     std::vector<std::unique_ptr<CAISSE>> caisses_;
     std::vector<std::unique_ptr<MOTO>> motos_;
     std::vector<std::unique_ptr<AVION>> avions_;
     std::vector<std::unique_ptr<BATEAU>> bateaux_;
+    // Added records of an earlier file, reused by the next one.
+    static constexpr std::size_t kRecordsLibres = 1024;
+    std::vector<std::unique_ptr<CAISSE>> caissesLibres_;
+    std::vector<std::unique_ptr<MOTO>> motosLibres_;
+    std::vector<std::unique_ptr<AVION>> avionsLibres_;
+    std::vector<std::unique_ptr<BATEAU>> bateauxLibres_;
 };
 
 template <>
@@ -338,6 +355,7 @@ struct Modele::Table<Genre::Voiture> {
     static constexpr auto map = &Modele::mapCaisse;
     static constexpr auto curseur = &Modele::itCaisse;
     static constexpr auto proprietaire = &Modele::caisses_;
+    static constexpr auto libres = &Modele::caissesLibres_;
     static const auto& champs() { return champsCaisse; }
 };
 template <>
@@ -347,6 +365,7 @@ struct Modele::Table<Genre::Moto> {
     static constexpr auto map = &Modele::mapMoto;
     static constexpr auto curseur = &Modele::itMoto;
     static constexpr auto proprietaire = &Modele::motos_;
+    static constexpr auto libres = &Modele::motosLibres_;
     static const auto& champs() { return champsMoto; }
 };
 template <>
@@ -356,6 +375,7 @@ struct Modele::Table<Genre::Avion> {
     static constexpr auto map = &Modele::mapAvion;
     static constexpr auto curseur = &Modele::itAvion;
     static constexpr auto proprietaire = &Modele::avions_;
+    static constexpr auto libres = &Modele::avionsLibres_;
     static const auto& champs() { return champsAvion; }
 };
 template <>
@@ -365,6 +385,7 @@ struct Modele::Table<Genre::Bateau> {
     static constexpr auto map = &Modele::mapBateau;
     static constexpr auto curseur = &Modele::itBateau;
     static constexpr auto proprietaire = &Modele::bateaux_;
+    static constexpr auto libres = &Modele::bateauxLibres_;
     static const auto& champs() { return champsBateau; }
 };
 
