@@ -29,6 +29,9 @@ struct InfoGenre {
 
 // In the order of Genre.
 extern const std::array<InfoGenre, 4> kGenres;
+inline constexpr Genre kTousLesGenres[] = {Genre::Voiture, Genre::Moto, Genre::Avion, Genre::Bateau};
+// The kinds whose lines are marked, and link to a car record.
+inline constexpr Genre kGenresSpeciaux[] = {Genre::Moto, Genre::Avion, Genre::Bateau};
 
 inline const InfoGenre& infoGenre(Genre g)
 {

@@ -556,7 +556,7 @@ void Modele::rendreRecord(T)
 void Modele::oublierAjouts()
 {
     lignesGardees.clear();
-    for (Genre g : {Genre::Voiture, Genre::Moto, Genre::Avion, Genre::Bateau})
+    for (Genre g : kTousLesGenres)
         selonGenre(g, [this](auto table) {
             using T = decltype(table);
             auto& map = this->*T::map;
@@ -621,32 +621,25 @@ const Modele& Modele::stockLu()
     return *stock;
 }
 
-namespace {
-
-// What reading the stock's lines in creating mode does to a model: a new record per line, stored under its
-// identifier. Special records are not linked yet.
-template <class R, class Map>
-void copierRecords(const Map& source, Map& map, std::vector<std::unique_ptr<R>>& proprietaire)
-{
-    for (const auto& [id, r] : source) {
-        proprietaire.push_back(std::make_unique<R>(*r));
-        if constexpr (!std::is_same_v<R, Modele::CAISSE>)
-            proprietaire.back()->caisse = nullptr;
-        map.insert_or_assign(map.end(), id, proprietaire.back().get());
-    }
-}
-
-} // namespace
-
 void Modele::chargerStock()
 {
     const Modele& stock = stockLu();
     modeCreation = true;
     lignesAnimStock = stock.lignesAnimStock;
-    copierRecords(stock.mapCaisse, mapCaisse, caisses_);
-    copierRecords(stock.mapMoto, mapMoto, motos_);
-    copierRecords(stock.mapAvion, mapAvion, avions_);
-    copierRecords(stock.mapBateau, mapBateau, bateaux_);
+    // What reading the stock's lines in creating mode does to a model: a new record per line, stored under its
+    // identifier. Special records are not linked yet.
+    for (Genre g : kTousLesGenres)
+        selonGenre(g, [&](auto table) {
+            using T = decltype(table);
+            auto& map = this->*T::map;
+            auto& proprietaire = this->*T::proprietaire;
+            for (const auto& [id, r] : stock.*T::map) {
+                proprietaire.push_back(std::make_unique<typename T::Record>(*r));
+                if constexpr (T::genre != Genre::Voiture)
+                    proprietaire.back()->caisse = nullptr;
+                map.insert_or_assign(map.end(), id, proprietaire.back().get());
+            }
+        });
 }
 
 RapportLecture Modele::ouvrir(std::string_view texte)
@@ -657,7 +650,7 @@ RapportLecture Modele::ouvrir(std::string_view texte)
     lignesAnim.clear();
     lignesGardees.clear();
     // Which line set a record is the file's own.
-    for (Genre g : {Genre::Voiture, Genre::Moto, Genre::Avion, Genre::Bateau})
+    for (Genre g : kTousLesGenres)
         selonGenre(g, [this](auto table) {
             for (auto& r : this->*decltype(table)::proprietaire)
                 r->ligne = r->valeursLues = 0;
@@ -677,7 +670,7 @@ bool Modele::estAjoute(const std::string& id) const
     if (const CAISSE* c = caisseDuVehicule(id); c && c->ajoute)
         return true;
     bool ajoute = false;
-    for (Genre g : {Genre::Moto, Genre::Avion, Genre::Bateau})
+    for (Genre g : kGenresSpeciaux)
         selonGenre(g, [&](auto table) {
             const auto& map = this->*decltype(table)::map;
             if (const auto it = map.find(id); it != map.end() && it->second->ajoute)
@@ -734,7 +727,7 @@ bool Modele::ajouterVehicule(const std::string& id, const std::string& depuis)
     commeOrigine(*caisse);
     if (!special)
         mapCaisse.emplace(id, caisse);
-    for (Genre g : {Genre::Moto, Genre::Avion, Genre::Bateau})
+    for (Genre g : kGenresSpeciaux)
         selonGenre(g, [&](auto table) {
             using T = decltype(table);
             if constexpr (T::genre != Genre::Voiture) {

@@ -7,30 +7,41 @@
 #include "data/Lignes.h"
 #include "data/Modele.h"
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // What any read leaves of a model: the stock data's records, each under its identifier, every special record linked
-// to a car record of its own name.
+// to a car record of its own name, a vehicle's car record in mapCaisse only while it has no special line; and the
+// records of the vehicles the file adds, in the same places.
 inline void verifierStructure(const vireclat::Modele& m)
 {
-    EXIGER(m.mapCaisse.size() == 162);
-    EXIGER(m.mapMoto.size() == 13);
-    EXIGER(m.mapAvion.size() == 24);
-    EXIGER(m.mapBateau.size() == 12);
-    for (const auto& [id, c] : m.mapCaisse)
+    std::set<const vireclat::Modele::CAISSE*> stock;
+    for (const auto& [id, c] : m.mapCaisse) {
         EXIGER(c != nullptr && c->ID == id);
-    auto speciaux = [](const auto& map) {
+        EXIGER(!m.estSpecial(id));
+        if (!c->ajoute)
+            stock.insert(c);
+    }
+    auto speciaux = [&](const auto& map) {
+        std::size_t n = 0;
         for (const auto& [id, r] : map) {
             EXIGER(r != nullptr);
             EXIGER(r->caisse != nullptr);
             EXIGER(r->caisse->ID == id);
+            // An added special line may belong to a stock car; a stock one never to an added car.
+            EXIGER(r->ajoute || !r->caisse->ajoute);
+            if (!r->caisse->ajoute)
+                stock.insert(r->caisse);
+            n += r->ajoute ? 0 : 1;
         }
+        return n;
     };
-    speciaux(m.mapMoto);
-    speciaux(m.mapAvion);
-    speciaux(m.mapBateau);
+    EXIGER(speciaux(m.mapMoto) == 13);
+    EXIGER(speciaux(m.mapAvion) == 24);
+    EXIGER(speciaux(m.mapBateau) == 12);
+    EXIGER(stock.size() == 210);
 }
 
 // Calls f(record) for every record a data line of `texte` names, as the reader finds it once the file is open (a
