@@ -43,6 +43,16 @@ void* operator new(std::size_t n)
     return bloc + kEntete;
 }
 
+// The nothrow form (std::stable_sort's buffer) must come through here too: its blocks are freed by the delete below.
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept
+{
+    try {
+        return operator new(n);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
 void operator delete(void* ptr) noexcept
 {
     if (!ptr)
