@@ -264,7 +264,9 @@ public:
                 const auto it = map.find(l.id);
                 return it == map.end() ? 0 : it->second->ligne;
             });
-            if (!ligne || l.pourquoi == LigneGardee::Pourquoi::marqueur)
+            if (!ligne ||
+                (l.pourquoi != LigneGardee::Pourquoi::vehiculeInconnu &&
+                 l.pourquoi != LigneGardee::Pourquoi::genreAbsent && l.pourquoi != LigneGardee::Pourquoi::sansVoiture))
                 return false;
             r_.remplacees.push_back({l.numero, ligne, l.genre, l.id});
             return true;
@@ -297,7 +299,7 @@ private:
                 if (valeurs >= n && !commenceParUnMarqueur(e.id) && peutDifferer)
                     differer(ligne, g);
                 else
-                    garder(ligne, g, e.id, valeurs);
+                    garder(ligne, g, e, valeurs);
                 return;
             }
             r = m_.nouveauRecord(T{});
@@ -311,7 +313,7 @@ private:
             // Too few values to make a vehicle of: the line is kept as it is.
             if (lues < n) {
                 m_.rendreRecord(T{});
-                garder(ligne, g, e.id, lues);
+                garder(ligne, g, e, lues);
                 return;
             }
             if constexpr (g == Genre::Voiture)
@@ -341,11 +343,16 @@ private:
             r_.enTrop.push_back({ligne.numero, g, std::string(e.id), n + reste});
     }
 
-    void garder(const Ligne& ligne, Genre g, std::string_view id, std::size_t valeurs)
+    void garder(const Ligne& ligne, Genre g, const EnTete& e, std::size_t valeurs)
     {
         using P = LigneGardee::Pourquoi;
+        const std::string_view id = e.id;
         P pourquoi = P::vehiculeInconnu;
-        if (commenceParUnMarqueur(id))
+        if (g != Genre::Voiture && e.sansIdentifiant)
+            pourquoi = P::sansIdentifiant;
+        else if (g != Genre::Voiture && e.marqueur.size() > 1)
+            pourquoi = P::marqueurColle;
+        else if (commenceParUnMarqueur(id))
             pourquoi = P::marqueur;
         else if (g != Genre::Voiture && !m_.mapCaisse.count(id))
             pourquoi = P::sansVoiture;

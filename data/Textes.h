@@ -133,6 +133,8 @@ enum class Texte {
     autreJeu,
     aucuneLigneVehicule,
     casseSeule,
+    gardeeSansIdentifiant,
+    gardeeMarqueurColle,
 };
 
 // The French text of `code`, as the catalogue knows it; empty for Texte::tel.

@@ -60,6 +60,13 @@ std::vector<Anomalie> avertissementsDeLecture(const RapportLecture& r, const std
             break;
         case P::sansVoiture: dire(l.numero, phrase(Texte::gardeeSansVoiture, {ligne, citation(l.id)})); break;
         case P::marqueur: dire(l.numero, phrase(Texte::gardeeMarqueur, {citation(l.id)})); break;
+        case P::sansIdentifiant: dire(l.numero, phrase(Texte::gardeeSansIdentifiant, {ligne})); break;
+        case P::marqueurColle: {
+            Jetons jetons(l.texte);
+            const EnTete e = lireEnTete(l.genre, jetons);
+            dire(l.numero, phrase(Texte::gardeeMarqueurColle, {ligne, citation(e.marqueur)}));
+            break;
+        }
         }
     }
     for (const auto& l : r.remplacees)

@@ -133,6 +133,24 @@ INSTANTIATE_TEST_SUITE_P(
                  {}}),
     [](const auto& cas) { return std::string(cas.param.nom); });
 
+TEST_F(Added, AKeptLineSaysWhyItWasNotAVehicle)
+{
+    using P = LigneGardee::Pourquoi;
+    const auto r = ouvrir("NOSUCH 1 2\n% VORTEX 1\n! NOCAR 1\n  ; indented comment\n!\n!BF400 0.9\n");
+    std::vector<P> pourquoi;
+    for (const auto& g : r.gardees)
+        pourquoi.push_back(g.pourquoi);
+    EXPECT_EQ(pourquoi, (std::vector<P>{P::vehiculeInconnu, P::genreAbsent, P::sansVoiture, P::marqueur,
+                                        P::sansIdentifiant, P::marqueurColle}));
+    const auto a = avertissementsDeLecture(r, {});
+    ASSERT_EQ(a.size(), 7u); // and first, that no line is a vehicle's
+    EXPECT_EQ(a[0].phrase.texte, Texte::aucuneLigneVehicule);
+    EXPECT_EQ(a[5].raison, "ligne de moto (« ! ») sans identifiant ; gardée telle quelle, enregistrée après les "
+                           "lignes de véhicules");
+    EXPECT_EQ(a[6].raison, "ligne de moto (« ! ») dont le marqueur est collé au jeton suivant, « !BF400 » : aucun "
+                           "identifiant à sa place ; gardée telle quelle, enregistrée après les lignes de véhicules");
+}
+
 TEST_F(Added, AnAddedVehicleHoldsTheFilesTextsAsItsStockTexts)
 {
     const std::string ligne = ligneStock("", "ADMIRAL", "NEWCAR");
