@@ -35,7 +35,9 @@ inline constexpr Genre kGenresSpeciaux[] = {Genre::Moto, Genre::Avion, Genre::Ba
 
 inline const InfoGenre& infoGenre(Genre g)
 {
-    return kGenres[static_cast<std::size_t>(g)];
+    // A Genre is always one of the four; the bound keeps the optimiser from imagining others.
+    const auto i = static_cast<std::size_t>(g);
+    return kGenres[i < kGenres.size() ? i : 0];
 }
 
 // The kind a data line's first character gives: a marker, or a car line for anything else.
