@@ -1,6 +1,7 @@
 // get, set, two-file diff and merge as a whole process, on mods built from the stock text.
 
 #include "Fixtures.h"
+#include "Gardees.h"
 #include "Processus.h"
 #include "Support.h"
 
@@ -310,7 +311,7 @@ TEST(CliMerge, TheSameFieldChangedTwiceIsAConflict)
     }
 }
 
-TEST(CliMerge, AnimationBlockAndSkippedLines)
+TEST(CliMerge, AnimationBlockAndKeptLines)
 {
     DossierTemp d;
     const std::string stock = testsupport::texteStock();
@@ -325,14 +326,15 @@ TEST(CliMerge, AnimationBlockAndSkippedLines)
     const auto r = lancer({"merge", a, b, "-o", d / "out.cfg"});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.sortie.rfind("^\tanim\t^\t", 0), 0u) << r.sortie;
-    // Skipped lines of both inputs, told as normalize tells them.
+    // Kept lines of both inputs, told as normalize tells them.
     EXPECT_NE(r.erreurs.find(a + ":1: avertissement"), std::string::npos) << r.erreurs;
     EXPECT_NE(r.erreurs.find("NOSUCHCAR"), std::string::npos);
     EXPECT_NE(r.erreurs.find(b + ":2: avertissement"), std::string::npos);
 
     const auto pb = lancer({"merge", a, b, "-o", d / "out.cfg", "--prefer", "b"});
     ASSERT_EQ(pb.code, 0) << pb.erreurs;
-    EXPECT_EQ(lireOctets(d / "out.cfg"), testsupport::sauvegardeAttendue(avecAnim));
+    EXPECT_EQ(lireOctets(d / "out.cfg"),
+              clitest::avecLignesGardees(testsupport::sauvegardeAttendue(avecAnim), {"NOSUCHCAR 1 2 3"}));
 }
 
 TEST(CliMerge, UsageAndFileErrorsFail)
