@@ -169,8 +169,9 @@ int verifier(const std::string& entree)
     stock.chargerStock();
     const auto anomalies = vireclat::verifier(contenu, stock, arret);
     std::ostringstream out;
+    // A finding about the whole file has no line.
     for (const Anomalie& a : anomalies)
-        out << entree << ':' << a.ligne << ": " << a.raison << '\n';
+        out << entree << (a.ligne ? ":" + std::to_string(a.ligne) : std::string()) << ": " << a.raison << '\n';
     if (!ecrireSortie("-", out.str()))
         return kEchec;
     return anomalies.empty() ? kSucces : kTrouve;

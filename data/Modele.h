@@ -45,6 +45,8 @@ struct LigneGardee {
         genreAbsent, // the vehicle exists but has no line of this kind, and this one has too few values
         sansVoiture, // a special line whose vehicle has no car line, neither in the stock data nor in the file
         marqueur, // its identifier starts with a character that marks another kind of line
+        // appended for the linter's agreement with the reader:
+        sansIdentifiant, // a special line's marker alone (its `id` is empty)
     };
     std::size_t numero = 0; // physical line number, from 1
     Genre genre = Genre::Voiture;

@@ -183,6 +183,8 @@ constexpr Entree kTextes[] = {
     {Texte::casseSeule,
      VIRECLAT_TEXTE("Raisons", "véhicule %1 ajouté, dont l'identifiant ne diffère de %2 des données d'origine que "
                                "par la casse")},
+    {Texte::gardeeSansIdentifiant,
+     VIRECLAT_TEXTE("Raisons", "%1 sans identifiant ; gardée telle quelle, enregistrée après les lignes de véhicules")},
 };
 
 constexpr bool enOrdre()
@@ -190,7 +192,7 @@ constexpr bool enOrdre()
     for (std::size_t i = 0; i < std::size(kTextes); ++i)
         if (static_cast<std::size_t>(kTextes[i].code) != i)
             return false;
-    return static_cast<std::size_t>(Texte::casseSeule) + 1 == std::size(kTextes);
+    return static_cast<std::size_t>(Texte::gardeeSansIdentifiant) + 1 == std::size(kTextes);
 }
 static_assert(enOrdre(), "one entry per Texte, in its order");
 

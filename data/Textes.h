@@ -133,6 +133,8 @@ enum class Texte {
     autreJeu,
     aucuneLigneVehicule,
     casseSeule,
+    // a kept special line that is its marker alone
+    gardeeSansIdentifiant,
 };
 
 // The French text of `code`, as the catalogue knows it; empty for Texte::tel.

@@ -110,6 +110,7 @@ TEST(Memory, CheckListsAFewOfEachKindAndCountsTheRest)
     std::size_t listees = 0;
     std::vector<Anomalie> resumes;
     std::size_t precedente = 0;
+    Anomalie premiere;
     verifier(texte, stock, [&](const Anomalie& a) {
         if (a.resume) {
             resumes.push_back(a);
@@ -118,11 +119,15 @@ TEST(Memory, CheckListsAFewOfEachKindAndCountsTheRest)
         EXPECT_TRUE(resumes.empty()) << "a count came before a listed finding";
         EXPECT_GE(a.ligne, precedente);
         precedente = a.ligne;
-        ++listees;
+        if (listees++ == 0)
+            premiere = a;
     });
     EXPECT_LT(mesure.octets(), 256u * 1024) << "bytes allocated while linting " << texte.size();
 
-    EXPECT_EQ(listees, 2 * kAnomaliesParSorte);
+    // Both kinds, and first that no line is a vehicle's.
+    EXPECT_EQ(listees, 2 * kAnomaliesParSorte + 1);
+    EXPECT_EQ(premiere.ligne, 0u);
+    EXPECT_EQ(premiere.phrase.texte, Texte::aucuneLigneVehicule);
     ASSERT_EQ(resumes.size(), 2u);
     for (const Anomalie& r : resumes) {
         EXPECT_NE(r.raison.find("… et " + std::to_string(paires - kAnomaliesParSorte) + " autre(s)"), std::string::npos)
