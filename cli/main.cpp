@@ -26,7 +26,7 @@ std::string usageEnFrancais(const CLI::App& app, const CLI::Error& e)
         const auto reste = app.remaining();
         if (!reste.empty())
             return (reste.front().starts_with('-') ? "option inconnue : " : "commande inconnue : ") + reste.front();
-        return "il manque la commande (stock, normalize, diff, check, get, set, merge ou locate)";
+        return "il manque la commande (stock, normalize, diff, check, get, set, add, remove, merge ou locate)";
     }
     const std::string nom = commande->get_name();
     if (const auto reste = commande->remaining(); !reste.empty())

@@ -1,11 +1,13 @@
 // check: every line the editor would skip or misread, with its line number and why.
 
+#include "Ajouts.h"
 #include "Fixtures.h"
 #include "Processus.h"
 #include "Support.h"
 
 #include <gtest/gtest.h>
 
+using clitest::copie;
 using clitest::lancer;
 using testsupport::DossierTemp;
 using testsupport::ecrireOctets;
@@ -197,16 +199,6 @@ TEST(CliCheck, CleanFilesPass)
         EXPECT_EQ(r.code, 0) << p.nom;
         EXPECT_EQ(r.sortie, "") << p.nom;
     }
-}
-
-// The stock text's line of `marqueur` and `id` with another identifier.
-std::string copie(const std::string& marqueur, const std::string& id, const std::string& nouveau)
-{
-    const std::string debut = marqueur.empty() ? id + " " : marqueur + " " + id + " ";
-    for (const std::string& l : testsupport::decouper(testsupport::texteStock()))
-        if (l.rfind(debut, 0) == 0)
-            return (marqueur.empty() ? nouveau : marqueur + " " + nouveau) + l.substr(debut.size() - 1);
-    return "?";
 }
 
 // What check makes of lines that add vehicles, of kept lines and of a file that is not this game's handling data

@@ -1,7 +1,7 @@
 // stock, normalize and diff as a whole process, on fixtures made from the stock text.
 
+#include "Ajouts.h"
 #include "Fixtures.h"
-#include "Gardees.h"
 #include "Processus.h"
 #include "Support.h"
 
@@ -195,7 +195,7 @@ TEST(CliHelp, UsageErrorsFailInFrench)
         std::vector<std::string> arguments;
         const char* raison;
     } cas[] = {
-        {{}, "il manque la commande"},
+        {{}, "il manque la commande (stock, normalize, diff, check, get, set, add, remove, merge ou locate)"},
         {{"frob"}, "commande inconnue : frob"},
         {{"--bogus"}, "option inconnue : --bogus"},
         {{"normalize", "in.cfg"}, "il manque --output pour normalize"},
@@ -203,6 +203,9 @@ TEST(CliHelp, UsageErrorsFailInFrench)
         {{"diff"}, "il manque IN pour diff"},
         {{"check", "a", "b"}, "argument inattendu pour check : b"},
         {{"stock", "--bogus"}, "argument inattendu pour stock : --bogus"},
+        {{"add", "in.cfg", "NEW", "-o", "out.cfg"}, "il manque --from pour add"},
+        {{"remove", "in.cfg", "NEW"}, "il manque --output pour remove"},
+        {{"remove", "in.cfg", "NEW", "--kind", "plane", "-o", "out.cfg"}, "ligne de commande invalide pour remove"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
