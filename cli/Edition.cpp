@@ -158,7 +158,8 @@ void Outils::ajouter(CLI::App& app)
 
     normalize_ = app.add_subcommand(
         "normalize", "Ouvre IN et l'enregistre dans OUT comme l'éditeur : CR LF, lignes groupées par genre et "
-                     "triées, un seul « ; », les lignes « ^ » gardées. OUT peut être IN.");
+                     "triées, un seul « ; », les lignes « ^ » gardées, les véhicules que le fichier ajoute avec "
+                     "les autres, puis les lignes gardées telles quelles. OUT peut être IN.");
     normalize_->add_option("IN", entree_, "Fichier handling.cfg à lire.")->required();
     normalize_
         ->add_option("-o,--output", sortie_,
@@ -173,19 +174,24 @@ void Outils::ajouter(CLI::App& app)
     diff_ = app.add_subcommand(
         "diff", "Liste les valeurs de IN qui diffèrent des données d'origine, dans l'ordre de l'enregistrement : "
                 "identifiant, genre, colonne, texte d'origine, texte actuel (séparés par des tabulations). Les "
-                "octets de contrôle et ceux de 0x80 et plus sont écrits \\xHH.");
+                "octets de contrôle et ceux de 0x80 et plus sont écrits \\xHH. Chaque ligne que IN ajoute (un "
+                "véhicule, ou une ligne d'un véhicule d'origine) est une ligne de colonne « + », sans texte "
+                "d'origine, la ligne entière en texte actuel.");
     diff_->add_option("IN", entree_, "Fichier handling.cfg à lire.")->required();
     diff_->add_option("B", autre_,
                       "Second fichier : liste alors les valeurs dont le texte diffère entre IN et B, texte de IN "
-                      "à la place du texte d'origine, texte de B à la place du texte actuel.");
+                      "à la place du texte d'origine, texte de B à la place du texte actuel ; une ligne qu'un seul "
+                      "des deux a est une ligne de colonne « + », la ligne entière du côté qui l'a.");
     diff_->add_flag("--json", json_,
                     "Tableau JSON d'objets {id, kind, field, stock, current}. Les textes sont lus comme du Latin-1 : "
                     "un octet de 0x80 et plus devient le caractère \\u0080 à \\u00ff de même valeur, un octet de "
                     "contrôle \\u00XX ; la sortie est toujours du JSON valide.");
 
     check_ = app.add_subcommand(
-        "check", "Signale chaque ligne de IN que l'éditeur ignorerait ou lirait de travers, avec son numéro et "
-                 "la raison. Sortie 1 s'il y en a, 0 sinon.");
+        "check", "Signale chaque ligne de IN que l'éditeur garderait telle quelle ou lirait de travers, avec son "
+                 "numéro et la raison, et d'abord, sans numéro, un fichier sans ligne de véhicule ou qui a la "
+                 "disposition du fichier d'un autre jeu. Une ligne qui ajoute un véhicule n'est pas une faute : ses "
+                 "valeurs sont vérifiées selon leur colonne. Sortie 1 s'il y a une trouvaille, 0 sinon.");
     check_->add_option("IN", entree_, "Fichier handling.cfg à vérifier.")->required();
 
     get_ = app.add_subcommand(
@@ -242,8 +248,11 @@ void Outils::ajouter(CLI::App& app)
     merge_ = app.add_subcommand(
         "merge", "Fusionne deux mods A et B sur la base des données d'origine : pour chaque valeur, le texte commun, "
                  "ou celui du côté qui l'a changé. Les conflits (identifiant, genre, colonne, texte d'origine, de A, "
-                 "de B) sont listés et rien n'est écrit (sortie 1), sauf avec --prefer. Les lignes « ^ » se "
-                 "fusionnent en un seul bloc (ligne « ^ anim » d'un conflit : nombre de lignes de chaque côté).");
+                 "de B) sont listés et rien n'est écrit (sortie 1), sauf avec --prefer. Une ligne qu'un seul côté "
+                 "ajoute est prise ; un véhicule que les deux ajoutent avec des valeurs différentes est un conflit, "
+                 "sans texte d'origine. Les lignes « ^ » se fusionnent en un seul bloc (ligne « ^ anim » d'un "
+                 "conflit : nombre de lignes de chaque côté). Les lignes gardées telles quelles des deux côtés "
+                 "sont écrites.");
     merge_->add_option("A", entree_, "Premier fichier handling.cfg.")->required();
     merge_->add_option("B", autre_, "Second fichier handling.cfg.")->required();
     merge_->add_option("-o,--output", sortie_, "Fichier à écrire (remplacé d'un coup), « - » pour la sortie standard.")
