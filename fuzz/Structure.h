@@ -7,30 +7,38 @@
 #include "data/Lignes.h"
 #include "data/Modele.h"
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // What any read leaves of a model: the stock data's records, each under its identifier, every special record linked
-// to a car record of its own name.
+// to a car record of its own name; beside them, the records of the vehicles (or lines) the input adds. A stock car
+// that an added special line makes special leaves mapCaisse, as SEAPLANE's does, and is reached through its link.
 inline void verifierStructure(const vireclat::Modele& m)
 {
-    EXIGER(m.mapCaisse.size() == 162);
-    EXIGER(m.mapMoto.size() == 13);
-    EXIGER(m.mapAvion.size() == 24);
-    EXIGER(m.mapBateau.size() == 12);
-    for (const auto& [id, c] : m.mapCaisse)
+    std::set<const vireclat::Modele::CAISSE*> caisses; // the stock vehicles' car records
+    for (const auto& [id, c] : m.mapCaisse) {
         EXIGER(c != nullptr && c->ID == id);
-    auto speciaux = [](const auto& map) {
+        if (!c->ajoute)
+            caisses.insert(c);
+    }
+    auto speciaux = [&caisses](const auto& map) {
+        std::size_t stock = 0;
         for (const auto& [id, r] : map) {
             EXIGER(r != nullptr);
             EXIGER(r->caisse != nullptr);
             EXIGER(r->caisse->ID == id);
+            if (!r->caisse->ajoute)
+                caisses.insert(r->caisse);
+            stock += r->ajoute ? 0 : 1;
         }
+        return stock;
     };
-    speciaux(m.mapMoto);
-    speciaux(m.mapAvion);
-    speciaux(m.mapBateau);
+    EXIGER(speciaux(m.mapMoto) == 13);
+    EXIGER(speciaux(m.mapAvion) == 24);
+    EXIGER(speciaux(m.mapBateau) == 12);
+    EXIGER(caisses.size() == 210); // SEAPLANE's flying and boat lines share one
 }
 
 // Calls f(record) for every record a data line of `texte` names, as the reader finds it once the file is open (a
