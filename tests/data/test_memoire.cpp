@@ -57,6 +57,22 @@ void operator delete(void* ptr, std::size_t) noexcept
     operator delete(ptr);
 }
 
+// std::stable_sort's buffer comes from the nothrow form. The standard library's calls the form above, but under
+// AddressSanitizer the sanitizer's own would hand out a block without this header to the delete above.
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept
+{
+    try {
+        return operator new(n);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void operator delete(void* ptr, const std::nothrow_t&) noexcept
+{
+    operator delete(ptr);
+}
+
 using namespace vireclat;
 
 namespace {
