@@ -33,9 +33,9 @@ bool estGardee(const Anomalie& a)
 
 } // namespace
 
-// The editor's state after start-up and one open command on `entree`. Lines the reader skipped and what it
-// dropped of the others are lost on save, so they are worth a warning even though the file opened; in line
-// order, the counts of findings left out last.
+// The editor's state after start-up and one open command on `entree`. What the open tells of the lines (the
+// vehicles the file adds, the lines kept as they are, what a save changes unasked, what the reader dropped) is
+// worth a warning even though the file opened; in line order, the counts of findings left out last.
 bool ouvrir(Modele& modele, const std::string& entree, Empreinte* empreinte, const Exigences& exigences)
 {
     modele.chargerStock();

@@ -139,8 +139,7 @@ int retirerVehicule(const std::string& entree, const std::string& vehicule, cons
         return refuser(cite + " n'a pas de " + ligne);
     if (!modele.supprimerVehicule(vehicule, info->genre))
         return refuser("la " + ligne + " de " + cite +
-                       " est celle des données d'origine : elle reste, le jeu en a "
-                       "besoin");
+                       " est celle des données d'origine : elle reste, le jeu en a besoin");
     return reecriture.enregistrer(modele, sortie);
 }
 

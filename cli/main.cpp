@@ -63,7 +63,7 @@ int main(int argc, char** argv)
     namespace cli = vireclat::cli;
     cli::preparerConsole(argc, argv);
 
-    // Warnings can be many (one per unknown line): one write per buffer, not per fragment.
+    // Warnings can be many (one per kept line): one write per buffer, not per fragment.
     // (glibc ignores the size when it picks the buffer itself.)
     static char tamponErreurs[1 << 16];
     std::setvbuf(stderr, tamponErreurs, _IOFBF, sizeof tamponErreurs);

@@ -181,12 +181,14 @@ ResultatFusion fusionner(Modele& a, const Modele& b, Preference preference)
                 prendre(a, b, l.genre, l.id);
                 ++resultat.lignesPrises;
             }
-    // Both sides' kept lines, each once, but none that a vehicle of the merge would now read as its own line.
+    // Both sides' kept lines (`b`'s unless `a` keeps the same text), but none that a vehicle of the merge would now
+    // read as its own line.
     std::vector<LigneGardee> gardees;
     auto garder = [&](const LigneGardee& l, bool deB) {
         if (lueCommeVehicule(a, l))
             resultat.gardeesEcartees.push_back({deB, l});
-        else if (std::none_of(gardees.begin(), gardees.end(), [&](const LigneGardee& g) { return g.texte == l.texte; }))
+        else if (!deB || std::none_of(a.lignesGardees.begin(), a.lignesGardees.end(),
+                                      [&](const LigneGardee& g) { return g.texte == l.texte; }))
             gardees.push_back(l);
     };
     for (const LigneGardee& l : a.lignesGardees)

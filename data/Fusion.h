@@ -65,8 +65,8 @@ struct ResultatFusion {
 // side's text wins; when both changed it differently, the conflict is listed and `preference` settles it. A
 // vehicle (or a line of one) that both files add has no stock text: each value whose texts differ is a conflict
 // (its `origine` empty). A line only one side adds is taken. The "^" lines follow the same rule as one block,
-// over the stock data's own "^" lines. The kept lines of both follow, each text once. With an unsettled conflict
-// `a` is left as it was. Both models have opened a file.
+// over the stock data's own "^" lines. The kept lines of both follow, `b`'s unless `a` keeps the same text. With
+// an unsettled conflict `a` is left as it was. Both models have opened a file.
 ResultatFusion fusionner(Modele& a, const Modele& b, Preference preference);
 
 } // namespace vireclat

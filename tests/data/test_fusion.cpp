@@ -283,6 +283,15 @@ TEST(Merging, VehiclesTheFilesAdd)
     EXPECT_EQ(conflit.conflits[0].b, "1700.0");
     EXPECT_TRUE(fusionner(*c, *d, Preference::b).applique);
     EXPECT_TRUE(ecartsEntre(*c, *d).empty());
+
+    // A's kept lines stay as A has them, twice if twice; B's come after, unless A keeps the same text.
+    const auto e2 = modAvec({"X 1", "X 1", "Y 2"});
+    const auto f2 = modAvec({"Y 2", "Z 3"});
+    ASSERT_TRUE(fusionner(*e2, *f2, Preference::aucune).applique);
+    std::vector<std::string> textes;
+    for (const LigneGardee& l : e2->lignesGardees)
+        textes.push_back(l.texte);
+    EXPECT_EQ(textes, (std::vector<std::string>{"X 1", "X 1", "Y 2", "Z 3"}));
 }
 
 } // namespace
