@@ -189,8 +189,8 @@ TEST(CliCheck, CleanFilesPass)
         {"the editor's save of the stock", testsupport::sauvegardeAttendue(stock)},
         {"valid edits", valides},
         // Lines that add a vehicle, or a line to a stock one: the reader keeps them as vehicles of their own.
-        {"a new car", "NOSUCHCAR" + stock.substr(7, stock.find('\n') - 7) + "\n" + stock},
-        {"a bike line for a stock car", "! ADMIRAL" + stock.substr(stock.find("\n! BF400") + 8)},
+        {"a new car", copie("", "ADMIRAL", "NOSUCHCAR") + "\n" + stock},
+        {"a bike line for a stock car", copie("!", "BF400", "ADMIRAL") + "\n" + stock},
     };
     DossierTemp d;
     for (const auto& p : propres) {
