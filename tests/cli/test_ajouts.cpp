@@ -108,6 +108,27 @@ TEST(CliAdded, GetSetAndDiffTakeAddedVehiclesAsStockOnes)
     EXPECT_NE(change.sortie.find("NEWBIKE\tcar\t+\t\tNEWBIKE 450.0 "), std::string::npos) << change.sortie;
 }
 
+// An added identifier may hold any byte but a blank: printed escaped, saved as the file has it.
+TEST(CliAdded, AnIdentifierThatIsNotUtf8IsShownEscapedAndSavedUnchanged)
+{
+    DossierTemp d;
+    const std::string in = d / "in.cfg";
+    const std::string ligne = copie("", "ADMIRAL", "CAR\xE9\x1B");
+    ecrireOctets(in, avec({ligne}));
+    const auto diff = lancer({"diff", in});
+    EXPECT_EQ(diff.code, 0);
+    EXPECT_EQ(diff.sortie.rfind("CAR\\xE9\\x1B\tcar\t+\t\tCAR\\xE9\\x1B 1650.0 ", 0), 0u) << diff.sortie;
+#ifndef _WIN32
+    // Named on the command line: a Windows one is UTF-16 text, which cannot hold that byte.
+    const auto get = lancer({"get", in, "CAR\xE9\x1B", "fMass"});
+    EXPECT_EQ(get.sortie, "fMass=" + valeur(ligne, 0) + "\n");
+    EXPECT_EQ(get.erreurs.find('\x1B'), std::string::npos);
+#endif
+    const auto set = lancer({"set", in, "INFERNUS", "fMass=1500.0", "-o", in});
+    ASSERT_EQ(set.code, 0) << set.erreurs;
+    EXPECT_NE(lireOctets(in).find(ligne + "\r\n"), std::string::npos);
+}
+
 TEST(CliAdded, DiffOfTwoFilesListsTheLinesOnlyOneHas)
 {
     DossierTemp d;
