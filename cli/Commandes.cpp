@@ -2,6 +2,7 @@
 
 #include "Fichiers.h"
 #include "data/Fichier.h"
+#include "data/Fusion.h"
 #include "data/Modele.h"
 #include "data/TexteFichier.h"
 #include "data/Unit2.h"
@@ -15,10 +16,27 @@
 
 namespace vireclat::cli {
 
-// The editor's state after start-up and one open command on `entree`. Lines the reader skipped and what it
-// dropped of the others are lost on save, so they are worth a warning even though the file opened; in line
-// order, the counts of findings left out last.
-bool ouvrir(Modele& modele, const std::string& entree, Empreinte* empreinte)
+namespace {
+
+// A warning about a line the reader keeps as it is.
+bool estGardee(const Anomalie& a)
+{
+    switch (a.phrase.texte) {
+    case Texte::gardeeInconnue:
+    case Texte::gardeeGenreAbsent:
+    case Texte::gardeeSansVoiture:
+    case Texte::gardeeMarqueur:
+    case Texte::gardeeSansIdentifiant: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+// The editor's state after start-up and one open command on `entree`. What the open tells of the lines (the
+// vehicles the file adds, the lines kept as they are, what a save changes unasked, what the reader dropped) is
+// worth a warning even though the file opened; in line order, the counts of findings left out last.
+bool ouvrir(Modele& modele, const std::string& entree, Empreinte* empreinte, const Exigences& exigences)
 {
     modele.chargerStock();
     const ResultatOuverture r = ouvrirFichier(modele, entree, Sources::fluxAussi, empreinte);
@@ -30,8 +48,16 @@ bool ouvrir(Modele& modele, const std::string& entree, Empreinte* empreinte)
     for (const std::string& a : r.avertissements())
         erreur(entree + ": avertissement : " + a);
     for (const Anomalie& a : r.avertissementsDeLecture())
-        erreur(entree + (a.ligne && !a.resume ? ":" + std::to_string(a.ligne) : std::string()) +
-               ": avertissement : " + a.raison);
+        if (!exigences.sansGardees || !estGardee(a))
+            erreur(entree + (a.ligne && !a.resume ? ":" + std::to_string(a.ligne) : std::string()) +
+                   ": avertissement : " + a.raison);
+    // Writing handling data over what is not a handling file would destroy it.
+    if (exigences.ecrire && !exigences.forcer && r.lecture.lignesVehicule == 0) {
+        erreur("« " + entree +
+               " » ne contient aucune ligne de véhicule : refusé, rien n'est écrit (--force pour l'utiliser quand "
+               "même)");
+        return false;
+    }
     return true;
 }
 
@@ -79,9 +105,9 @@ bool Reecriture::preparer(const std::vector<std::string>& entrees, const std::st
 bool Reecriture::ouvrir(Modele& modele, const std::string& entree)
 {
     if (lue_ || std::find(sortieLue_.begin(), sortieLue_.end(), entree) == sortieLue_.end())
-        return cli::ouvrir(modele, entree);
+        return cli::ouvrir(modele, entree, nullptr, exigences_);
     Empreinte e;
-    if (!cli::ouvrir(modele, entree, &e))
+    if (!cli::ouvrir(modele, entree, &e, exigences_))
         return false;
     lue_ = e;
     return true;
@@ -92,12 +118,22 @@ int Reecriture::enregistrer(Modele& modele, const std::string& sortie)
     return cli::enregistrer(modele, sortie, lue_ ? &*lue_ : nullptr);
 }
 
-int normaliser(const std::string& entree, const std::string& sortie)
+int normaliser(const std::string& entree, const std::string& sortie, bool forcer, bool sansGardees)
 {
-    Reecriture reecriture;
+    Reecriture reecriture({.ecrire = true, .forcer = forcer, .sansGardees = sansGardees});
     Modele modele;
     if (!reecriture.preparer({entree}, sortie) || !reecriture.ouvrir(modele, entree))
         return kEchec;
+    if (sansGardees && !modele.lignesGardees.empty()) {
+        // Asked for, yet told: these lines are not in the output.
+        std::string numeros;
+        for (std::size_t i = 0; i < modele.lignesGardees.size() && i < 10; ++i)
+            numeros += (i ? ", " : "") + std::to_string(modele.lignesGardees[i].numero);
+        erreur(entree + ": --drop-kept : " + std::to_string(modele.lignesGardees.size()) +
+               " ligne(s) gardée(s) telle(s) quelle(s) à la lecture laissée(s) de côté, non enregistrée(s) (ligne(s) " +
+               numeros + (modele.lignesGardees.size() > 10 ? "…" : "") + ")");
+        modele.lignesGardees.clear();
+    }
     return reecriture.enregistrer(modele, sortie);
 }
 
@@ -118,7 +154,7 @@ int differences(const std::string& entree, bool enJson)
     Modele modele;
     if (!ouvrir(modele, entree))
         return kEchec;
-    return afficherEcarts(ecarts(modele), enJson);
+    return afficherEcarts(ecartsEtAjouts(modele), enJson);
 }
 
 int afficherEcarts(const std::vector<Ecart>& liste, bool enJson)
@@ -169,8 +205,9 @@ int verifier(const std::string& entree)
     stock.chargerStock();
     const auto anomalies = vireclat::verifier(contenu, stock, arret);
     std::ostringstream out;
+    // A finding about the whole file has no line.
     for (const Anomalie& a : anomalies)
-        out << entree << ':' << a.ligne << ": " << a.raison << '\n';
+        out << entree << (a.ligne ? ":" + std::to_string(a.ligne) : std::string()) << ": " << a.raison << '\n';
     if (!ecrireSortie("-", out.str()))
         return kEchec;
     return anomalies.empty() ? kSucces : kTrouve;

@@ -23,12 +23,24 @@ inline constexpr int kTrouve = 1;
 inline constexpr int kEchec = 2;
 
 int stock(const std::string& sortie);
-int normaliser(const std::string& entree, const std::string& sortie);
+// `sansGardees`: the lines the reader keeps as they are are left out on purpose, and counted.
+int normaliser(const std::string& entree, const std::string& sortie, bool forcer, bool sansGardees);
 int differences(const std::string& entree, bool json);
 int verifier(const std::string& entree);
 
-// The editor's start-up and one open command on `entree`, skipped lines reported. False after a message.
-bool ouvrir(Modele& modele, const std::string& entree, Empreinte* empreinte = nullptr);
+// What a command asks of the file it opens.
+struct Exigences {
+    // The command writes what it read: a file with no vehicle line at all (a program, a vehicles.ide, a log) is
+    // refused, unless `forcer`.
+    bool ecrire = false;
+    bool forcer = false;
+    // The kept lines are left out of the save: their warnings, which say they are saved, are not printed.
+    bool sansGardees = false;
+};
+
+// The editor's start-up and one open command on `entree`, what the open tells of its lines printed. False after a
+// message.
+bool ouvrir(Modele& modele, const std::string& entree, Empreinte* empreinte = nullptr, const Exigences& exigences = {});
 // Saves as the editor does into `sortie` ("-": standard output). Returns the exit code. With `lue`, a file that
 // is no longer what was read is refused.
 int enregistrer(Modele& modele, const std::string& sortie, const Empreinte* lue = nullptr);
@@ -39,6 +51,7 @@ int enregistrer(Modele& modele, const std::string& sortie, const Empreinte* lue 
 // it was read.
 class Reecriture {
 public:
+    explicit Reecriture(Exigences exigences = {.ecrire = true}) : exigences_(exigences) {}
     // Takes the lock when `sortie` is one of `entrees`. False after a message.
     bool preparer(const std::vector<std::string>& entrees, const std::string& sortie);
     // ouvrir, noting what was read of the output.
@@ -47,6 +60,7 @@ public:
     int enregistrer(Modele& modele, const std::string& sortie);
 
 private:
+    Exigences exigences_;
     Verrou verrou_;
     std::vector<std::string> sortieLue_; // the inputs that name the output
     std::optional<Empreinte> lue_;

@@ -69,7 +69,7 @@ std::string conflits(const ResultatFusion& r, bool enJson)
 
 int differencesEntre(const std::string& a, const std::string& b, bool enJson)
 {
-    Reecriture lecture; // nothing is written
+    Reecriture lecture({.ecrire = false}); // nothing is written
     Modele ma;
     Modele mb;
     if (!ouvrirDeux(lecture, ma, a, mb, b))
@@ -78,9 +78,9 @@ int differencesEntre(const std::string& a, const std::string& b, bool enJson)
 }
 
 int fusionner(const std::string& a, const std::string& b, const std::string& sortie, const std::string& preference,
-              bool enJson)
+              bool enJson, bool forcer)
 {
-    Reecriture reecriture;
+    Reecriture reecriture({.ecrire = true, .forcer = forcer});
     if (!reecriture.preparer({a, b}, sortie))
         return kEchec;
     Modele ma;
@@ -96,6 +96,10 @@ int fusionner(const std::string& a, const std::string& b, const std::string& sor
                " conflit(s), rien n'est écrit : --prefer a ou --prefer b pour les régler");
         return kTrouve;
     }
+    // A kept line the merge leaves out is not lost without a word.
+    for (const auto& g : r.gardeesEcartees)
+        erreur((g.deB ? b : a) + ":" + std::to_string(g.ligne.numero) + ": ligne gardée " + citer(g.ligne.texte) +
+               " non écrite : un véhicule que l'autre fichier ajoute la lirait comme sa propre ligne");
     // Settled conflicts are told, not hidden: the output may not be what the other mod's author meant.
     if (!r.conflits.empty() || !r.anim.empty())
         erreur(std::to_string(r.conflits.size() + r.anim.size()) + " conflit(s) réglé(s) en faveur de " +

@@ -26,7 +26,7 @@ std::string usageEnFrancais(const CLI::App& app, const CLI::Error& e)
         const auto reste = app.remaining();
         if (!reste.empty())
             return (reste.front().starts_with('-') ? "option inconnue : " : "commande inconnue : ") + reste.front();
-        return "il manque la commande (stock, normalize, diff, check, get, set, merge ou locate)";
+        return "il manque la commande (stock, normalize, diff, check, get, set, add, remove, merge ou locate)";
     }
     const std::string nom = commande->get_name();
     if (const auto reste = commande->remaining(); !reste.empty())
@@ -63,7 +63,7 @@ int main(int argc, char** argv)
     namespace cli = vireclat::cli;
     cli::preparerConsole(argc, argv);
 
-    // Warnings can be many (one per unknown line): one write per buffer, not per fragment.
+    // Warnings can be many (one per kept line): one write per buffer, not per fragment.
     // (glibc ignores the size when it picks the buffer itself.)
     static char tamponErreurs[1 << 16];
     std::setvbuf(stderr, tamponErreurs, _IOFBF, sizeof tamponErreurs);

@@ -200,7 +200,8 @@ std::optional<std::string> ligneDuVehicule(const Modele& m, Genre genre, const s
         if constexpr (T::genre == Genre::Voiture) {
             if (!c)
                 return std::nullopt;
-            ecrireLigne(out, genre, c->ID, *c);
+            // The table's kind, not `genre`: the same value, which the compiler then knows is a kind.
+            ecrireLigne(out, T::genre, c->ID, *c);
         } else {
             const auto& map = m.*T::map;
             const auto it = map.find(id);
@@ -209,7 +210,7 @@ std::optional<std::string> ligneDuVehicule(const Modele& m, Genre genre, const s
             const Modele::CAISSE* lien = m.caisseDe(id, it->second->caisse);
             if (!lien)
                 return std::nullopt;
-            ecrireLigne(out, genre, lien->ID, *it->second);
+            ecrireLigne(out, T::genre, lien->ID, *it->second);
         }
         return out;
     });

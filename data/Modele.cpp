@@ -231,9 +231,13 @@ public:
     {
         Jetons jetons(ligne.texte);
         const EnTete e = lireEnTete(g, jetons);
-        // A line of blanks only holds nothing to keep.
-        if (g == Genre::Voiture && e.sansIdentifiant)
+        // A line of blanks only holds nothing to keep; a marker alone is kept, naming no vehicle.
+        if (e.sansIdentifiant) {
+            if (g != Genre::Voiture)
+                r_.gardees.push_back(
+                    {ligne.numero, g, std::string(ligne.texte), LigneGardee::Pourquoi::sansIdentifiant, {}, 0});
             return;
+        }
         if (!differees_.empty() && differees_.count({g, std::string(e.id)})) {
             differer(ligne, g);
             return;

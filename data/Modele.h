@@ -45,7 +45,7 @@ struct LigneGardee {
         genreAbsent, // the vehicle exists but has no line of this kind, and this one has too few values
         sansVoiture, // a special line whose vehicle has no car line, neither in the stock data nor in the file
         marqueur, // its identifier starts with a character that marks another kind of line
-        sansIdentifiant, // a special line of its marker alone
+        sansIdentifiant, // a special line of its marker alone (its `id` is empty)
         marqueurColle, // a special line whose marker is joined to the next token: no identifier where expected
     };
     std::size_t numero = 0; // physical line number, from 1

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <type_traits>
 #include <utility>
@@ -31,6 +32,26 @@ std::vector<Ecart> ecarts(const Modele& m)
 
 // ---- what an open tells ----
 
+Phrase phraseGardee(const LigneGardee& l)
+{
+    const Phrase ligne = phraseLigneDeGenre(l.genre);
+    const std::size_t n = infoGenre(l.genre).valeurs;
+    using P = LigneGardee::Pourquoi;
+    switch (l.pourquoi) {
+    case P::vehiculeInconnu:
+        return phrase(Texte::gardeeInconnue, {ligne, citation(l.id), nombre(l.valeurs), nombre(n)});
+    case P::genreAbsent: return phrase(Texte::gardeeGenreAbsent, {ligne, citation(l.id), nombre(l.valeurs), nombre(n)});
+    case P::sansVoiture: return phrase(Texte::gardeeSansVoiture, {ligne, citation(l.id)});
+    case P::sansIdentifiant: return phrase(Texte::gardeeSansIdentifiant, {ligne});
+    case P::marqueurColle: {
+        Jetons jetons(l.texte);
+        return phrase(Texte::gardeeMarqueurColle, {ligne, citation(lireEnTete(l.genre, jetons).marqueur)});
+    }
+    case P::marqueur: break;
+    }
+    return phrase(Texte::gardeeMarqueur, {citation(l.id)});
+}
+
 std::vector<Anomalie> avertissementsDeLecture(const RapportLecture& r, const std::vector<Anomalie>& pertes)
 {
     // What the reader dropped of a line comes before what became of the line, as check lists them.
@@ -47,28 +68,8 @@ std::vector<Anomalie> avertissementsDeLecture(const RapportLecture& r, const std
         dire(0, phrase(Texte::autreJeu));
     if (r.vehiculesAjoutes > 0)
         dire(0, phrase(Texte::vehiculesAjoutes, {nombre(r.vehiculesAjoutes)}));
-    using P = LigneGardee::Pourquoi;
-    for (const LigneGardee& l : r.gardees) {
-        const Phrase ligne = phraseLigneDeGenre(l.genre);
-        const std::size_t n = infoGenre(l.genre).valeurs;
-        switch (l.pourquoi) {
-        case P::vehiculeInconnu:
-            dire(l.numero, phrase(Texte::gardeeInconnue, {ligne, citation(l.id), nombre(l.valeurs), nombre(n)}));
-            break;
-        case P::genreAbsent:
-            dire(l.numero, phrase(Texte::gardeeGenreAbsent, {ligne, citation(l.id), nombre(l.valeurs), nombre(n)}));
-            break;
-        case P::sansVoiture: dire(l.numero, phrase(Texte::gardeeSansVoiture, {ligne, citation(l.id)})); break;
-        case P::marqueur: dire(l.numero, phrase(Texte::gardeeMarqueur, {citation(l.id)})); break;
-        case P::sansIdentifiant: dire(l.numero, phrase(Texte::gardeeSansIdentifiant, {ligne})); break;
-        case P::marqueurColle: {
-            Jetons jetons(l.texte);
-            const EnTete e = lireEnTete(l.genre, jetons);
-            dire(l.numero, phrase(Texte::gardeeMarqueurColle, {ligne, citation(e.marqueur)}));
-            break;
-        }
-        }
-    }
+    for (const LigneGardee& l : r.gardees)
+        dire(l.numero, phraseGardee(l));
     for (const auto& l : r.remplacees)
         dire(l.seconde,
              phrase(Texte::ligneRemplacee, {phraseLigneDeGenre(l.genre), citation(l.id), nombre(l.premiere)}));
@@ -228,27 +229,39 @@ bool estVide(std::string_view texte)
 
 namespace {
 
-// What the linter needs of one record: its column names and stock texts.
+// What the linter needs of one record: its column names and, for a stock vehicle, its stock texts.
 struct Colonnes {
     std::vector<const char*> noms;
-    std::vector<const std::string*> origines;
+    std::vector<const std::string*> origines; // empty for a vehicle the file adds
 };
 
-// The column names and stock texts of vehicle `id`'s record of kind `g`; false when it has none.
+// The column names of kind `g`, and the stock texts of vehicle `id`'s record of that kind; false when the stock
+// data has no such record.
 bool chercher(const Modele& stock, Genre g, const std::string& id, Colonnes& c)
 {
     return Modele::selonGenre(g, [&](auto table) {
         using T = decltype(table);
+        for (const auto& champ : T::champs())
+            c.noms.push_back(champ.nom);
         const auto& map = stock.*T::map;
         const auto it = map.find(id);
         if (it == map.end())
             return false;
-        for (const auto& champ : T::champs()) {
-            c.noms.push_back(champ.nom);
+        for (const auto& champ : T::champs())
             c.origines.push_back(&(it->second->*champ.membre).origine);
-        }
         return true;
     });
+}
+
+// An identifier with its ASCII letters in upper case, to find an added one that differs from a stock one by case
+// only.
+std::string sansCasse(std::string_view id)
+{
+    std::string out(id);
+    for (char& ch : out)
+        if (ch >= 'a' && ch <= 'z')
+            ch = static_cast<char>(ch - 'a' + 'A');
+    return out;
 }
 
 // Kinds of finding, each listed up to kAnomaliesParSorte times.
@@ -258,12 +271,13 @@ enum class Trouvaille {
     Anim,
     MarqueurColle,
     SansIdentifiant,
-    MarqueurDecale,
-    Inconnu,
+    Gardee,
     Manquantes,
     EnTrop,
     HorsSorte,
     Doublon,
+    Casse,
+    Fichier,
     CtrlZ,
 };
 constexpr std::size_t kTrouvailles = static_cast<std::size_t>(Trouvaille::CtrlZ) + 1;
@@ -286,6 +300,56 @@ public:
     Verificateur(const Modele* stock, const std::function<void(const Anomalie&)>& rapporter)
         : stock_(stock), rapporter_(rapporter)
     {}
+
+    // Before the first line: which lines add a vehicle and which are kept, as an open decides. Only lines that
+    // could make a record (enough values, no stock record of their kind) change what the reader makes of other
+    // lines, and only of lines of the same identifier: those lines alone are opened, in a model of their own, so
+    // that check takes little memory whatever the file holds. Any other line is a stock vehicle's, or kept for a
+    // reason that depends on the stock data alone.
+    void lire(std::string_view contenu)
+    {
+        if (!stock_)
+            return;
+        pourChaqueLigne(contenu, [this](const Ligne& l) {
+            if (const auto e = enTete(l.texte); e && e->valeurs >= infoGenre(e->genre).valeurs && !e->stock)
+                candidats_.emplace(e->id);
+        });
+        std::string extrait;
+        std::vector<std::size_t> numeros;
+        RapportLecture& r = lecture_;
+        pourChaqueLigne(contenu, [&](const Ligne& l) {
+            const auto e = enTete(l.texte);
+            if (!e)
+                return;
+            if (candidats_.count(e->id)) {
+                extrait.append(l.texte).push_back('\n');
+                numeros.push_back(l.numero);
+            } else if (e->stock) {
+                compter(r, e->genre, e->valeurs);
+            }
+        });
+        if (!extrait.empty()) {
+            Modele lu;
+            lu.chargerStock();
+            RapportLecture s = lu.ouvrir(extrait);
+            for (LigneGardee& l : s.gardees) {
+                l.numero = numeros[l.numero - 1];
+                gardees_.emplace(l.numero, std::move(l));
+            }
+            r.lignesVehicule += s.lignesVehicule;
+            r.lignesVoiture += s.lignesVoiture;
+            r.voituresAuPlus32 += s.voituresAuPlus32;
+            r.plusLongueVoiture = std::max(r.plusLongueVoiture, s.plusLongueVoiture);
+        }
+        // Before any open every vehicle's car record is in mapCaisse.
+        if (!candidats_.empty())
+            for (const auto& [id, c] : stock_->mapCaisse)
+                stockSansCasse_.emplace(sansCasse(id), id);
+        if (r.lignesVehicule == 0)
+            signaler(Trouvaille::Fichier, phrase(Texte::aucuneLigneVehicule));
+        else if (r.autreJeu())
+            signaler(Trouvaille::Fichier, phrase(Texte::autreJeu));
+    }
 
     void ligne(const Ligne& l)
     {
@@ -368,13 +432,17 @@ private:
         if (e.marqueur.size() > 1)
             signaler(Trouvaille::MarqueurColle, "marqueur collé au jeton suivant " + citer(e.marqueur) +
                                                     " : le jeton d'après est pris pour l'identifiant");
+        const auto gardee = gardees_.find(numero_);
         if (e.sansIdentifiant) {
-            signaler(
-                Trouvaille::SansIdentifiant,
-                g == Genre::Voiture
-                    ? std::string(
-                          "ligne faite seulement de blancs : lue comme une ligne de voiture sans identifiant, ignorée")
-                    : std::string(infoGenre(g).uneLigne) + " sans identifiant : ignorée");
+            signaler(Trouvaille::SansIdentifiant,
+                     g == Genre::Voiture
+                         ? std::string("ligne faite seulement de blancs : lue comme une ligne de voiture sans "
+                                       "identifiant, ignorée")
+                         : enFrancais(phraseGardee({numero_, g, {}, LigneGardee::Pourquoi::sansIdentifiant, {}, 0})));
+            return;
+        }
+        if (gardee != gardees_.end()) {
+            signaler(Trouvaille::Gardee, phraseGardee(gardee->second));
             return;
         }
         const std::string id(e.id);
@@ -383,23 +451,21 @@ private:
         for (std::string_view t; jetons.lire(t);)
             valeurs.push_back(t);
 
+        // A line the reader neither kept nor gave a stock record adds a vehicle (or a line to one): it has no stock
+        // text, so its values are checked against their kind alone.
         Colonnes c;
-        const bool connu = chercher(*stock_, g, id, c);
-        if (!connu && g == Genre::Voiture && !id.empty() &&
-            std::string_view("!$%^;").find(id[0]) != std::string_view::npos) {
-            signaler(Trouvaille::MarqueurDecale, "marqueur " + citer(id.substr(0, 1)) +
-                                                     " précédé de blancs : la ligne est lue comme une ligne de "
-                                                     "voiture, ignorée, perdue à l'enregistrement");
+        const bool ajoute = !chercher(*stock_, g, id, c);
+        if (ajoute && !candidats_.count(id)) {
+            signaler(Trouvaille::Gardee, phraseGardee(gardeeSeule(g, e, texte, valeurs.size())));
             return;
         }
-        if (!connu) {
-            signaler(Trouvaille::Inconnu, std::string(infoGenre(g).aucun) + " " + citer(id) +
-                                              " dans les données d'origine : ligne ignorée, perdue à l'enregistrement");
-            return;
-        }
-
         const std::size_t n = c.noms.size();
-        if (valeurs.size() < n) {
+        const auto cle = std::make_pair(static_cast<int>(g), id);
+        if (ajoute && casses_.insert(id).second)
+            if (const auto s = stockSansCasse_.find(sansCasse(id)); s != stockSansCasse_.end() && s->second != id)
+                signaler(Trouvaille::Casse, phrase(Texte::casseSeule, {citation(id), citation(s->second)}));
+        // The first line of an added record made it from its values; a short one is only a later line.
+        if (valeurs.size() < n && (!ajoute || vues_.count(cle))) {
             const std::size_t k = valeurs.size();
             std::string raison =
                 std::to_string(k) + " valeurs sur les " + std::to_string(n) + " d'" + infoGenre(g).uneLigne + " : ";
@@ -414,20 +480,82 @@ private:
         }
         for (std::size_t i = 0; i < n && i < valeurs.size(); ++i) {
             // The stock's own texts are fine by definition ("0.1s", "400220000").
-            if (const char* pourquoi = vireclat::horsSorte(g, i, valeurs[i], *c.origines[i]))
+            const std::string_view origine = ajoute ? std::string_view() : std::string_view(*c.origines[i]);
+            if (const char* pourquoi = vireclat::horsSorte(g, i, valeurs[i], origine))
                 signaler(Trouvaille::HorsSorte, std::string(c.noms[i]) + " " + citer(valeurs[i]) + " " + pourquoi);
         }
 
         // A later line of the same vehicle and kind overwrites the earlier one's values.
         std::vector<std::string> lues(valeurs.begin(),
                                       valeurs.begin() + static_cast<std::ptrdiff_t>(std::min(n, valeurs.size())));
-        auto [it, nouveau] = vues_.try_emplace({static_cast<int>(g), id}, numero_, lues);
+        auto [it, nouveau] = vues_.try_emplace(cle, numero_, lues);
         if (!nouveau) {
             if (it->second.second != lues)
                 signaler(Trouvaille::Doublon, citer(id) + " déjà donné ligne " + std::to_string(it->second.first) +
                                                   " avec d'autres valeurs : cette ligne-ci l'emporte");
             it->second = {numero_, std::move(lues)};
         }
+    }
+
+    // A data line's kind, identifier and number of values, and whether the stock data has its record.
+    struct Entete {
+        Genre genre;
+        std::string_view id;
+        std::size_t valeurs;
+        bool stock;
+    };
+    std::optional<Entete> enTete(std::string_view texte) const
+    {
+        const Classement c = classer(texte);
+        if (c.sorte != SorteLigne::Donnees)
+            return std::nullopt;
+        Jetons jetons(texte);
+        const EnTete e = lireEnTete(c.genre, jetons);
+        if (e.sansIdentifiant)
+            return std::nullopt;
+        std::size_t valeurs = 0;
+        for (std::string_view t; jetons.lire(t);)
+            ++valeurs;
+        return Entete{c.genre, e.id, valeurs, aUnRecord(c.genre, e.id)};
+    }
+
+    bool aUnRecord(Genre g, std::string_view id) const
+    {
+        return Modele::selonGenre(g, [&](auto table) { return (stock_->*decltype(table)::map).count(id) > 0; });
+    }
+
+    // A stock vehicle's line, counted as the reader counts the lines that set a record.
+    static void compter(RapportLecture& r, Genre g, std::size_t valeurs)
+    {
+        ++r.lignesVehicule;
+        if (g != Genre::Voiture)
+            return;
+        const std::size_t lues = std::min(valeurs, infoGenre(g).valeurs);
+        ++r.lignesVoiture;
+        if (lues <= 32)
+            ++r.voituresAuPlus32;
+        r.plusLongueVoiture = std::max(r.plusLongueVoiture, lues);
+    }
+
+    // A line that no line of the file can add a vehicle for, and that is no stock vehicle's: kept, for the reason
+    // the reader gives when neither the file nor the stock data has its vehicle's record of that kind.
+    LigneGardee gardeeSeule(Genre g, const EnTete& e, std::string_view texte, std::size_t valeurs) const
+    {
+        using P = LigneGardee::Pourquoi;
+        const std::string id(e.id);
+        LigneGardee l;
+        l.numero = numero_;
+        l.genre = g;
+        l.id = id;
+        l.valeurs = valeurs;
+        l.texte = texte;
+        if (g != Genre::Voiture && e.marqueur.size() > 1)
+            l.pourquoi = P::marqueurColle;
+        else if (!id.empty() && std::string_view(";^!$%").find(id[0]) != std::string_view::npos)
+            l.pourquoi = P::marqueur;
+        else if (g != Genre::Voiture)
+            l.pourquoi = stock_->mapCaisse.count(id) ? P::genreAbsent : P::sansVoiture;
+        return l;
     }
 
     struct Compte {
@@ -440,12 +568,18 @@ private:
     std::array<Compte, kTrouvailles> comptes_{};
     std::vector<std::string_view> jetons_; // reused from line to line
     std::map<std::pair<int, std::string>, std::pair<std::size_t, std::vector<std::string>>> vues_;
+    std::set<std::string, std::less<>> candidats_; // identifiers of the lines that could add a vehicle
+    RapportLecture lecture_; // the file's counts of vehicle lines
+    std::map<std::size_t, LigneGardee> gardees_; // the lines of those identifiers the reader keeps, by number
+    std::map<std::string, std::string> stockSansCasse_; // stock identifiers by their upper-case form
+    std::set<std::string> casses_; // added identifiers already compared with the stock ones
 };
 
 void parcourir(std::string_view contenu, const Modele* stock, const std::optional<ArretCtrlZ>& arret,
                const std::function<void(const Anomalie&)>& rapporter)
 {
     Verificateur v(stock, rapporter);
+    v.lire(contenu);
     pourChaqueLigne(contenu, [&v](const Ligne& l) { v.ligne(l); });
     if (arret)
         v.arret(*arret);

@@ -21,6 +21,9 @@ namespace vireclat {
 struct RapportLecture;
 struct Anomalie;
 std::vector<Anomalie> avertissementsDeLecture(const RapportLecture& lecture, const std::vector<Anomalie>& pertes);
+// What the open tells of one kept line: its kind, its identifier and why it was kept.
+struct LigneGardee;
+Phrase phraseGardee(const LigneGardee& ligne);
 
 // One value whose current text differs from its stock text.
 struct Ecart {
@@ -50,9 +53,12 @@ inline constexpr std::size_t kAnomaliesParSorte = 100;
 
 // Lints handling text, text mode already applied (as lireTexte gives it), line by line as the reader
 // splits it. `stock` is a model that has loaded the stock data and opened nothing yet: it says which vehicles
-// exist and what each value's stock text is. `arret` is where text-mode reading stopped at a Ctrl-Z (as
-// lireTexte tells it), reported after the text's lines. Findings reach `rapporter` as they are found, in line
-// order; the counts of findings left out come last.
+// exist and what each value's stock text is. Which lines add a vehicle and which are kept is what an open of the
+// text in a model decides: a line that adds a vehicle is no finding (its values are checked against their kind
+// alone), a kept line is one, in the open's words. `arret` is where text-mode reading stopped at a Ctrl-Z (as
+// lireTexte tells it), reported after the text's lines. Findings reach `rapporter` as they are found: those about
+// the whole file first (line 0: no vehicle line at all, another game's layout), then in line order; the counts of
+// findings left out come last.
 void verifier(std::string_view contenu, const Modele& stock, const std::function<void(const Anomalie&)>& rapporter,
               const std::optional<ArretCtrlZ>& arret = std::nullopt);
 // The same findings, collected.

@@ -1,4 +1,5 @@
-// Any bytes through the linter: every line the reader skips is reported at its number, in line order.
+// Any bytes through the linter: every line the reader keeps is reported at its number, in line order, after what
+// concerns the whole file.
 #include "Exiger.h"
 #include "Structure.h"
 #include "data/Modele.h"
@@ -27,8 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::set<std::size_t> lignes;
     std::size_t precedente = 0;
     bool resumes = false;
+    bool fichier = true; // findings about the whole file (line 0) come first
     for (const auto& a : trouvees) {
-        EXIGER(a.ligne >= 1);
+        fichier = fichier && a.ligne == 0 && !a.resume;
+        EXIGER(a.ligne >= 1 || fichier);
+        if (fichier)
+            continue;
         if (a.resume) {
             resumes = true;
             continue;
@@ -42,10 +47,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The reader's own view, in a model that lives for the whole run (see RemiseAuStock).
     static vireclat::Modele& m = modeleStock();
     const RemiseAuStock remise{m, texte};
+    // check tells each kept line in the open's own words.
     for (const auto& l : m.ouvrir(std::string_view(texte)).gardees) {
         const bool compte = std::any_of(trouvees.begin(), trouvees.end(),
                                         [&](const vireclat::Anomalie& a) { return a.resume && a.ligne >= l.numero; });
-        EXIGER(lignes.count(l.numero) || compte);
+        const std::string raison = vireclat::enFrancais(vireclat::phraseGardee(l));
+        const bool dite = std::any_of(trouvees.begin(), trouvees.end(), [&](const vireclat::Anomalie& a) {
+            return !a.resume && a.ligne == l.numero && a.raison == raison;
+        });
+        EXIGER(dite || compte);
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 // stock, normalize and diff as a whole process, on fixtures made from the stock text.
 
+#include "Ajouts.h"
 #include "Fixtures.h"
 #include "Processus.h"
 #include "Support.h"
@@ -64,7 +65,9 @@ TEST(CliNormalize, InPlaceReplacesTheInput)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(d.chemin()), {}), 1);
 }
 
-TEST(CliNormalize, UnknownVehicleLinesAreWarnedAboutAndDropped)
+// Lines that neither set a stock vehicle nor hold enough values to add one are kept as they are: told with their
+// numbers, and written back after the vehicle lines.
+TEST(CliNormalize, UnknownVehicleLinesAreWarnedAboutAndKept)
 {
     DossierTemp d;
     const std::string stock = testsupport::texteStock();
@@ -72,10 +75,15 @@ TEST(CliNormalize, UnknownVehicleLinesAreWarnedAboutAndDropped)
     const auto r = lancer({"normalize", d / "in.cfg", "-o", d / "out.cfg"});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(clitest::lignes(r.erreurs), 2);
-    EXPECT_NE(r.erreurs.find(":1:"), std::string::npos);
-    EXPECT_NE(r.erreurs.find("NOSUCHCAR"), std::string::npos);
-    EXPECT_NE(r.erreurs.find(":2:"), std::string::npos);
-    EXPECT_EQ(lireOctets(d / "out.cfg"), testsupport::sauvegardeAttendue(stock));
+    EXPECT_NE(r.erreurs.find(":1: avertissement : ligne de voiture « NOSUCHCAR » : aucun véhicule"), std::string::npos)
+        << r.erreurs;
+    EXPECT_NE(r.erreurs.find(":2: avertissement : ligne de moto (« ! ») « ADMIRAL » : ce véhicule n'a pas de ligne de "
+                             "moto"),
+              std::string::npos)
+        << r.erreurs;
+    EXPECT_EQ(r.erreurs.find("perdue"), std::string::npos) << r.erreurs;
+    EXPECT_EQ(lireOctets(d / "out.cfg"),
+              clitest::avecLignesGardees(testsupport::sauvegardeAttendue(stock), {"NOSUCHCAR 1 2 3", "! ADMIRAL 1 2"}));
 }
 
 TEST(CliNormalize, ALineTooLongToReadBackIsRefusedAndNothingIsWritten)
@@ -187,7 +195,7 @@ TEST(CliHelp, UsageErrorsFailInFrench)
         std::vector<std::string> arguments;
         const char* raison;
     } cas[] = {
-        {{}, "il manque la commande"},
+        {{}, "il manque la commande (stock, normalize, diff, check, get, set, add, remove, merge ou locate)"},
         {{"frob"}, "commande inconnue : frob"},
         {{"--bogus"}, "option inconnue : --bogus"},
         {{"normalize", "in.cfg"}, "il manque --output pour normalize"},
@@ -195,6 +203,9 @@ TEST(CliHelp, UsageErrorsFailInFrench)
         {{"diff"}, "il manque IN pour diff"},
         {{"check", "a", "b"}, "argument inattendu pour check : b"},
         {{"stock", "--bogus"}, "argument inattendu pour stock : --bogus"},
+        {{"add", "in.cfg", "NEW", "-o", "out.cfg"}, "il manque --from pour add"},
+        {{"remove", "in.cfg", "NEW"}, "il manque --output pour remove"},
+        {{"remove", "in.cfg", "NEW", "--kind", "plane", "-o", "out.cfg"}, "ligne de commande invalide pour remove"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));

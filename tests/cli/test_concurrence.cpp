@@ -1,6 +1,7 @@
 // The tool's read-modify-write against a second run of itself and against other programs: no change is lost
 // without a word.
 
+#include "Ajouts.h"
 #include "Fixtures.h"
 #include "Processus.h"
 #include "Support.h"
@@ -10,7 +11,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 #ifndef _WIN32
 #include <atomic>
 #include <cerrno>
@@ -100,6 +103,61 @@ TEST(CliConcurrency, TwoSetsOnOneFileAtOnceKeepBothChanges)
         perdus += lireOctets(h) != attendu;
     }
     EXPECT_EQ(perdus, 0) << perdus << " of " << tours << " rounds lost a change";
+}
+
+// add and remove rewrite the file under the same lock as set: two at once keep both changes.
+TEST(CliConcurrency, AddsAndRemovesAtOnceKeepBothChanges)
+{
+    const std::string nouvelle = clitest::copie("", "ADMIRAL", "NEWCAR");
+    const std::string autre = clitest::copie("", "ALPHA", "NEWALPHA");
+    const std::string depart = testsupport::texteStock() + "\n" + nouvelle + "\n";
+    DossierTemp d;
+    const std::string h = d / "handling.cfg";
+    // The oracle: normalize of a file holding the expected vehicles.
+    auto attendu = [&](const std::vector<std::string>& lignes) {
+        std::string texte = testsupport::texteStock() + "\n";
+        for (const std::string& l : lignes)
+            texte += l + "\n";
+        ecrireOctets(d / "attendu.cfg", texte);
+        return lancer({"normalize", d / "attendu.cfg", "-o", "-"}).sortie;
+    };
+    const struct {
+        const char* nom;
+        std::vector<std::string> commandes[2];
+        std::string attendu;
+    } cas[] = {
+        {"two adds",
+         {{"add", h, "NEWALPHA", "--from", "ALPHA", "-o", h}, {"add", h, "NEWCAR2", "--from", "ADMIRAL", "-o", h}},
+         attendu({nouvelle, autre, clitest::copie("", "ADMIRAL", "NEWCAR2")})},
+        {"an add and a remove",
+         {{"add", h, "NEWALPHA", "--from", "ALPHA", "-o", h}, {"remove", h, "NEWCAR", "-o", h}},
+         attendu({autre})},
+        {"a set and an add",
+         {{"set", h, "NEWCAR", "fMass=1700.5", "-o", h}, {"add", h, "NEWALPHA", "--from", "ALPHA", "-o", h}},
+         attendu({testsupport::changer(nouvelle, "", "NEWCAR", 0, "1700.5"), autre})},
+    };
+    constexpr int kTours = 15;
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        int perdus = 0;
+        for (int tour = 0; tour < kTours; ++tour) {
+            ecrireOctets(h, depart);
+            clitest::Resultat r[2];
+            Depart ensemble(2);
+            std::thread fils[2];
+            for (int i = 0; i < 2; ++i)
+                fils[i] = std::thread([&, i] {
+                    ensemble.arriverEtAttendre();
+                    r[i] = lancer(c.commandes[i]);
+                });
+            for (auto& f : fils)
+                f.join();
+            for (const auto& ri : r)
+                EXPECT_EQ(ri.code, 0) << "round " << tour << ": " << ri.erreurs;
+            perdus += lireOctets(h) != c.attendu;
+        }
+        EXPECT_EQ(perdus, 0) << perdus << " of " << kTours << " rounds lost a change";
+    }
 }
 
 } // namespace

@@ -156,7 +156,8 @@ TEST(CliErrors, GarbageAndEmptyInputNeverCrash)
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
         ecrireOctets(d / "in.cfg", c.texte);
-        const auto n = lancer({"normalize", d / "in.cfg", "-o", d / "out.cfg"});
+        // Forced: most of these hold no vehicle line, which the commands that write refuse otherwise.
+        const auto n = lancer({"normalize", "--force", d / "in.cfg", "-o", d / "out.cfg"});
         ASSERT_EQ(n.code, 0) << n.erreurs;
         const auto encore = lancer({"normalize", d / "out.cfg", "-o", d / "encore.cfg"});
         ASSERT_EQ(encore.code, 0) << encore.erreurs;
@@ -167,9 +168,9 @@ TEST(CliErrors, GarbageAndEmptyInputNeverCrash)
         EXPECT_TRUE(verifie.code == 0 || verifie.code == 1) << verifie.code;
         EXPECT_EQ(verifie.erreurs, ""); // a sanitizer report would land here
     }
-    // An empty file changes nothing: the save is the stock's data lines and a lone ";".
+    // An empty file, forced, changes nothing: the save is the stock's data lines and a lone ";".
     ecrireOctets(d / "in.cfg", "");
-    ASSERT_EQ(lancer({"normalize", d / "in.cfg", "-o", d / "out.cfg"}).code, 0);
+    ASSERT_EQ(lancer({"normalize", "--force", d / "in.cfg", "-o", d / "out.cfg"}).code, 0);
     std::string donnees = stock.substr(0, stock.find("\n^") + 1);
     EXPECT_EQ(lireOctets(d / "out.cfg"), testsupport::sauvegardeAttendue(donnees));
 }

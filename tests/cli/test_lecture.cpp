@@ -144,8 +144,9 @@ TEST(CliReading, ACtrlZBeforeTheEndIsToldWithItsLineAndTheLinesAfterIt)
                              ": avertissement : " + ctrlZ("la fin du fichier est ignorée") + "\n");
 }
 
-// A line's end dropped at a NUL or past 11,999 characters is lost on save like a skipped line: every command that
-// opens the file warns about each, in line order among the skipped lines, in check's words.
+// A line's end dropped at a NUL or past 11,999 characters is lost on save: every command that opens the file warns
+// about each, in check's words, in line order among what the open tells of the lines (here the lines left short by
+// the cut, and a line kept as it is).
 TEST(CliReading, LinesTheReaderCutsAreWarnedAboutInCheckWords)
 {
     DossierTemp d;
@@ -157,14 +158,23 @@ TEST(CliReading, LinesTheReaderCutsAreWarnedAboutInCheckWords)
         {3, "ligne de plus de 11 999 caractères : la suite est ignorée"},
         {4, ctrlZ("la fin de la ligne et les 1 ligne(s) suivante(s) sont ignorées")},
     };
+    auto courte = [](const char* id) {
+        return "ligne de voiture « "s + id +
+               " » : 1 valeur(s) au lieu de 35 ; les champs fTurnMass à AnimGroup ne sont pas dans le fichier et "
+               "gardent leur texte (celui d'origine si rien ne l'a changé)";
+    };
     const auto r = lancer({"normalize", in, "-o", d / "out.cfg"});
     EXPECT_EQ(r.code, 0);
     const std::string avertissement = "vireclat-cli: " + in + ":";
     EXPECT_EQ(r.erreurs, avertissement + "1: avertissement : " + pertes[0].second + "\n" + avertissement +
-                             "2: avertissement : ligne de voiture ignorée, son véhicule n'existe pas (perdue à "
-                             "l'enregistrement) : « NOSUCHCAR 1.0 »\n" +
+                             "1: avertissement : " + courte("ADMIRAL") + "\n" + avertissement +
+                             "2: avertissement : ligne de voiture « NOSUCHCAR » : aucun véhicule de cet identifiant, "
+                             "et 1 valeur(s) au lieu de 35 pour en ajouter un ; gardée telle quelle, enregistrée "
+                             "après les lignes de véhicules\n" +
                              avertissement + "3: avertissement : " + pertes[1].second + "\n" + avertissement +
-                             "4: avertissement : " + pertes[2].second + "\n");
+                             "3: avertissement : " + courte("ALPHA") + "\n" + avertissement +
+                             "4: avertissement : " + pertes[2].second + "\n" + avertissement +
+                             "4: avertissement : " + courte("BANSHEE") + "\n");
 
     const auto verifie = lancer({"check", in});
     EXPECT_EQ(verifie.code, 1);

@@ -1,5 +1,6 @@
 // get, set, two-file diff and merge as a whole process, on mods built from the stock text.
 
+#include "Ajouts.h"
 #include "Fixtures.h"
 #include "Processus.h"
 #include "Support.h"
@@ -310,7 +311,7 @@ TEST(CliMerge, TheSameFieldChangedTwiceIsAConflict)
     }
 }
 
-TEST(CliMerge, AnimationBlockAndSkippedLines)
+TEST(CliMerge, AnimationBlockAndKeptLines)
 {
     DossierTemp d;
     const std::string stock = testsupport::texteStock();
@@ -325,14 +326,15 @@ TEST(CliMerge, AnimationBlockAndSkippedLines)
     const auto r = lancer({"merge", a, b, "-o", d / "out.cfg"});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.sortie.rfind("^\tanim\t^\t", 0), 0u) << r.sortie;
-    // Skipped lines of both inputs, told as normalize tells them.
+    // Kept lines of both inputs, told as normalize tells them, and both written.
     EXPECT_NE(r.erreurs.find(a + ":1: avertissement"), std::string::npos) << r.erreurs;
     EXPECT_NE(r.erreurs.find("NOSUCHCAR"), std::string::npos);
     EXPECT_NE(r.erreurs.find(b + ":2: avertissement"), std::string::npos);
 
     const auto pb = lancer({"merge", a, b, "-o", d / "out.cfg", "--prefer", "b"});
     ASSERT_EQ(pb.code, 0) << pb.erreurs;
-    EXPECT_EQ(lireOctets(d / "out.cfg"), testsupport::sauvegardeAttendue(avecAnim));
+    EXPECT_EQ(lireOctets(d / "out.cfg"), clitest::avecLignesGardees(testsupport::sauvegardeAttendue(avecAnim),
+                                                                    {"NOSUCHCAR 1 2 3", "! ADMIRAL 1 2"}));
 }
 
 TEST(CliMerge, UsageAndFileErrorsFail)
@@ -380,7 +382,7 @@ TEST(CliTools, HelpNamesTheCommands)
 {
     const auto aide = lancer({"--help"});
     EXPECT_EQ(aide.code, 0);
-    for (const char* commande : {"get", "set", "merge"}) {
+    for (const char* commande : {"get", "set", "add", "remove", "merge"}) {
         EXPECT_NE(aide.sortie.find(commande), std::string::npos) << commande;
         const auto r = lancer({commande, "--help"});
         EXPECT_EQ(r.code, 0) << commande;

@@ -9,6 +9,8 @@
 
 #include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 using namespace vireclat;
 
@@ -209,6 +211,87 @@ TEST(Merging, AnimationLinesMergeAsOneBlock)
             EXPECT_EQ(a->lignesAnim, *c.b);
         }
     }
+}
+
+// The stock text with `lignes` first: vehicles (or lines of them) the file adds, and lines no vehicle can take.
+std::unique_ptr<Modele> modAvec(const std::vector<std::string>& lignes)
+{
+    auto m = std::make_unique<Modele>();
+    m->chargerStock();
+    std::string texte;
+    for (const std::string& l : lignes)
+        texte += l + "\n";
+    m->ouvrir(std::string_view(texte + testsupport::texteStock()));
+    return m;
+}
+
+// The stock line of `marqueur` and `id` under another identifier.
+std::string ligneCopiee(const std::string& marqueur, const std::string& id, const std::string& nouveau)
+{
+    Modele m;
+    m.chargerStock();
+    m.ouvrir(std::string_view(testsupport::texteStock()));
+    const Genre g = marqueur.empty() ? Genre::Voiture : genreDuPremierCaractere(marqueur[0]);
+    const std::string l = *ligneDuVehicule(m, g, id);
+    return (marqueur.empty() ? nouveau : marqueur + " " + nouveau) + l.substr(l.find(id) + id.size());
+}
+
+// Lines are matched by kind and identifier, so models that add different vehicles compare and merge.
+TEST(Merging, VehiclesTheFilesAdd)
+{
+    const std::string newcar = ligneCopiee("", "ADMIRAL", "NEWCAR");
+    const std::string autreNewcar = "NEWCAR 1700.0" + newcar.substr(newcar.find(' ', 7));
+    const std::string moto = ligneCopiee("", "NRG500", "NEWBIKE");
+    const std::string motoBis = ligneCopiee("!", "NRG500", "NEWBIKE");
+
+    const auto a = modAvec({newcar, "NOSUCHCAR 1 2"});
+    const auto b = modAvec({moto, motoBis, "NOSUCHCAR 1 2", "NEWCAR 5.0"});
+    const auto e = ecartsEntre(*a, *b);
+    ASSERT_EQ(e.size(), 3u);
+    EXPECT_EQ(e[0].vehicule, "NEWCAR");
+    EXPECT_EQ(e[0].champ, kLigneEntiere);
+    EXPECT_EQ(e[0].origine, newcar);
+    EXPECT_EQ(e[0].valeur, "");
+    EXPECT_EQ(e[1].vehicule, "NEWBIKE");
+    EXPECT_EQ(e[1].genre, Genre::Voiture);
+    EXPECT_EQ(e[1].valeur, moto);
+    EXPECT_EQ(e[2].genre, Genre::Moto);
+    EXPECT_EQ(e[2].valeur, motoBis);
+
+    // B's short NEWCAR line would become the line of the NEWCAR that A adds: left out, and said.
+    const auto r = fusionner(*a, *b, Preference::aucune);
+    ASSERT_TRUE(r.applique);
+    EXPECT_TRUE(r.conflits.empty());
+    EXPECT_EQ(r.lignesPrises, 2u);
+    ASSERT_EQ(r.gardeesEcartees.size(), 1u);
+    EXPECT_TRUE(r.gardeesEcartees[0].deB);
+    EXPECT_EQ(r.gardeesEcartees[0].ligne.texte, "NEWCAR 5.0");
+    ASSERT_EQ(a->lignesGardees.size(), 1u);
+    EXPECT_EQ(a->lignesGardees[0].texte, "NOSUCHCAR 1 2");
+    EXPECT_EQ(*ligneDuVehicule(*a, Genre::Moto, "NEWBIKE"), motoBis);
+    EXPECT_EQ(a->mapCaisse.count("NEWBIKE"), 0u); // a bike's car line is written with the bikes
+    EXPECT_TRUE(ecartsEntre(*a, *modAvec({newcar, moto, motoBis, "NOSUCHCAR 1 2"})).empty());
+
+    // Both add NEWCAR, with another mass: a conflict with no stock text, settled by the preference.
+    const auto c = modAvec({newcar});
+    const auto d = modAvec({autreNewcar});
+    const auto conflit = fusionner(*c, *d, Preference::aucune);
+    EXPECT_FALSE(conflit.applique);
+    ASSERT_EQ(conflit.conflits.size(), 1u);
+    EXPECT_EQ(conflit.conflits[0].champ, "fMass");
+    EXPECT_EQ(conflit.conflits[0].origine, "");
+    EXPECT_EQ(conflit.conflits[0].b, "1700.0");
+    EXPECT_TRUE(fusionner(*c, *d, Preference::b).applique);
+    EXPECT_TRUE(ecartsEntre(*c, *d).empty());
+
+    // A's kept lines stay as A has them, twice if twice; B's come after, unless A keeps the same text.
+    const auto e2 = modAvec({"X 1", "X 1", "Y 2"});
+    const auto f2 = modAvec({"Y 2", "Z 3"});
+    ASSERT_TRUE(fusionner(*e2, *f2, Preference::aucune).applique);
+    std::vector<std::string> textes;
+    for (const LigneGardee& l : e2->lignesGardees)
+        textes.push_back(l.texte);
+    EXPECT_EQ(textes, (std::vector<std::string>{"X 1", "X 1", "Y 2", "Z 3"}));
 }
 
 } // namespace

@@ -43,16 +43,6 @@ void* operator new(std::size_t n)
     return bloc + kEntete;
 }
 
-// The nothrow form (std::stable_sort's buffer) must come through here too: its blocks are freed by the delete below.
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept
-{
-    try {
-        return operator new(n);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-
 void operator delete(void* ptr) noexcept
 {
     if (!ptr)
@@ -63,6 +53,22 @@ void operator delete(void* ptr) noexcept
 }
 
 void operator delete(void* ptr, std::size_t) noexcept
+{
+    operator delete(ptr);
+}
+
+// std::stable_sort's buffer comes from the nothrow form. The standard library's calls the form above, but under
+// AddressSanitizer the sanitizer's own would hand out a block without this header to the delete above.
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept
+{
+    try {
+        return operator new(n);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void operator delete(void* ptr, const std::nothrow_t&) noexcept
 {
     operator delete(ptr);
 }
@@ -120,6 +126,7 @@ TEST(Memory, CheckListsAFewOfEachKindAndCountsTheRest)
     std::size_t listees = 0;
     std::vector<Anomalie> resumes;
     std::size_t precedente = 0;
+    Anomalie premiere;
     verifier(texte, stock, [&](const Anomalie& a) {
         if (a.resume) {
             resumes.push_back(a);
@@ -128,11 +135,15 @@ TEST(Memory, CheckListsAFewOfEachKindAndCountsTheRest)
         EXPECT_TRUE(resumes.empty()) << "a count came before a listed finding";
         EXPECT_GE(a.ligne, precedente);
         precedente = a.ligne;
-        ++listees;
+        if (listees++ == 0)
+            premiere = a;
     });
     EXPECT_LT(mesure.octets(), 256u * 1024) << "bytes allocated while linting " << texte.size();
 
-    EXPECT_EQ(listees, 2 * kAnomaliesParSorte);
+    // Both kinds, and first that no line is a vehicle's.
+    EXPECT_EQ(listees, 2 * kAnomaliesParSorte + 1);
+    EXPECT_EQ(premiere.ligne, 0u);
+    EXPECT_EQ(premiere.phrase.texte, Texte::aucuneLigneVehicule);
     ASSERT_EQ(resumes.size(), 2u);
     for (const Anomalie& r : resumes) {
         EXPECT_NE(r.raison.find("… et " + std::to_string(paires - kAnomaliesParSorte) + " autre(s)"), std::string::npos)

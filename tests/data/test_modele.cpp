@@ -213,6 +213,12 @@ TEST_F(StockModel, KeptLinesAreReportedWithNumberKindAndText)
     EXPECT_EQ(ignorees[0].texte, "$ NOSUCH 1 2");
     EXPECT_EQ(ignorees[1].numero, 4u);
     EXPECT_EQ(ignorees[1].genre, Genre::Moto);
+    // A marker alone names no vehicle, and is told as such.
+    EXPECT_EQ(ignorees[1].pourquoi, LigneGardee::Pourquoi::sansIdentifiant);
+    EXPECT_EQ(ignorees[1].id, "");
+    EXPECT_EQ(enFrancais(phraseGardee(ignorees[1])),
+              "ligne de moto (« ! ») sans identifiant ; gardée telle quelle, enregistrée après les lignes de "
+              "véhicules");
     // No entry without a record is ever created.
     EXPECT_EQ(m.mapAvion.count("NOSUCH"), 0u);
     EXPECT_EQ(m.mapMoto.count("!"), 0u);
