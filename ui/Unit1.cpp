@@ -41,7 +41,7 @@ const QString TForm1::Titre = QStringLiteral("Vireclat V" VIRECLAT_VERSION);
 
 namespace {
 
-// How many skipped lines, and how many lines the reader cut, the open command quotes in its message.
+// How many values that do not fit their column the question before a save quotes.
 constexpr std::size_t kLignesCitees = 10;
 
 using ui::nomAffiche;

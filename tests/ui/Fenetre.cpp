@@ -178,6 +178,45 @@ void Repondeur::verifier()
     reponses_.pop_front();
 }
 
+std::string complet(const std::string& texte)
+{
+    const vireclat::Modele& stock = vireclat::Modele::stockLu();
+    std::string out;
+    for (std::size_t debut = 0; debut < texte.size();) {
+        std::size_t fin = texte.find('\n', debut);
+        fin = fin == std::string::npos ? texte.size() : fin + 1;
+        std::string ligne = texte.substr(debut, fin - debut);
+        debut = fin;
+        std::string finDeLigne;
+        while (!ligne.empty() && (ligne.back() == '\n' || ligne.back() == '\r')) {
+            finDeLigne.insert(0, 1, ligne.back());
+            ligne.pop_back();
+        }
+        std::istringstream s(ligne);
+        std::vector<std::string> jetons;
+        for (std::string j; s >> j;)
+            jetons.push_back(j);
+        if (!jetons.empty()) {
+            const vireclat::Genre genre = vireclat::genreDuPremierCaractere(jetons[0][0]);
+            const std::size_t premier = genre == vireclat::Genre::Voiture ? 1 : 2;
+            if (jetons.size() >= premier)
+                vireclat::Modele::selonGenre(genre, [&](auto table) {
+                    using T = decltype(table);
+                    const auto& champs = T::champs();
+                    const typename T::Record* r = nullptr;
+                    if constexpr (T::genre == vireclat::Genre::Voiture)
+                        r = stock.caisseDuVehicule(jetons[premier - 1]);
+                    else if (const auto it = (stock.*T::map).find(jetons[premier - 1]); it != (stock.*T::map).end())
+                        r = it->second;
+                    for (std::size_t i = jetons.size() - premier; r && i < champs.size(); ++i)
+                        ligne += " " + (r->*champs[i].membre).origine;
+                });
+        }
+        out += ligne + finDeLigne;
+    }
+    return out;
+}
+
 Fenetre::Fenetre()
 {
     // Each window starts as on a first run, whatever an earlier test made it remember.

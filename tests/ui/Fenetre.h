@@ -107,6 +107,11 @@ struct Fenetre {
     vireclat::Modele::CAISSE& caisse(const std::string& id) const;
 };
 
+// `texte` with each line of a stock vehicle that is short of values completed with that vehicle's stock texts, so
+// that the open has nothing to tell of it: the values a test writes stay where they are. Other lines stay as they
+// are.
+std::string complet(const std::string& texte);
+
 // A text typed into an edit box.
 struct Saisie {
     const char* boite;

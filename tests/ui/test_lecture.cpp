@@ -74,7 +74,7 @@ TEST_F(OpenMessages, AUtf16FileIsRefusedAndTheWindowKeepsWhatItShowed)
 
     // After a file, with an edit not saved: the file, the edit and the save's target stay.
     const std::string mod = d / "mod.cfg";
-    ecrireOctets(mod, "ADMIRAL 6.0\r\n^ 0 1\r\n");
+    ecrireOctets(mod, complet("ADMIRAL 6.0\r\n^ 0 1\r\n"));
     ASSERT_TRUE(ouvrir(mod).empty());
     auto* masse = w.controle<TGTAEdit>("EditfMass");
     taper(masse, "7.5");
@@ -107,17 +107,19 @@ TEST_F(OpenMessages, AUtf16FileIsRefusedAndTheWindowKeepsWhatItShowed)
 
 TEST_F(OpenMessages, OneMessageListsTheSkippedLinesAndWhatTheReaderDropped)
 {
-    const QString partie = QStringLiteral("Une partie de « h.cfg » n'est pas lue, comme dans le jeu. Elle ne sera pas "
-                                          "dans le fichier enregistré :\n");
+    const QString lecture = QStringLiteral("Lecture de « h.cfg » :\n");
     const QString ctrlZ = QStringLiteral("caractère Ctrl-Z (0x1A) avant la fin du fichier : le texte s'arrête là, "
                                          "comme dans le jeu ; ");
     const QString nul = QStringLiteral("caractère NUL : la suite de la ligne est ignorée");
+    const QString courte = QStringLiteral(" : 1 valeur(s) au lieu de 35 ; les champs fTurnMass à AnimGroup ne sont "
+                                          "pas dans le fichier et gardent leur texte (celui d'origine si rien ne l'a "
+                                          "changé)");
+    // Every one is listed, however many there are: more than the ten the message once quoted.
     std::string nuls;
-    QString dixNuls;
+    QString douzeNuls;
     for (int i = 1; i <= 12; ++i) {
-        nuls += "ALPHA 2.0\0 3.0\r\n"s;
-        if (i <= 10)
-            dixNuls += QStringLiteral("\nligne %1 : ").arg(i + 1) + nul;
+        nuls += complet("ALPHA 2.0") + "\0 3.0\r\n"s;
+        douzeNuls += QStringLiteral("\nligne %1 : ").arg(i + 1) + nul;
     }
     const struct {
         const char* nom;
@@ -126,19 +128,22 @@ TEST_F(OpenMessages, OneMessageListsTheSkippedLinesAndWhatTheReaderDropped)
         const char* masse; // ADMIRAL's fMass once open
         std::size_t anim;
     } cas[] = {
-        {"clean, a final Ctrl-Z", "ADMIRAL 6.0\r\n^ 0 1\r\n\x1A", {}, "6.0", 1},
-        {"Ctrl-Z before the end", "ADMIRAL 6.0\r\n\x1A\r\n^ 0 1\r\n^ 1 2\r\n",
-         partie + "\nligne 2 : " + ctrlZ + "les 2 ligne(s) suivante(s) sont ignorées", "6.0", 0},
+        {"clean, a final Ctrl-Z", complet("ADMIRAL 6.0\r\n^ 0 1\r\n") + "\x1A", {}, "6.0", 1},
+        {"Ctrl-Z before the end", complet("ADMIRAL 6.0\r\n") + "\x1A\r\n^ 0 1\r\n^ 1 2\r\n",
+         lecture + "\nligne 2 : " + ctrlZ + "les 2 ligne(s) suivante(s) sont ignorées", "6.0", 0},
+        // What the reader drops of a line comes before what became of the line.
         {"NUL, long line, unknown vehicle and Ctrl-Z",
          "ADMIRAL 6.0\0 7.0\r\n"s + "NOSUCHCAR 1.0\r\nALPHA 2.0" + std::string(12000, ' ') +
              "3.0\r\nBANSHEE 5.0\x1A 6.0\r\n^ 0 1\r\n",
-         QStringLiteral("1 ligne(s) de « h.cfg » ne correspondent à aucun véhicule connu. Elles ne seront pas dans "
-                        "le fichier enregistré :\n\nligne 2 (voiture) : NOSUCHCAR 1.0\n\n") +
-             partie + "\nligne 1 : " + nul +
-             QStringLiteral("\nligne 3 : ligne de plus de 11 999 caractères : la suite est ignorée\nligne 4 : ") +
-             ctrlZ + QStringLiteral("la fin de la ligne et les 1 ligne(s) suivante(s) sont ignorées"),
+         lecture + "\nligne 1 : " + nul + "\nligne 1 : ligne de voiture « ADMIRAL »" + courte +
+             "\nligne 2 : ligne de voiture « NOSUCHCAR » : aucun véhicule de cet identifiant, et 1 valeur(s) au lieu "
+             "de 35 pour en ajouter un ; gardée telle quelle, enregistrée après les lignes de véhicules" +
+             "\nligne 3 : ligne de plus de 11 999 caractères : la suite est ignorée\nligne 3 : ligne de voiture "
+             "« ALPHA »" +
+             courte + "\nligne 4 : " + ctrlZ + "la fin de la ligne et les 1 ligne(s) suivante(s) sont ignorées" +
+             "\nligne 4 : ligne de voiture « BANSHEE »" + courte,
          "6.0", 0},
-        {"more NULs than are quoted", "ADMIRAL 6.0\r\n" + nuls, partie + dixNuls + "\n…", "6.0", 0},
+        {"more NULs than the message once quoted", complet("ADMIRAL 6.0\r\n") + nuls, lecture + douzeNuls, "6.0", 0},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -159,7 +164,8 @@ TEST_F(OpenMessages, OneMessageListsTheSkippedLinesAndWhatTheReaderDropped)
 TEST_F(OpenMessages, ACopyLeftByAKilledSaveInPlaceIsNamedFirst)
 {
     const std::string h = d / "h.cfg";
-    ecrireOctets(h, "ADMIRAL 6.0\r\nNOSUCHCAR 1.0\r\n");
+    const std::string contenu = complet("ADMIRAL 6.0\r\n") + "NOSUCHCAR 1.0\r\n";
+    ecrireOctets(h, contenu);
     std::filesystem::create_hard_link(h, d / "lien.cfg");
     const std::string copie = d / ".h.cfg.vireclat-sauvegarde";
     ecrireOctets(copie, "ADMIRAL 5.0\r\n");
@@ -167,9 +173,10 @@ TEST_F(OpenMessages, ACopyLeftByAKilledSaveInPlaceIsNamedFirst)
               std::vector<QString>{
                   QStringLiteral("« h.cfg » : un enregistrement de ce fichier a été interrompu : il est peut-être "
                                  "incomplet, et son ancien contenu est gardé dans « %1 » (à remettre à sa place si "
-                                 "besoin, sinon à supprimer).\n\n1 ligne(s) de « h.cfg » ne correspondent à aucun "
-                                 "véhicule connu. Elles ne seront pas dans le fichier enregistré :\n\nligne 2 "
-                                 "(voiture) : NOSUCHCAR 1.0")
+                                 "besoin, sinon à supprimer).\n\nLecture de « h.cfg » :\n\nligne 2 : ligne de voiture "
+                                 "« NOSUCHCAR » : aucun véhicule de cet identifiant, et 1 valeur(s) au lieu de 35 "
+                                 "pour en ajouter un ; gardée telle quelle, enregistrée après les lignes de "
+                                 "véhicules")
                       .arg(QString::fromStdString(copie))});
     EXPECT_EQ(w.caisse("ADMIRAL").fMass.valeur, "6.0");
     {
@@ -183,11 +190,11 @@ TEST_F(OpenMessages, ACopyLeftByAKilledSaveInPlaceIsNamedFirst)
                                  ": remettez-la à sa place ou supprimez-la d'abord, rien n'est écrit. Le "
                                  "fichier n'a pas été modifié.")
                       .arg(QString::fromStdString(h), QString::fromStdString(copie)));
-        EXPECT_EQ(lireOctets(h), "ADMIRAL 6.0\r\nNOSUCHCAR 1.0\r\n");
+        EXPECT_EQ(lireOctets(h), contenu);
         EXPECT_EQ(lireOctets(copie), "ADMIRAL 5.0\r\n");
     }
     // Once the copy is put back or removed, nothing more is said of it.
     std::filesystem::remove(copie);
-    ecrireOctets(h, "ADMIRAL 6.0\r\n");
+    ecrireOctets(h, complet("ADMIRAL 6.0\r\n"));
     EXPECT_TRUE(ouvrir(h).empty());
 }
