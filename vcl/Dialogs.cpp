@@ -7,8 +7,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 
 #include <algorithm>
 #include <vector>
@@ -26,6 +31,38 @@ AnswerHook& answerHook()
 {
     static AnswerHook hook;
     return hook;
+}
+
+// Beyond this many lines a message box's text scrolls in a box of its own, which keeps the message on the screen.
+constexpr int kLinesShown = 16;
+
+bool IsLong(const QString& text)
+{
+    return text.count(QLatin1Char('\n')) >= kLinesShown || text.size() > 80 * kLinesShown;
+}
+
+// Puts the box's text in a read-only text area with a scroll bar, in the place of its label: selectable with the
+// mouse and the keyboard, copied with Ctrl+C. The box's text stays what it was.
+void ScrollText(QMessageBox& box, const QString& text)
+{
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!label || !grid)
+        return;
+    auto* area = new QPlainTextEdit(&box);
+    area->setObjectName(QStringLiteral("ScrollingText"));
+    area->setReadOnly(true);
+    area->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    area->setPlainText(text);
+    area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const QFontMetrics metrics(area->font());
+    int height = metrics.lineSpacing() * kLinesShown;
+    if (const QScreen* screen = box.screen())
+        height = std::min(height, screen->availableGeometry().height() / 2);
+    area->setMinimumSize(metrics.averageCharWidth() * 90, height);
+    grid->replaceWidget(label, area);
+    label->hide();
 }
 
 QStringList NameFilters(const std::string& filter)
@@ -120,6 +157,10 @@ int MessageDlg(QWidget* parent, TMsgDlgType type, const QString& caption, const 
                                                        : QMessageBox::Question;
     QMessageBox box(icon, caption, text, QMessageBox::NoButton, parent);
     box.setObjectName(name);
+    // What a message says can be selected and copied, to be quoted or looked up.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (IsLong(text))
+        ScrollText(box, text);
     std::vector<QPushButton*> pushed;
     for (qsizetype i = 0; i < buttons.size(); ++i) {
         // Roles only place the buttons; the answer is the index of the one clicked.

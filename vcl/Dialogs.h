@@ -62,7 +62,8 @@ enum TMsgDlgType { mtWarning, mtError, mtConfirmation };
 
 // Shows a modal message box with one button per caption: the one at `defaultButton` (the first unless said) answers
 // Enter, the last answers Escape and the close button. Returns the index of the button chosen. The box bears `name`
-// as its object name.
+// as its object name. Its text can be selected; a long one (many lines) scrolls in a read-only text area named
+// "ScrollingText", so that the box stays within the screen.
 int MessageDlg(QWidget* parent, TMsgDlgType type, const QString& caption, const QString& text,
                const QStringList& buttons, const QString& name = QString(), int defaultButton = 0);
 

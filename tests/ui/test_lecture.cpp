@@ -1,11 +1,16 @@
 // What the reader cannot take, told by the window on open: a UTF-16 file is refused and the window keeps what it
 // showed; what the reader drops of an 8-bit file (a line's end at a NUL or past 11,999 characters, whatever
-// follows a Ctrl-Z) is listed with the skipped lines, in one message and in check's words.
+// follows a Ctrl-Z) is listed with the kept lines and what a save changes unasked, in one message, every one of
+// them, in the words the command line tool prints.
 
 #include "Fenetre.h"
 
 #include "data/Fichier.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -197,4 +202,44 @@ TEST_F(OpenMessages, ACopyLeftByAKilledSaveInPlaceIsNamedFirst)
     std::filesystem::remove(copie);
     ecrireOctets(h, complet("ADMIRAL 6.0\r\n"));
     EXPECT_TRUE(ouvrir(h).empty());
+}
+
+// A modpack's findings, however many: the open's message lists every one, as the command line tool prints them, in a
+// text that scrolls and can be copied.
+TEST_F(OpenMessages, EveryFindingIsListedInAScrollingTextAsTheToolPrintsIt)
+{
+    std::string texte = complet("ADMIRAL 6.0\r\n");
+    for (int i = 0; i < 30; ++i)
+        texte += "NOUVEAU" + std::to_string(i) + " 1.0 2.0\r\n" + "BANSHEE " + std::to_string(i) + ".5\r\n";
+    const std::string h = d / "h.cfg";
+    ecrireOctets(h, texte);
+
+    // The tool's warnings: the same findings, in the same words and order.
+    vireclat::Modele modele;
+    modele.chargerStock();
+    const auto lu = vireclat::ouvrirFichier(modele, h, vireclat::Sources::fichiersOrdinaires);
+    const auto constats = lu.avertissementsDeLecture();
+    ASSERT_EQ(constats.size(), 89u); // 30 kept lines, 30 short lines, 29 of them replacing the one before
+    QString attendu = QStringLiteral("Lecture de « h.cfg » :\n");
+    for (const auto& a : constats)
+        attendu += QStringLiteral("\nligne %1 : ").arg(a.ligne) + QString::fromStdString(a.raison);
+
+    Repondeur r(Repondeur::Reels);
+    QString copie;
+    r.fichier(h).puis([&copie](QWidget* boite) {
+        auto* zone = boite->findChild<QPlainTextEdit*>(QStringLiteral("ScrollingText"));
+        ASSERT_NE(zone, nullptr);
+        EXPECT_GT(zone->verticalScrollBar()->maximum(), 0);
+        zone->setFocus();
+        QTest::keyClick(zone, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(zone, Qt::Key_C, Qt::ControlModifier);
+        copie = QApplication::clipboard()->text();
+        QTest::keyClick(boite, Qt::Key_Return);
+    });
+    w.raccourci(Qt::Key_O);
+    ASSERT_EQ(r.messages.size(), 1u);
+    EXPECT_EQ(r.messages[0], attendu);
+    EXPECT_EQ(copie, attendu);
+    EXPECT_EQ(r.sansReponse, 0);
+    EXPECT_EQ(w.f->Caption(), "Vireclat V1.0b - Ouverture de : h.cfg");
 }

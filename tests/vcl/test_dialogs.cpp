@@ -1,16 +1,24 @@
-// File dialogs, answered as a user would.
+// File dialogs and message boxes, answered as a user would.
 
 #include "vcl/Dialogs.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace vcl;
 
@@ -66,4 +74,70 @@ TEST(TSaveDialog, ConfirmGivesTheChosenPath)
     AnswerDialog("SaveDialog1", "copie.cfg");
     EXPECT_TRUE(save.Execute());
     EXPECT_EQ(save.FileName(), QFile::encodeName(dir.filePath("copie.cfg")).toStdString());
+}
+
+namespace {
+
+// Runs `action` on the message box once it is up.
+void OnMessageBox(std::function<void(QMessageBox&)> action)
+{
+    QTimer::singleShot(0, [action = std::move(action)] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            ADD_FAILURE() << "no message box";
+            return;
+        }
+        action(*box);
+    });
+}
+
+} // namespace
+
+// A message of many lines (an open's findings) scrolls within the screen, and its text is copied as it is; a short
+// one keeps its label, selectable too.
+TEST(MessageDlg, ALongTextScrollsAndIsCopied)
+{
+    QString longText = QStringLiteral("Reading:\n");
+    for (int i = 1; i <= 400; ++i)
+        longText += QStringLiteral("\nline %1: a finding about that line, long enough to need some room").arg(i);
+    struct Case {
+        QString text;
+        bool scrolls;
+    } cases[] = {{longText, true}, {QStringLiteral("One line.\nAnd another."), false}};
+    for (const Case& c : cases) {
+        bool seen = false;
+        const auto check = [&](QMessageBox& box) {
+            EXPECT_EQ(box.text(), c.text);
+            auto* area = box.findChild<QPlainTextEdit*>(QStringLiteral("ScrollingText"));
+            ASSERT_EQ(area != nullptr, c.scrolls);
+            if (c.scrolls) {
+                EXPECT_TRUE(area->isVisible());
+                EXPECT_TRUE(area->isReadOnly());
+                EXPECT_EQ(area->toPlainText(), c.text);
+                EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+                EXPECT_LT(box.frameGeometry().height(), box.screen()->availableGeometry().height());
+                area->setFocus();
+                QTest::keyClick(area, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(area, Qt::Key_C, Qt::ControlModifier);
+                EXPECT_EQ(QApplication::clipboard()->text(), c.text);
+            } else {
+                auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                ASSERT_NE(label, nullptr);
+                EXPECT_TRUE(label->isVisible());
+                EXPECT_TRUE(label->textInteractionFlags() & Qt::TextSelectableByMouse);
+            }
+        };
+        OnMessageBox([&](QMessageBox& box) {
+            seen = true;
+            check(box);
+            // Enter still answers the default button, the text area having the focus or not.
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus && box.isAncestorOf(focus) ? focus : &box, Qt::Key_Return);
+            // Not answered: closed as Cancel would, so that the test fails instead of waiting.
+            if (box.isVisible())
+                QTimer::singleShot(0, &box, [&box] { box.reject(); });
+        });
+        EXPECT_EQ(MessageDlg(nullptr, mtWarning, QStringLiteral("Vireclat"), c.text, {"OK", "Cancel"}), 0);
+        EXPECT_TRUE(seen);
+    }
 }
