@@ -97,11 +97,13 @@ const QString& plageAide(const char* colonne, vireclat::Genre genre)
     return faites.emplace(cle, std::move(texte)).first->second;
 }
 
-// A field's help: its column name, the stock text of the vehicle shown, and the stock range over its kind.
-QString texteAide(const char* colonne, const std::string& origine, vireclat::Genre genre)
+// A field's help: its column name, the stock text of the vehicle shown, and the stock range over its kind. A vehicle
+// the file adds has no stock text: its reference, what red is measured against, is the text the file gave.
+QString texteAide(const char* colonne, const std::string& origine, vireclat::Genre genre, bool ajoute)
 {
-    return TForm1::tr("%1 — valeur d'origine : %2").arg(QString::fromLatin1(colonne), FromLatin1(origine)) +
-           plageAide(colonne, genre);
+    const QString modele = ajoute ? TForm1::tr("%1 — valeur donnée par le fichier (véhicule ajouté) : %2")
+                                  : TForm1::tr("%1 — valeur d'origine : %2");
+    return modele.arg(QString::fromLatin1(colonne), FromLatin1(origine)) + plageAide(colonne, genre);
 }
 
 // A field's help goes to its control's tooltip; an edit box puts it after why its text does not fit, if it does not.
@@ -196,7 +198,7 @@ void TForm1::aider(const std::vector<Aide>& aides, const R& record, const std::a
     for (std::size_t i = 0; i < N; ++i) {
         if (!aides[i].controle)
             continue;
-        const QString texte = texteAide(champs[i].nom, (record.*champs[i].membre).origine, genre);
+        const QString texte = texteAide(champs[i].nom, (record.*champs[i].membre).origine, genre, record.ajoute);
         poserAide(aides[i].controle, texte);
         aides[i].libelle->setToolTip(texte);
     }
@@ -264,6 +266,10 @@ TForm1::Vue TForm1::faireVue(vcl::TTabSheet* TForm1::*feuille, const std::vector
         }
     };
     v.a = [](const TForm1& f, const std::string& id) { return (f.*table).count(id) > 0; };
+    v.ajoute = [](const TForm1& f, const std::string& id) {
+        const auto it = (f.*table).find(id);
+        return it != (f.*table).end() && it->second->ajoute;
+    };
     v.choisir = [](TForm1& f, const std::string& id) {
         auto& it = f.*curseur;
         if ((it = (f.*table).find(id)) == (f.*table).end())
@@ -773,6 +779,7 @@ void TForm1::retraduire()
         caisseCourante && feuillesCachees_ && (categorie.genre == vireclat::Genre::Voiture || vue().choisi(*this));
     if (montre)
         aiderVehicule();
+    marquerAjoutes();
     // Texts change widths: the window fits them again.
     ajusterTaille();
 }

@@ -155,6 +155,7 @@ void TForm1::remplirListe()
         return;
     const QString filtre = EditFiltre ? EditFiltre->text().trimmed() : QString();
     vue().lister(*this, filtre);
+    marquerAjoutes();
 
     // The row shown is not the record's index once filtered: the chosen vehicle is found by its identifier.
     int ligne = -1;
@@ -167,6 +168,20 @@ void TForm1::remplirListe()
     PageControl1->setEnabled(ligne >= 0);
     if (ligne >= 0)
         ListBox1Click(nullptr);
+}
+
+void TForm1::marquerAjoutes()
+{
+    for (int i = 0; i < ListBox1->count(); ++i) {
+        QListWidgetItem* item = ListBox1->item(i);
+        const bool ajoute = vue().ajoute(*this, ToLatin1(item->text()));
+        if (!ajoute && !item->font().italic())
+            continue;
+        QFont police = item->font();
+        police.setItalic(ajoute);
+        item->setFont(police);
+        item->setToolTip(ajoute ? tr("ajouté par ce fichier") : QString());
+    }
 }
 
 std::string TForm1::vehiculeChoisi() const

@@ -150,6 +150,8 @@ private:
     // Fills the vehicle list from the category's map, keeping the vehicles whose identifier holds the filter's
     // text; the chosen vehicle stays selected and shown while it is listed.
     void remplirListe();
+    // The list's rows of added lines in italics, with a tooltip that says so.
+    void marquerAjoutes();
     // The identifier of the vehicle selected in the list; empty when none is.
     std::string vehiculeChoisi() const;
     // Shows vehicle `id` of kind `genre`, as a click in the tree and the list would.
@@ -223,6 +225,8 @@ private:
         void (*lister)(TForm1&, const QString& filtre);
         // Whether the kind's map has vehicle `id`.
         bool (*a)(const TForm1&, const std::string& id);
+        // Whether the kind's line of vehicle `id` is one the open file (or the user) added.
+        bool (*ajoute)(const TForm1&, const std::string& id);
         // Makes vehicle `id` the current one (its cursor and car record); false when the map does not have it.
         bool (*choisir)(TForm1&, const std::string& id);
         // Leaves the kind's cursor at its map's end.

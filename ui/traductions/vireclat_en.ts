@@ -1259,6 +1259,14 @@ Save anyway?</translation>
         <translation>Reading “%1”:
 </translation>
     </message>
+    <message>
+        <source>%1 — valeur donnée par le fichier (véhicule ajouté) : %2</source>
+        <translation>%1 — value the file gave (added vehicle): %2</translation>
+    </message>
+    <message>
+        <source>ajouté par ce fichier</source>
+        <translation>added by this file</translation>
+    </message>
 </context>
 <context>
     <name>TForm3</name>
