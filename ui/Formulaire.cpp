@@ -680,6 +680,10 @@ void TForm1::construireMenu()
                         [this](TObject* s) { Copierligne1Click(s); });
     Collerligne1 = item("Collerligne1", QT_TRANSLATE_NOOP("TForm1", "Coller une ligne"), 24662,
                         [this](TObject* s) { Collerligne1Click(s); });
+    Ajoutervehicule1 = item("Ajoutervehicule1", QT_TRANSLATE_NOOP("TForm1", "Ajouter un véhicule…"), 0,
+                            [this](TObject* s) { Ajoutervehicule1Click(s); });
+    Supprimervehicule1 = item("Supprimervehicule1", QT_TRANSLATE_NOOP("TForm1", "Supprimer le véhicule"), 0,
+                              [this](TObject* s) { Supprimervehicule1Click(s); });
     N1 = item("N1", QT_TRANSLATE_NOOP("TForm1", "?"), 0, nullptr);
     Apropos1 =
         item("Apropos1", QT_TRANSLATE_NOOP("TForm1", "A propos ..."), 0, [this](TObject* s) { Apropos1Click(s); });
@@ -688,8 +692,9 @@ void TForm1::construireMenu()
         Fichier1->Add(i);
     // Read when the menu opens, not at start: another run may have changed the list meanwhile.
     Fichier1->OnClick = [this](TObject*) { remplirRecents(); };
-    for (auto* i : {Annuler1, Toutrinitialiser1, Copierligne1, Collerligne1})
+    for (auto* i : {Annuler1, Toutrinitialiser1, Copierligne1, Collerligne1, Ajoutervehicule1, Supprimervehicule1})
         Edition1->Add(i);
+    Edition1->OnClick = [this](TObject* s) { Edition1Click(s); };
     N1->Add(Apropos1);
     // The language submenu: each name in its own language, whichever is shown.
     Langue1 = item("Langue1", "Langue / Language", 0, nullptr);

@@ -33,6 +33,7 @@ public:
     vcl::TMenuItem *Fichier1, *Ouvrir1, *Sauvegarder1, *Enregistrersous1, *Fermer1, *Quitter1;
     vcl::TMenuItem* FichiersRecents1; // filled each time the Fichier menu opens
     vcl::TMenuItem *Edition1, *Annuler1, *Toutrinitialiser1, *Copierligne1, *Collerligne1;
+    vcl::TMenuItem *Ajoutervehicule1, *Supprimervehicule1;
     vcl::TMenuItem *N1, *Apropos1;
     vcl::TMenuItem *Langue1, *Francais1, *Anglais1;
     vcl::TTreeView* TreeView1;
@@ -80,6 +81,10 @@ public:
     void Toutrinitialiser1Click(vcl::TObject* Sender);
     void Copierligne1Click(vcl::TObject* Sender);
     void Collerligne1Click(vcl::TObject* Sender);
+    void Ajoutervehicule1Click(vcl::TObject* Sender);
+    void Supprimervehicule1Click(vcl::TObject* Sender);
+    // As the Edition menu opens: the commands that apply to the vehicle selected are enabled.
+    void Edition1Click(vcl::TObject* Sender);
     void EditFiltreChange(vcl::TObject* Sender);
     void LangueClick(vcl::TObject* Sender);
 
@@ -158,6 +163,11 @@ private:
     void montrer(vireclat::Genre genre, const std::string& id);
     // The kind whose list shows a line of kind `genre` of vehicle `id`: the kind shown when it lists it.
     vireclat::Genre genreListant(vireclat::Genre genre, const std::string& id) const;
+    // Asks for the identifier of a new vehicle copied from `depuis` until it is one the model takes (each refusal
+    // told); nothing when the user cancels. `propose` is the text the question starts with.
+    std::optional<std::string> demanderIdentifiant(const std::string& depuis, const QString& propose = QString());
+    // Copies vehicle `depuis` under `id`, shows it in the list of kind `genre`; the window is modified.
+    void ajouterEtMontrer(const std::string& id, const std::string& depuis, vireclat::Genre genre);
     // A paste refused: one message, nothing changed.
     void refuserCollage(const QString& raison, const QString& detail = QString());
     void afficher();

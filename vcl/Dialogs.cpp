@@ -4,16 +4,19 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <vector>
@@ -30,6 +33,12 @@ FileNameHook& fileNameHook()
 AnswerHook& answerHook()
 {
     static AnswerHook hook;
+    return hook;
+}
+
+InputHook& inputHook()
+{
+    static InputHook hook;
     return hook;
 }
 
@@ -85,6 +94,11 @@ void SetFileNameHook(FileNameHook hook)
 void SetAnswerHook(AnswerHook hook)
 {
     answerHook() = std::move(hook);
+}
+
+void SetInputHook(InputHook hook)
+{
+    inputHook() = std::move(hook);
 }
 
 bool TFileDialogBase::Execute()
@@ -181,6 +195,47 @@ int MessageDlg(QWidget* parent, TMsgDlgType type, const QString& caption, const 
         parent->activateWindow();
     const auto chosen = std::find(pushed.begin(), pushed.end(), box.clickedButton());
     return chosen == pushed.end() ? static_cast<int>(pushed.size()) - 1 : static_cast<int>(chosen - pushed.begin());
+}
+
+bool InputQuery(QWidget* parent, const QString& caption, const QString& prompt, QString& value, const QString& ok,
+                const QString& cancel, const QString& name)
+{
+    if (const auto& hook = inputHook()) {
+        const auto answer = hook(prompt, value);
+        if (answer)
+            value = *answer;
+        return answer.has_value();
+    }
+    if (!parent)
+        parent = QApplication::activeWindow();
+    QDialog dlg(parent);
+    dlg.setObjectName(name);
+    dlg.setWindowTitle(caption);
+    auto* layout = new QVBoxLayout(&dlg);
+    auto* label = new QLabel(prompt, &dlg);
+    label->setWordWrap(true);
+    auto* edit = new QLineEdit(value, &dlg);
+    edit->setObjectName(QStringLiteral("InputEdit"));
+    edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * 40);
+    label->setBuddy(edit);
+    auto* buttons = new QDialogButtonBox(&dlg);
+    QPushButton* yes = buttons->addButton(ok, QDialogButtonBox::AcceptRole);
+    buttons->addButton(cancel, QDialogButtonBox::RejectRole);
+    yes->setDefault(true);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    layout->addWidget(label);
+    layout->addWidget(edit);
+    layout->addWidget(buttons);
+    edit->selectAll();
+    edit->setFocus();
+    const bool confirmed = dlg.exec() == QDialog::Accepted;
+    // Without a window manager nothing gives the focus back to the window the dialog came from.
+    if (parent)
+        parent->activateWindow();
+    if (confirmed)
+        value = edit->text();
+    return confirmed;
 }
 
 } // namespace vcl

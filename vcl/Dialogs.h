@@ -71,4 +71,14 @@ int MessageDlg(QWidget* parent, TMsgDlgType type, const QString& caption, const 
 using AnswerHook = std::function<int(const QString& text, const QStringList& buttons)>;
 void SetAnswerHook(AnswerHook hook);
 
+// Shows a modal dialog that asks for a text: `prompt` above an edit box holding `value`, and two buttons, `ok`
+// (answers Enter) and `cancel` (answers Escape and the close button). True when confirmed, `value` then holding the
+// text typed. The dialog bears `name` as its object name; its edit box is "InputEdit".
+bool InputQuery(QWidget* parent, const QString& caption, const QString& prompt, QString& value, const QString& ok,
+                const QString& cancel, const QString& name = QString());
+
+// While set, InputQuery shows nothing and takes the hook's answer: the text typed, or nothing for Cancel.
+using InputHook = std::function<std::optional<QString>(const QString& prompt, const QString& value)>;
+void SetInputHook(InputHook hook);
+
 } // namespace vcl

@@ -4,6 +4,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -30,7 +31,7 @@ Repondeur::Repondeur(Mode mode) : mode_(mode)
         proposes.push_back(QFileInfo(QFile::decodeName(d.FileName().c_str())).fileName());
         if (reponses_.empty() || !reponses_.front().pourFichier) {
             if (!reponses_.empty())
-                ADD_FAILURE() << "a file dialog came where a message box was expected";
+                ADD_FAILURE() << "a file dialog came where another dialog was expected";
             ++sansReponse;
             return std::nullopt;
         }
@@ -44,11 +45,23 @@ Repondeur::Repondeur(Mode mode) : mode_(mode)
             choisi = QFileInfo(QFileInfo(QFile::decodeName(d.FileName().c_str())).absoluteDir(), choisi.filePath());
         return QFile::encodeName(choisi.absoluteFilePath()).toStdString();
     });
+    vcl::SetInputHook([this](const QString& invite, const QString&) -> std::optional<QString> {
+        invites.push_back(invite);
+        if (reponses_.empty() || !reponses_.front().pourSaisie) {
+            if (!reponses_.empty())
+                ADD_FAILURE() << "a dialog asking for a text came where another dialog was expected";
+            ++sansReponse;
+            return std::nullopt;
+        }
+        const Reponse r = std::move(reponses_.front());
+        reponses_.pop_front();
+        return r.texte;
+    });
     vcl::SetAnswerHook([this](const QString& texte, const QStringList& libelles) {
         messages.push_back(texte);
         boutons.push_back(libelles);
         const int dernier = static_cast<int>(libelles.size()) - 1;
-        if (reponses_.empty() || reponses_.front().pourFichier) {
+        if (reponses_.empty() || reponses_.front().pourFichier || reponses_.front().pourSaisie) {
             if (!reponses_.empty())
                 ADD_FAILURE() << "a message box came where a file dialog was expected";
             ++sansReponse;
@@ -73,6 +86,7 @@ Repondeur::~Repondeur()
     if (mode_ == Crochets) {
         vcl::SetFileNameHook(nullptr);
         vcl::SetAnswerHook(nullptr);
+        vcl::SetInputHook(nullptr);
     }
 }
 
@@ -84,12 +98,12 @@ Repondeur& Repondeur::ajouter(Reponse r)
 
 Repondeur& Repondeur::puis(Action a)
 {
-    return ajouter({false, {}, {}, std::move(a)});
+    return ajouter({false, {}, {}, std::move(a), false, {}});
 }
 
 Repondeur& Repondeur::fichier(const std::string& chemin)
 {
-    return ajouter({true, chemin, {}, nullptr});
+    return ajouter({true, chemin, {}, nullptr, false, {}});
 }
 
 Repondeur& Repondeur::annuler()
@@ -99,18 +113,45 @@ Repondeur& Repondeur::annuler()
 
 Repondeur& Repondeur::ok()
 {
-    return ajouter({false, {}, {}, nullptr});
+    return ajouter({false, {}, {}, nullptr, false, {}});
 }
 
 Repondeur& Repondeur::bouton(const QString& libelle)
 {
-    return ajouter({false, {}, libelle, nullptr});
+    return ajouter({false, {}, libelle, nullptr, false, {}});
+}
+
+Repondeur& Repondeur::saisie(std::optional<QString> texte)
+{
+    return ajouter({false, {}, {}, nullptr, true, std::move(texte)});
 }
 
 Repondeur::Action Repondeur::reelle(Reponse r)
 {
     if (r.action)
         return std::move(r.action);
+    if (r.pourSaisie)
+        return [this, texte = r.texte](QWidget* w) {
+            auto* edit = w->findChild<QLineEdit*>(QStringLiteral("InputEdit"));
+            ASSERT_NE(edit, nullptr) << "expected a dialog asking for a text";
+            if (auto* invite = w->findChild<QLabel*>())
+                invites.push_back(invite->text());
+            edit->setFocus();
+            if (!texte) {
+                QTest::keyClick(edit, Qt::Key_Escape);
+                return;
+            }
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            // Typed key by key; a character no key of the test's keyboard has comes as a key press's text.
+            for (const QChar c : *texte) {
+                if (c.unicode() < 0x80)
+                    QTest::keyClick(edit, c.toLatin1());
+                else
+                    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            }
+            QTest::keyClick(edit, Qt::Key_Return);
+        };
     if (r.pourFichier)
         return [this, chemin = r.chemin](QWidget* w) {
             auto* d = qobject_cast<QFileDialog*>(w);

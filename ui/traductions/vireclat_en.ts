@@ -1267,6 +1267,50 @@ Save anyway?</translation>
         <source>ajouté par ce fichier</source>
         <translation>added by this file</translation>
     </message>
+    <message>
+        <source>Ajouter un véhicule…</source>
+        <translation>Add a vehicle…</translation>
+    </message>
+    <message>
+        <source>Supprimer le véhicule</source>
+        <translation>Remove the vehicle</translation>
+    </message>
+    <message>
+        <source>Ajouter un véhicule</source>
+        <translation>Add a vehicle</translation>
+    </message>
+    <message>
+        <source>Identifiant du nouveau véhicule, copie de %1 :</source>
+        <translation>Identifier of the new vehicle, a copy of %1:</translation>
+    </message>
+    <message>
+        <source>Ajouter</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>l&apos;identifiant contient « %1 », un caractère qu&apos;un fichier handling.cfg ne peut pas contenir</source>
+        <translation>the identifier holds “%1”, a character a handling.cfg file cannot hold</translation>
+    </message>
+    <message>
+        <source>Ajout refusé : %1. Aucun véhicule n&apos;a été ajouté.</source>
+        <translation>Adding refused: %1. No vehicle was added.</translation>
+    </message>
+    <message>
+        <source>%1 est un véhicule d&apos;origine : il ne peut pas être supprimé, le jeu a besoin de ses lignes.</source>
+        <translation>%1 is a stock vehicle: it cannot be removed, the game needs its lines.</translation>
+    </message>
+    <message>
+        <source>Supprimer le véhicule %1 et toutes ses lignes ? Il ne sera pas dans le fichier enregistré.</source>
+        <translation>Remove the vehicle %1 and all its lines? It will not be in the saved file.</translation>
+    </message>
+    <message>
+        <source>Supprimer la %1 ajoutée à %2 ? Le véhicule garde ses lignes d&apos;origine.</source>
+        <translation>Remove the %1 added to %2? The vehicle keeps its stock lines.</translation>
+    </message>
+    <message>
+        <source>Supprimer</source>
+        <translation>Remove</translation>
+    </message>
 </context>
 <context>
     <name>TForm3</name>
