@@ -906,12 +906,67 @@ void TForm1::Collerligne1Click(TObject*)
                     v.insert(0, 8 - v.size(), '0');
     const QString sorte = ui::ligneDeGenre(ligne.genre); // "ligne de moto (« ! »)"
 
+    // Every value checked as `set` checks it, before anything changes.
+    const auto changements = vireclat::affectationsDeLigne(ligne);
+    const auto refuserValeurs = [&](const std::vector<vireclat::RefusAffectation>& refus, const std::string& nom) {
+        QStringList raisons;
+        for (const auto& r : refus)
+            raisons << ui::traduire(r.phrase);
+        refuserCollage(tr("%1 de la ligne ne %2 pas à %3")
+                           .arg(refus.size() == 1 ? tr("une valeur") : tr("%1 valeurs").arg(refus.size()),
+                                refus.size() == 1 ? tr("convient") : tr("conviennent"), nomVehicule(nom)),
+                       raisons.join(QLatin1Char('\n')));
+    };
+
     // The line goes to the vehicle it names when that one is selected; else the user says which.
     const std::string choisi = vehiculeChoisi();
     const bool choisiPrend = !choisi.empty() && vireclat::aUneLigne(*this, choisi, ligne.genre);
     const bool connu = vireclat::aUneLigne(*this, ligne.id, ligne.genre);
+    // No vehicle of any kind has that identifier.
+    const bool aucun = !caisseDuVehicule(ligne.id) && !estSpecial(ligne.id);
     std::string cible;
-    if (!choisi.empty() && ligne.id == choisi) {
+    if (aucun && ligne.genre == vireclat::Genre::Voiture) {
+        // A car line of its own: it can be a vehicle the file adds, with the line's values as they are.
+        std::string modele;
+        for (const auto& [id, c] : mapCaisse)
+            if (!c->ajoute) {
+                modele = id;
+                break;
+            }
+        if (const auto refus = refusNouvelIdentifiant(ligne.id, modele)) {
+            refuserCollage(ui::traduire(*refus));
+            return;
+        }
+        if (const auto refus = vireclat::verifierAffectations(*this, modele, changements, false); !refus.empty()) {
+            refuserValeurs(refus, ligne.id);
+            return;
+        }
+        QString question =
+            tr("La ligne collée est celle de %1, qu'aucun véhicule n'a. L'ajouter comme nouveau véhicule ?")
+                .arg(nomVehicule(ligne.id));
+        QStringList boutons{tr("Ajouter")};
+        if (choisiPrend) {
+            question += tr("\nOu l'appliquer au véhicule sélectionné, %1 ?").arg(nomVehicule(choisi));
+            boutons << tr("Appliquer à %1").arg(nomVehicule(choisi));
+        }
+        boutons << tr("Annuler");
+        const int choix = vcl::MessageDlg(this, vcl::mtConfirmation, tr("Vireclat"), question, boutons,
+                                          QStringLiteral("MessageAjouterLigne"));
+        if (choix == 0) {
+            if (!ajouterVehicule(ligne.id, modele) || !vireclat::affecter(*this, ligne.id, changements, false).empty())
+                return; // checked above
+            // The line's values are the new vehicle's own, as a file's would be.
+            CAISSE& c = *mapCaisse.at(ligne.id);
+            for (const auto& champ : champsCaisse)
+                (c.*champ.membre).origine = (c.*champ.membre).valeur;
+            modifie_ = true;
+            montrer(vireclat::Genre::Voiture, ligne.id);
+            return;
+        }
+        if (!choisiPrend || choix != 1)
+            return;
+        cible = choisi;
+    } else if (!choisi.empty() && ligne.id == choisi) {
         if (!choisiPrend) {
             refuserCollage(tr("c'est une %1, et %2 n'a pas de %3")
                                .arg(sorte, nomVehicule(choisi), ui::ligneDeGenre(ligne.genre, false)));
@@ -940,8 +995,12 @@ void TForm1::Collerligne1Click(TObject*)
     } else if (connu && choisi.empty()) {
         cible = ligne.id;
     } else {
+        // A special line needs its vehicle's car line: it adds no vehicle on its own.
         refuserCollage(
-            choisi.empty()
+            aucun ? tr("c'est une %1 de %2, qu'aucun véhicule n'a ; seule une ligne de voiture peut "
+                       "ajouter un véhicule")
+                        .arg(sorte, nomVehicule(ligne.id))
+            : choisi.empty()
                 ? tr("la ligne est celle de %1, qui n'est pas dans le fichier, et aucun véhicule n'est "
                      "sélectionné")
                       .arg(nomVehicule(ligne.id))
@@ -950,17 +1009,8 @@ void TForm1::Collerligne1Click(TObject*)
         return;
     }
 
-    // Every value checked as `set` checks it, before anything changes.
-    const auto changements = vireclat::affectationsDeLigne(ligne);
-    const auto refus = vireclat::verifierAffectations(*this, cible, changements, false);
-    if (!refus.empty()) {
-        QStringList raisons;
-        for (const auto& r : refus)
-            raisons << ui::traduire(r.phrase);
-        refuserCollage(tr("%1 de la ligne ne %2 pas à %3")
-                           .arg(refus.size() == 1 ? tr("une valeur") : tr("%1 valeurs").arg(refus.size()),
-                                refus.size() == 1 ? tr("convient") : tr("conviennent"), nomVehicule(cible)),
-                       raisons.join(QLatin1Char('\n')));
+    if (const auto refus = vireclat::verifierAffectations(*this, cible, changements, false); !refus.empty()) {
+        refuserValeurs(refus, cible);
         return;
     }
 

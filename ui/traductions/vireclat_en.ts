@@ -1311,6 +1311,20 @@ Save anyway?</translation>
         <source>Supprimer</source>
         <translation>Remove</translation>
     </message>
+    <message>
+        <source>La ligne collée est celle de %1, qu&apos;aucun véhicule n&apos;a. L&apos;ajouter comme nouveau véhicule ?</source>
+        <translation>The pasted line is %1&apos;s, which no vehicle has. Add it as a new vehicle?</translation>
+    </message>
+    <message>
+        <source>
+Ou l&apos;appliquer au véhicule sélectionné, %1 ?</source>
+        <translation>
+Or apply it to the selected vehicle, %1?</translation>
+    </message>
+    <message>
+        <source>c&apos;est une %1 de %2, qu&apos;aucun véhicule n&apos;a ; seule une ligne de voiture peut ajouter un véhicule</source>
+        <translation>it is a %1 of %2, which no vehicle has; only a car line can add a vehicle</translation>
+    </message>
 </context>
 <context>
     <name>TForm3</name>
