@@ -500,6 +500,19 @@ void TForm1::ouvrirChemin(const std::string& chemin)
         OpenDialog1->SetFileName(chemin);
 }
 
+bool TForm1::sansLigneDeVehicule(std::string_view contenu)
+{
+    // Read as the open reads it, into a model of its own. Lines only add to the count: a vehicle line among the
+    // first ones is enough, and the whole text is read only when there is none there.
+    Modele essai;
+    essai.chargerStock();
+    constexpr std::size_t kDebut = 64 * 1024;
+    if (const std::size_t fin = contenu.size() > kDebut ? contenu.rfind('\n', kDebut) : std::string_view::npos;
+        fin != std::string_view::npos && essai.ouvrir(contenu.substr(0, fin + 1)).lignesVehicule > 0)
+        return false;
+    return essai.ouvrir(contenu).lignesVehicule == 0;
+}
+
 bool TForm1::charger(const std::string& nom)
 {
     chargerStockUneFois();
@@ -507,9 +520,26 @@ bool TForm1::charger(const std::string& nom)
     // done, not half written. One that holds it too long is not waited for.
     vireclat::Verrou verrou;
     (void)vireclat::verrouiller(nom, verrou, vireclat::attenteEnregistrement);
-    // The whole file is read before anything changes: a file that cannot be read leaves the window as it was.
+    // The whole file is read before anything changes: a file that cannot be read leaves the window as it was, and
+    // so does one with no vehicle line (a program, a log) unless the user says to open it anyway.
+    const auto accepter = [this, &nom, &verrou](std::string_view contenu) {
+        if (!sansLigneDeVehicule(contenu))
+            return true;
+        // What was read is what is asked about: no other program waits on the answer.
+        verrou.liberer();
+        return vcl::MessageDlg(this, vcl::mtWarning, QStringLiteral("Vireclat"),
+                               tr("« %1 » ne contient aucune ligne de véhicule : ce n'est sans doute pas un fichier "
+                                  "handling. Un enregistrement le remplacerait par des données handling.\nL'ouvrir "
+                                  "quand même ?")
+                                   .arg(nomAffiche(sansDossier(nom))),
+                               {tr("Ouvrir quand même"), tr("Annuler")}, QStringLiteral("MessageSansVehicule"),
+                               // Enter leaves the window as it is.
+                               1) == 0;
+    };
     vireclat::Empreinte lue;
-    const auto r = vireclat::ouvrirFichier(*this, nom, vireclat::Sources::fichiersOrdinaires, &lue);
+    const auto r = vireclat::ouvrirFichier(*this, nom, vireclat::Sources::fichiersOrdinaires, &lue, accepter);
+    if (r.erreur == std::errc::operation_canceled)
+        return false;
     if (!r) {
         signaler(tr("Impossible d'ouvrir le fichier « %1 » : %2.").arg(nomAffiche(nom), ui::raisonFichier(r.erreur)),
                  true);

@@ -204,6 +204,8 @@ private:
     // Whether to save texts that do not fit their column, after listing them; on "Annuler" the first one is shown.
     bool confirmerHorsSorte();
     bool charger(const std::string& chemin);
+    // Whether a file's text (text mode applied) holds no vehicle line at all, as an open would read it.
+    static bool sansLigneDeVehicule(std::string_view contenu);
     bool enregistrerFichierOuvert(int sous);
     bool confirmerAbandon();
     void suivreModifications();

@@ -243,3 +243,94 @@ TEST_F(OpenMessages, EveryFindingIsListedInAScrollingTextAsTheToolPrintsIt)
     EXPECT_EQ(r.sansReponse, 0);
     EXPECT_EQ(w.f->Caption(), "Vireclat V1.0b - Ouverture de : h.cfg");
 }
+
+// A file with no vehicle line at all (a program, a vehicles.ide, a log named handling.cfg) is not used unasked: on
+// « Annuler » the window, its model and its unsaved edits stay exactly as they were.
+TEST_F(OpenMessages, AFileWithNoVehicleLineIsOpenedOnlyWhenTheUserSaysSo)
+{
+    const std::string mod = d / "mod.cfg";
+    ecrireOctets(mod, complet("ADMIRAL 6.0\r\n^ 0 1\r\n"));
+    ASSERT_TRUE(ouvrir(mod).empty());
+    w.choisir("BANSHEE");
+    auto* masse = w.controle<TGTAEdit>("EditfMass");
+    masse->setFocus();
+    masse->selectAll();
+    QTest::keyClicks(masse, "7.5");
+    ASSERT_TRUE(w.f->modifie());
+    const auto ecrit = [this] {
+        std::string s;
+        w.f->Ecrire(s);
+        w.f->ListBox1Click(nullptr); // the writer walks the selection cursors
+        return s;
+    };
+    const std::string avant = ecrit();
+
+    const struct {
+        const char* nom;
+        std::string octets;
+        QString gardee; // the open's message, once opened anyway, after what it says of the whole file
+    } cas[] = {
+        {"a program",
+         "\x7F"
+         "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0"s,
+         QStringLiteral("ligne 1 : ligne de voiture « \\x7FELF\\x02\\x01\\x01 » : aucun véhicule de cet identifiant, "
+                        "et 0 valeur(s) au lieu de 35 pour en ajouter un ; gardée telle quelle, enregistrée après les "
+                        "lignes de véhicules")},
+        {"a vehicles.ide", "cars\n400, landstal, landstal, car, LANDSTAL, LANDSTK, null, richfamily, 10\nend\n",
+         QStringLiteral("ligne 1 : ligne de voiture « cars » : aucun véhicule de cet identifiant, et 0 valeur(s) au "
+                        "lieu de 35 pour en ajouter un ; gardée telle quelle, enregistrée après les lignes de "
+                        "véhicules")},
+        {"a log", "[12:00:01] Loading handling.cfg\n", {}},
+        {"an empty file", "", {}},
+    };
+    const QString question = QStringLiteral("« handling.cfg » ne contient aucune ligne de véhicule : ce n'est sans "
+                                            "doute pas un fichier handling. Un enregistrement le remplacerait par des "
+                                            "données handling.\nL'ouvrir quand même ?");
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const std::string h = d / "handling.cfg";
+        ecrireOctets(h, c.octets);
+        Repondeur r;
+        r.bouton("Ne pas enregistrer").fichier(h).bouton("Annuler");
+        w.raccourci(Qt::Key_O);
+        ASSERT_EQ(r.messages.size(), 2u); // the unsaved edits, then the question
+        EXPECT_EQ(r.messages[1], question);
+        EXPECT_EQ(r.boutons[1], (QStringList{"Ouvrir quand même", "Annuler"}));
+        EXPECT_EQ(r.sansReponse, 0);
+        EXPECT_EQ(w.f->Caption(), "Vireclat V1.0b - Ouverture de : mod.cfg");
+        EXPECT_EQ(w.f->EditID->Text(), "BANSHEE");
+        EXPECT_EQ(masse->Text(), "7.5");
+        EXPECT_TRUE(w.f->modifie());
+        EXPECT_EQ(ecrit(), avant);
+        EXPECT_EQ(lireOctets(h), c.octets);
+    }
+
+    // A vehicle line far down a file of comments is one: nothing is asked.
+    std::string commentaires;
+    while (commentaires.size() < 100 * 1024)
+        commentaires += "; a long preamble, as some packs have\r\n";
+    ecrireOctets(d / "long.cfg", commentaires + complet("ADMIRAL 6.5\r\n"));
+    {
+        Repondeur r;
+        r.bouton("Ne pas enregistrer").fichier(d / "long.cfg");
+        w.raccourci(Qt::Key_O);
+        EXPECT_EQ(r.messages.size(), 1u);
+        EXPECT_EQ(w.caisse("ADMIRAL").fMass.valeur, "6.5");
+        EXPECT_EQ(r.sansReponse, 0);
+    }
+
+    // Opened anyway, it is the window's file; the open tells what it holds.
+    Repondeur r;
+    r.fichier(d / "handling.cfg").bouton("Ouvrir quand même").ok();
+    ecrireOctets(d / "handling.cfg", cas[1].octets);
+    w.raccourci(Qt::Key_O);
+    ASSERT_EQ(r.messages.size(), 2u);
+    EXPECT_TRUE(r.messages[1].startsWith("Lecture de « handling.cfg » :\n\nce fichier ne contient aucune ligne de "
+                                         "véhicule : ce n'est sans doute pas un fichier handling\n" +
+                                         cas[1].gardee + "\n"))
+        << r.messages[1].toStdString();
+    EXPECT_EQ(w.f->Caption(), "Vireclat V1.0b - Ouverture de : handling.cfg");
+    EXPECT_FALSE(w.f->modifie());
+    EXPECT_EQ(w.f->lignesGardees.size(), 3u);
+    EXPECT_EQ(r.sansReponse, 0);
+}

@@ -1325,6 +1325,16 @@ Or apply it to the selected vehicle, %1?</translation>
         <source>c&apos;est une %1 de %2, qu&apos;aucun véhicule n&apos;a ; seule une ligne de voiture peut ajouter un véhicule</source>
         <translation>it is a %1 of %2, which no vehicle has; only a car line can add a vehicle</translation>
     </message>
+    <message>
+        <source>« %1 » ne contient aucune ligne de véhicule : ce n&apos;est sans doute pas un fichier handling. Un enregistrement le remplacerait par des données handling.
+L&apos;ouvrir quand même ?</source>
+        <translation>“%1” holds no vehicle line: it is probably not a handling file. A save would replace it with handling data.
+Open it anyway?</translation>
+    </message>
+    <message>
+        <source>Ouvrir quand même</source>
+        <translation>Open anyway</translation>
+    </message>
 </context>
 <context>
     <name>TForm3</name>
