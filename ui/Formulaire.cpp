@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <map>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -238,62 +239,83 @@ vireclat::Modele::CAISSE* caisseDuRecord(R& r)
 
 } // namespace
 
-template <class R, vireclat::Genre genre, auto champs, auto table, auto curseur>
-TForm1::Vue TForm1::faireVue(vcl::TTabSheet* TForm1::*feuille, const std::vector<ui::LigneFeuille>* lignes)
+namespace {
+
+// Each kind's own sheet and its rows, in the order of Genre; cars have none, their record fills the car sheets.
+struct FeuilleDuGenre {
+    vcl::TTabSheet* TForm1::*feuille;
+    const std::vector<ui::LigneFeuille>* lignes;
+};
+const FeuilleDuGenre kFeuilles[] = {
+    {nullptr, nullptr},
+    {&TForm1::TabSheetMoto, &ui::lignesMoto},
+    {&TForm1::TabSheetAvion, &ui::lignesAvion},
+    {&TForm1::TabSheetBateau, &ui::lignesBateau},
+};
+
+} // namespace
+
+template <vireclat::Genre genre>
+TForm1::Vue TForm1::faireVue()
 {
-    constexpr bool voiture = std::is_same_v<R, CAISSE>;
+    // The kind's record type, map, cursor and field table.
+    using T = Modele::Table<genre>;
+    using R = typename T::Record;
+    constexpr bool voiture = genre == vireclat::Genre::Voiture;
+    static_assert(std::size(kFeuilles) == std::tuple_size_v<decltype(vireclat::kGenres)>);
     Vue v{};
     v.genre = genre;
-    v.feuille = feuille;
-    v.edits.assign(champs->size(), nullptr);
-    v.aides.assign(champs->size(), {});
+    v.feuille = kFeuilles[static_cast<std::size_t>(genre)].feuille;
+    const auto* lignes = kFeuilles[static_cast<std::size_t>(genre)].lignes;
+    v.edits.assign(T::champs().size(), nullptr);
+    v.aides.assign(T::champs().size(), {});
     v.lignes = lignes;
     v.remplir = [](TForm1& f, vcl::TTabSheet* page, const std::vector<ui::LigneFeuille>& rangees) {
         Vue& moi = f.vueDe(genre);
-        f.remplirFeuille(page, rangees, nomsDesColonnes(*champs), moi.edits, moi.aides);
+        f.remplirFeuille(page, rangees, nomsDesColonnes(T::champs()), moi.edits, moi.aides);
     };
     v.finir = [](TForm1& f) {
         const Vue& moi = f.vueDe(genre);
-        nommer(moi.aides, *champs);
+        nommer(moi.aides, T::champs());
         regler(moi.edits, genre);
     };
-    v.nomColonne = [](std::size_t colonne) { return (*champs)[std::min(colonne, champs->size() - 1)].nom; };
+    v.nomColonne = [](std::size_t colonne) { return (T::champs())[std::min(colonne, T::champs().size() - 1)].nom; };
     v.lister = [](TForm1& f, const QString& filtre) {
-        for (const auto& entree : f.*table) {
+        for (const auto& entree : f.*T::map) {
             const QString id = FromLatin1(entree.first);
             if (filtre.isEmpty() || id.contains(filtre, Qt::CaseInsensitive))
                 f.ListBox1->Items()->Add(id);
         }
     };
-    v.a = [](const TForm1& f, const std::string& id) { return (f.*table).count(id) > 0; };
+    v.a = [](const TForm1& f, const std::string& id) { return (f.*T::map).count(id) > 0; };
     v.ajoute = [](const TForm1& f, const std::string& id) {
-        const auto it = (f.*table).find(id);
-        return it != (f.*table).end() && it->second->ajoute;
+        const auto it = (f.*T::map).find(id);
+        return it != (f.*T::map).end() && it->second->ajoute;
     };
     v.choisir = [](TForm1& f, const std::string& id) {
-        auto& it = f.*curseur;
-        if ((it = (f.*table).find(id)) == (f.*table).end())
+        auto& it = f.*T::curseur;
+        if ((it = (f.*T::map).find(id)) == (f.*T::map).end())
             return false;
         f.caisseCourante = caisseDuRecord(*it->second);
         return true;
     };
-    v.oublier = [](TForm1& f) { f.*curseur = (f.*table).end(); };
-    v.choisi = [](const TForm1& f) { return f.*curseur != (f.*table).end(); };
+    v.oublier = [](TForm1& f) { f.*T::curseur = (f.*T::map).end(); };
+    v.choisi = [](const TForm1& f) { return f.*T::curseur != (f.*T::map).end(); };
     v.lier = [](TForm1& f) {
         if constexpr (!voiture) {
-            R& r = *(f.*curseur)->second;
-            lier(f.vueDe(genre).edits, r, *champs);
+            R& r = *(f.*T::curseur)->second;
+            lier(f.vueDe(genre).edits, r, T::champs());
         }
     };
     v.aider = [](TForm1& f) {
         if constexpr (!voiture) {
-            const R& r = *(f.*curseur)->second;
-            aider(f.vueDe(genre).aides, r, *champs, genre);
+            const R& r = *(f.*T::curseur)->second;
+            aider(f.vueDe(genre).aides, r, T::champs(), genre);
         }
     };
     v.reinitialiser = [](TForm1& f, const std::string& id) {
-        const auto it = (f.*table).find(id);
-        if (it == (f.*table).end())
+        const auto it = (f.*T::map).find(id);
+        if (it == (f.*T::map).end())
             return false;
         if constexpr (voiture)
             Modele::reinitialiser(*it->second);
@@ -306,16 +328,13 @@ TForm1::Vue TForm1::faireVue(vcl::TTabSheet* TForm1::*feuille, const std::vector
 
 std::array<TForm1::Vue, 4> TForm1::faireVues()
 {
-    return {
-        faireVue<CAISSE, vireclat::Genre::Voiture, &TForm1::champsCaisse, &TForm1::mapCaisse, &TForm1::itCaisse>(
-            nullptr, nullptr),
-        faireVue<MOTO, vireclat::Genre::Moto, &TForm1::champsMoto, &TForm1::mapMoto, &TForm1::itMoto>(
-            &TForm1::TabSheetMoto, &ui::lignesMoto),
-        faireVue<AVION, vireclat::Genre::Avion, &TForm1::champsAvion, &TForm1::mapAvion, &TForm1::itAvion>(
-            &TForm1::TabSheetAvion, &ui::lignesAvion),
-        faireVue<BATEAU, vireclat::Genre::Bateau, &TForm1::champsBateau, &TForm1::mapBateau, &TForm1::itBateau>(
-            &TForm1::TabSheetBateau, &ui::lignesBateau),
-    };
+    return faireVues(std::make_index_sequence<std::tuple_size_v<decltype(vireclat::kGenres)>>{});
+}
+
+template <std::size_t... G>
+std::array<TForm1::Vue, 4> TForm1::faireVues(std::index_sequence<G...>)
+{
+    return {faireVue<static_cast<vireclat::Genre>(G)>()...};
 }
 
 // ---------------------------------------------------------------------------------------------------------------

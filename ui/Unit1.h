@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -258,9 +259,12 @@ private:
         // Once its sheets are filled: names the controls after their columns and sets the edit boxes' rules.
         void (*finir)(TForm1&);
     };
-    template <class R, vireclat::Genre genre, auto champs, auto table, auto curseur>
-    static Vue faireVue(vcl::TTabSheet* TForm1::*feuille, const std::vector<ui::LigneFeuille>* lignes);
+    // A kind's row, from the model's table of that kind (Modele::Table).
+    template <vireclat::Genre genre>
+    static Vue faireVue();
     static std::array<Vue, 4> faireVues();
+    template <std::size_t... G>
+    static std::array<Vue, 4> faireVues(std::index_sequence<G...>);
     // Each window's own rows: they hold its controls.
     std::array<Vue, 4> vues = faireVues();
     Vue& vueDe(vireclat::Genre genre) { return vues[static_cast<std::size_t>(genre)]; }
