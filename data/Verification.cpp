@@ -72,9 +72,9 @@ std::vector<Anomalie> avertissementsDeLecture(const RapportLecture& r, const std
         const std::size_t n = infoGenre(l.genre).valeurs;
         Modele::selonGenre(l.genre, [&](auto table) {
             const auto& champs = decltype(table)::champs();
-            const Phrase absents =
-                l.valeurs + 1 == n ? phrase(Texte::unChamp, {tel(champs[l.valeurs].nom)})
-                                   : phrase(Texte::desChamps, {tel(champs[l.valeurs].nom), tel(champs[n - 1].nom)});
+            const Phrase absents = l.valeurs + 1 == n
+                                       ? phrase(Texte::unChamp, {tel(champs[l.valeurs].nom)})
+                                       : phrase(Texte::desChamps, {tel(champs[l.valeurs].nom), tel(champs[n - 1].nom)});
             dire(l.numero, phrase(Texte::valeursAbsentes, {phraseLigneDeGenre(l.genre), citation(l.id),
                                                            nombre(l.valeurs), nombre(n), absents}));
         });

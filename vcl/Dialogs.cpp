@@ -70,7 +70,8 @@ void ScrollText(QMessageBox& box, const QString& text)
     if (const QScreen* screen = box.screen())
         height = std::min(height, screen->availableGeometry().height() / 2);
     area->setMinimumSize(metrics.averageCharWidth() * 90, height);
-    grid->replaceWidget(label, area);
+    // The label's layout item is the caller's once replaced.
+    delete grid->replaceWidget(label, area);
     label->hide();
 }
 

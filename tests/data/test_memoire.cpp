@@ -57,6 +57,22 @@ void operator delete(void* ptr, std::size_t) noexcept
     operator delete(ptr);
 }
 
+// The nothrow form (std::stable_sort's buffer) is given back through the plain delete above: it must take the same
+// header, which a sanitizer's own nothrow new does not.
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept
+{
+    try {
+        return operator new(n);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void operator delete(void* ptr, const std::nothrow_t&) noexcept
+{
+    operator delete(ptr);
+}
+
 using namespace vireclat;
 
 namespace {
