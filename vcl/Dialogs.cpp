@@ -217,7 +217,7 @@ bool InputQuery(QWidget* parent, const QString& caption, const QString& prompt, 
     label->setWordWrap(true);
     auto* edit = new QLineEdit(value, &dlg);
     edit->setObjectName(QStringLiteral("InputEdit"));
-    edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * 40);
+    edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * 50);
     label->setBuddy(edit);
     auto* buttons = new QDialogButtonBox(&dlg);
     QPushButton* yes = buttons->addButton(ok, QDialogButtonBox::AcceptRole);

@@ -168,6 +168,40 @@ TEST(AddedVehicles, EverySheetEditsThemAndTheResetsPutBackTheValuesAsOpened)
     }
 }
 
+// The flag boxes, the lists and the ABS box of an added car: a click changes its line, red against the file's value;
+// « Valeurs par défaut » puts the file's value back.
+TEST(AddedVehicles, TheFlagsListsAndAbsBoxEditThemToo)
+{
+    Ouvert o;
+    o.w.choisir("ZAGREB");
+    TForm1& f = *o.w.f;
+    auto& zagreb = o.w.caisse("ZAGREB");
+    const std::string flags = zagreb.ModelFlags.valeur, abs = zagreb.bABS.valeur, propulsion = zagreb.nDriveType.valeur;
+    f.PageControl1->SetActivePage(f.TabSheet3);
+    TGTACheckBox* boite = f.grilleModelFlags[1][3];
+    QTest::mouseClick(boite, Qt::LeftButton, {}, QPoint(6, boite->height() / 2));
+    EXPECT_NE(zagreb.ModelFlags.valeur, flags);
+    EXPECT_EQ(boite->Font()->Color(), boite->CoulModif);
+    f.PageControl1->SetActivePage(f.TabSheetGeneral);
+    QTest::mouseClick(f.CheckBoxbABS, Qt::LeftButton, {}, f.CheckBoxbABS->rect().center());
+    EXPECT_NE(zagreb.bABS.valeur, abs);
+    f.ComboBoxnDriveType->setFocus();
+    QTest::keyClick(f.ComboBoxnDriveType, Qt::Key_Up);
+    EXPECT_NE(zagreb.nDriveType.valeur, propulsion);
+    EXPECT_EQ(f.ComboBoxnDriveType->Font()->Color(), vcl::clRed);
+    EXPECT_TRUE(f.modifie());
+
+    o.w.raccourci(Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(zagreb.ModelFlags.valeur, flags);
+    EXPECT_EQ(zagreb.bABS.valeur, abs);
+    EXPECT_EQ(zagreb.nDriveType.valeur, propulsion);
+    EXPECT_EQ(boite->Font()->Color(), boite->CoulOrigine);
+    EXPECT_EQ(f.ComboBoxnDriveType->Font()->Color(), vcl::clBlack);
+    // The stock car it was copied from is untouched.
+    EXPECT_FALSE(o.w.caisse("ADMIRAL").ModelFlags.modifie());
+    EXPECT_EQ(o.r.sansReponse, 0);
+}
+
 // A stock vehicle's help still names its stock value.
 TEST(AddedVehicles, AStockVehiclesHelpStillNamesItsStockValue)
 {
