@@ -141,3 +141,35 @@ TEST(MessageDlg, ALongTextScrollsAndIsCopied)
         EXPECT_TRUE(seen);
     }
 }
+
+// The dialog that asks for a text: Enter confirms what was typed, Escape keeps the value as it was.
+TEST(InputQuery, EnterGivesTheTextTypedAndEscapeKeepsTheValue)
+{
+    const struct {
+        Qt::Key key;
+        bool confirmed;
+        QString value;
+    } cases[] = {{Qt::Key_Return, true, QStringLiteral("startNEW")}, {Qt::Key_Escape, false, QStringLiteral("start")}};
+    for (const auto& c : cases) {
+        QString prompt;
+        QTimer::singleShot(0, [&] {
+            QWidget* dlg = QApplication::activeModalWidget();
+            auto* edit = dlg ? dlg->findChild<QLineEdit*>(QStringLiteral("InputEdit")) : nullptr;
+            if (!edit) {
+                ADD_FAILURE() << "no dialog with an edit box";
+                if (dlg)
+                    dlg->close();
+                return;
+            }
+            prompt = dlg->findChild<QLabel*>()->text();
+            EXPECT_EQ(dlg->objectName(), "Question");
+            edit->end(false);
+            QTest::keyClicks(edit, "NEW");
+            QTest::keyClick(edit, c.key);
+        });
+        QString value = QStringLiteral("start");
+        EXPECT_EQ(InputQuery(nullptr, "Caption", "Name:", value, "Add", "Cancel", "Question"), c.confirmed);
+        EXPECT_EQ(value, c.value);
+        EXPECT_EQ(prompt, "Name:");
+    }
+}
