@@ -1,4 +1,5 @@
-// Speed of the main window: showing the selected vehicle, and building the window.
+// Speed of the main window: showing the selected vehicle in the game's own file and in a modpack's longer list,
+// filling the list, and building the window.
 #include "data/Unit2.h"
 #include "ui/Unit1.h"
 
@@ -10,6 +11,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -20,13 +22,32 @@ std::string stockTexte()
     return s.str();
 }
 
+// A modpack: the stock text and 190 car lines it adds, stock car lines under new identifiers that sort among the
+// stock ones, before the "^" lines: 400 vehicles, 352 of them cars.
+std::string modpackTexte()
+{
+    const std::string stock = stockTexte();
+    std::vector<std::string> voitures;
+    std::istringstream lignes(stock);
+    for (std::string l; std::getline(lignes, l) && l[0] != '!';)
+        voitures.push_back(l);
+    std::string ajouts;
+    for (std::size_t i = 0; i < 190; ++i) {
+        const std::string& l = voitures[i % voitures.size()];
+        const std::size_t fin = l.find(' ');
+        ajouts += l.substr(0, fin) + "_" + std::to_string(i) + l.substr(fin) + "\n";
+    }
+    const std::size_t anim = stock.find("\n^") + 1;
+    return stock.substr(0, anim) + ajouts + stock.substr(anim);
+}
+
 // The window as a user leaves it after opening a file: shown, cars listed, the first one displayed.
-std::unique_ptr<TForm1> fenetreOuverte()
+std::unique_ptr<TForm1> fenetreOuverte(const std::string& texte = stockTexte())
 {
     auto form = std::make_unique<TForm1>(nullptr);
     form->show();
     QApplication::processEvents();
-    std::istringstream s(stockTexte());
+    std::istringstream s(texte);
     form->ListBox1->Items()->Clear();
     form->ouvrir(s);
     auto* n = form->TreeView1->Items()->Item(0);
@@ -62,6 +83,7 @@ void alterner(benchmark::State& state, TForm1& form, bool dessiner)
             QApplication::processEvents();
     }
     benchmark::DoNotOptimize(form.caisseCourante);
+    state.counters["liste"] = nombre;
 }
 
 void BM_AffichageVoiture(benchmark::State& state)
@@ -94,6 +116,43 @@ void BM_AffichageAvionEtDessin(benchmark::State& state)
     alterner(state, *form, true);
 }
 BENCHMARK(BM_AffichageAvionEtDessin)->Unit(benchmark::kMicrosecond);
+
+// Showing a vehicle in the 352 cars of a 400-vehicle modpack, beside the 162 of the game's own file above.
+void BM_AffichageVoitureModpack(benchmark::State& state)
+{
+    auto form = fenetreOuverte(modpackTexte());
+    alterner(state, *form, false);
+}
+BENCHMARK(BM_AffichageVoitureModpack)->Unit(benchmark::kMicrosecond);
+
+void BM_AffichageVoitureModpackEtDessin(benchmark::State& state)
+{
+    auto form = fenetreOuverte(modpackTexte());
+    alterner(state, *form, true);
+}
+BENCHMARK(BM_AffichageVoitureModpackEtDessin)->Unit(benchmark::kMicrosecond);
+
+// Choosing the cars in the tree: the list filled (added vehicles set apart) and its first car shown.
+void listerVoitures(benchmark::State& state, const std::string& texte)
+{
+    auto form = fenetreOuverte(texte);
+    auto* n = form->TreeView1->Items()->Item(0);
+    for (auto _ : state)
+        form->TreeView1Change(nullptr, n);
+    benchmark::DoNotOptimize(form->caisseCourante);
+}
+
+void BM_ListeVoitures(benchmark::State& state)
+{
+    listerVoitures(state, stockTexte());
+}
+BENCHMARK(BM_ListeVoitures)->Unit(benchmark::kMicrosecond);
+
+void BM_ListeVoituresModpack(benchmark::State& state)
+{
+    listerVoitures(state, modpackTexte());
+}
+BENCHMARK(BM_ListeVoituresModpack)->Unit(benchmark::kMicrosecond);
 
 void BM_ConstructionFenetre(benchmark::State& state)
 {

@@ -164,10 +164,21 @@ std::error_code ouvrableSansAttente(const std::string& chemin)
 
 ResultatOuverture ouvrirFichier(Modele& modele, const std::string& chemin, Sources sources, Empreinte* empreinte)
 {
+    return ouvrirFichier(modele, chemin, sources, empreinte, nullptr);
+}
+
+ResultatOuverture ouvrirFichier(Modele& modele, const std::string& chemin, Sources sources, Empreinte* empreinte,
+                                const std::function<bool(std::string_view contenu)>& accepter)
+{
     ResultatOuverture r;
     std::string contenu;
     std::optional<ArretCtrlZ> arret;
     if ((r.erreur = lireTexte(chemin, sources, contenu, arret, empreinte))) {
+        r.chemin = chemin;
+        return r;
+    }
+    if (accepter && !accepter(contenu)) {
+        r.erreur = std::make_error_code(std::errc::operation_canceled);
         r.chemin = chemin;
         return r;
     }

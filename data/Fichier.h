@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -95,6 +96,10 @@ struct ResultatOuverture {
 // Reads `chemin`, then the model's whole open sequence. On error the model is exactly as it was.
 ResultatOuverture ouvrirFichier(Modele& modele, const std::string& chemin, Sources sources,
                                 Empreinte* empreinte = nullptr);
+// The same, once `accepter` has seen the text read (text mode applied) and said yes: on no, nothing is read into the
+// model, which is exactly as it was, and the result fails with operation_canceled.
+ResultatOuverture ouvrirFichier(Modele& modele, const std::string& chemin, Sources sources, Empreinte* empreinte,
+                                const std::function<bool(std::string_view contenu)>& accepter);
 
 struct ResultatEnregistrement {
     std::error_code erreur;

@@ -169,10 +169,10 @@ constexpr Entree kTextes[] = {
      VIRECLAT_TEXTE("Raisons", "%1 %2 : %3 jetons au lieu de %4 valeurs ; ceux d'après la dernière valeur sont "
                                "ignorés et ne seront pas enregistrés")},
     {Texte::valeursAbsentes,
-     VIRECLAT_TEXTE("Raisons", "%1 %2 : %3 valeur(s) au lieu de %4 ; %5 ne sont pas dans le fichier et gardent leur "
-                               "texte (celui d'origine si rien ne l'a changé)")},
-    {Texte::unChamp, VIRECLAT_TEXTE("Raisons", "le champ %1")},
-    {Texte::desChamps, VIRECLAT_TEXTE("Raisons", "les champs %1 à %2")},
+     VIRECLAT_TEXTE("Raisons", "%1 %2 : %3 valeur(s) au lieu de %4 ; %5 (celui d'origine si rien ne l'a changé)")},
+    {Texte::unChamp, VIRECLAT_TEXTE("Raisons", "le champ %1 n'est pas dans le fichier et garde son texte")},
+    {Texte::desChamps,
+     VIRECLAT_TEXTE("Raisons", "les champs %1 à %2 ne sont pas dans le fichier et gardent leur texte")},
     {Texte::autreJeu,
      VIRECLAT_TEXTE("Raisons", "aucune ligne de voiture n'a plus de 32 valeurs : ce fichier ressemble au fichier "
                                "handling d'un autre jeu (GTA III, Vice City), dont les valeurs ne vont pas dans les "

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <map>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -97,11 +98,13 @@ const QString& plageAide(const char* colonne, vireclat::Genre genre)
     return faites.emplace(cle, std::move(texte)).first->second;
 }
 
-// A field's help: its column name, the stock text of the vehicle shown, and the stock range over its kind.
-QString texteAide(const char* colonne, const std::string& origine, vireclat::Genre genre)
+// A field's help: its column name, the stock text of the vehicle shown, and the stock range over its kind. A vehicle
+// the file adds has no stock text: its reference, what red is measured against, is the text the file gave.
+QString texteAide(const char* colonne, const std::string& origine, vireclat::Genre genre, bool ajoute)
 {
-    return TForm1::tr("%1 — valeur d'origine : %2").arg(QString::fromLatin1(colonne), FromLatin1(origine)) +
-           plageAide(colonne, genre);
+    const QString modele = ajoute ? TForm1::tr("%1 — valeur donnée par le fichier (véhicule ajouté) : %2")
+                                  : TForm1::tr("%1 — valeur d'origine : %2");
+    return modele.arg(QString::fromLatin1(colonne), FromLatin1(origine)) + plageAide(colonne, genre);
 }
 
 // A field's help goes to its control's tooltip; an edit box puts it after why its text does not fit, if it does not.
@@ -196,7 +199,7 @@ void TForm1::aider(const std::vector<Aide>& aides, const R& record, const std::a
     for (std::size_t i = 0; i < N; ++i) {
         if (!aides[i].controle)
             continue;
-        const QString texte = texteAide(champs[i].nom, (record.*champs[i].membre).origine, genre);
+        const QString texte = texteAide(champs[i].nom, (record.*champs[i].membre).origine, genre, record.ajoute);
         poserAide(aides[i].controle, texte);
         aides[i].libelle->setToolTip(texte);
     }
@@ -236,58 +239,83 @@ vireclat::Modele::CAISSE* caisseDuRecord(R& r)
 
 } // namespace
 
-template <class R, vireclat::Genre genre, auto champs, auto table, auto curseur>
-TForm1::Vue TForm1::faireVue(vcl::TTabSheet* TForm1::*feuille, const std::vector<ui::LigneFeuille>* lignes)
+namespace {
+
+// Each kind's own sheet and its rows, in the order of Genre; cars have none, their record fills the car sheets.
+struct FeuilleDuGenre {
+    vcl::TTabSheet* TForm1::*feuille;
+    const std::vector<ui::LigneFeuille>* lignes;
+};
+const FeuilleDuGenre kFeuilles[] = {
+    {nullptr, nullptr},
+    {&TForm1::TabSheetMoto, &ui::lignesMoto},
+    {&TForm1::TabSheetAvion, &ui::lignesAvion},
+    {&TForm1::TabSheetBateau, &ui::lignesBateau},
+};
+
+} // namespace
+
+template <vireclat::Genre genre>
+TForm1::Vue TForm1::faireVue()
 {
-    constexpr bool voiture = std::is_same_v<R, CAISSE>;
+    // The kind's record type, map, cursor and field table.
+    using T = Modele::Table<genre>;
+    using R = typename T::Record;
+    constexpr bool voiture = genre == vireclat::Genre::Voiture;
+    static_assert(std::size(kFeuilles) == std::tuple_size_v<decltype(vireclat::kGenres)>);
     Vue v{};
     v.genre = genre;
-    v.feuille = feuille;
-    v.edits.assign(champs->size(), nullptr);
-    v.aides.assign(champs->size(), {});
+    v.feuille = kFeuilles[static_cast<std::size_t>(genre)].feuille;
+    const auto* lignes = kFeuilles[static_cast<std::size_t>(genre)].lignes;
+    v.edits.assign(T::champs().size(), nullptr);
+    v.aides.assign(T::champs().size(), {});
     v.lignes = lignes;
     v.remplir = [](TForm1& f, vcl::TTabSheet* page, const std::vector<ui::LigneFeuille>& rangees) {
         Vue& moi = f.vueDe(genre);
-        f.remplirFeuille(page, rangees, nomsDesColonnes(*champs), moi.edits, moi.aides);
+        f.remplirFeuille(page, rangees, nomsDesColonnes(T::champs()), moi.edits, moi.aides);
     };
     v.finir = [](TForm1& f) {
         const Vue& moi = f.vueDe(genre);
-        nommer(moi.aides, *champs);
+        nommer(moi.aides, T::champs());
         regler(moi.edits, genre);
     };
-    v.nomColonne = [](std::size_t colonne) { return (*champs)[std::min(colonne, champs->size() - 1)].nom; };
+    v.nomColonne = [](std::size_t colonne) { return (T::champs())[std::min(colonne, T::champs().size() - 1)].nom; };
     v.lister = [](TForm1& f, const QString& filtre) {
-        for (const auto& entree : f.*table) {
+        for (const auto& entree : f.*T::map) {
             const QString id = FromLatin1(entree.first);
             if (filtre.isEmpty() || id.contains(filtre, Qt::CaseInsensitive))
                 f.ListBox1->Items()->Add(id);
         }
     };
-    v.a = [](const TForm1& f, const std::string& id) { return (f.*table).count(id) > 0; };
+    v.a = [](const TForm1& f, const std::string& id) { return (f.*T::map).count(id) > 0; };
+    v.ajoute = [](const TForm1& f, const std::string& id) {
+        const auto it = (f.*T::map).find(id);
+        return it != (f.*T::map).end() && it->second->ajoute;
+    };
     v.choisir = [](TForm1& f, const std::string& id) {
-        auto& it = f.*curseur;
-        if ((it = (f.*table).find(id)) == (f.*table).end())
+        auto& it = f.*T::curseur;
+        if ((it = (f.*T::map).find(id)) == (f.*T::map).end())
             return false;
         f.caisseCourante = caisseDuRecord(*it->second);
         return true;
     };
-    v.oublier = [](TForm1& f) { f.*curseur = (f.*table).end(); };
-    v.choisi = [](const TForm1& f) { return f.*curseur != (f.*table).end(); };
+    v.oublier = [](TForm1& f) { f.*T::curseur = (f.*T::map).end(); };
+    v.choisi = [](const TForm1& f) { return f.*T::curseur != (f.*T::map).end(); };
     v.lier = [](TForm1& f) {
         if constexpr (!voiture) {
-            R& r = *(f.*curseur)->second;
-            lier(f.vueDe(genre).edits, r, *champs);
+            R& r = *(f.*T::curseur)->second;
+            lier(f.vueDe(genre).edits, r, T::champs());
         }
     };
     v.aider = [](TForm1& f) {
         if constexpr (!voiture) {
-            const R& r = *(f.*curseur)->second;
-            aider(f.vueDe(genre).aides, r, *champs, genre);
+            const R& r = *(f.*T::curseur)->second;
+            aider(f.vueDe(genre).aides, r, T::champs(), genre);
         }
     };
     v.reinitialiser = [](TForm1& f, const std::string& id) {
-        const auto it = (f.*table).find(id);
-        if (it == (f.*table).end())
+        const auto it = (f.*T::map).find(id);
+        if (it == (f.*T::map).end())
             return false;
         if constexpr (voiture)
             Modele::reinitialiser(*it->second);
@@ -300,16 +328,13 @@ TForm1::Vue TForm1::faireVue(vcl::TTabSheet* TForm1::*feuille, const std::vector
 
 std::array<TForm1::Vue, 4> TForm1::faireVues()
 {
-    return {
-        faireVue<CAISSE, vireclat::Genre::Voiture, &TForm1::champsCaisse, &TForm1::mapCaisse, &TForm1::itCaisse>(
-            nullptr, nullptr),
-        faireVue<MOTO, vireclat::Genre::Moto, &TForm1::champsMoto, &TForm1::mapMoto, &TForm1::itMoto>(
-            &TForm1::TabSheetMoto, &ui::lignesMoto),
-        faireVue<AVION, vireclat::Genre::Avion, &TForm1::champsAvion, &TForm1::mapAvion, &TForm1::itAvion>(
-            &TForm1::TabSheetAvion, &ui::lignesAvion),
-        faireVue<BATEAU, vireclat::Genre::Bateau, &TForm1::champsBateau, &TForm1::mapBateau, &TForm1::itBateau>(
-            &TForm1::TabSheetBateau, &ui::lignesBateau),
-    };
+    return faireVues(std::make_index_sequence<std::tuple_size_v<decltype(vireclat::kGenres)>>{});
+}
+
+template <std::size_t... G>
+std::array<TForm1::Vue, 4> TForm1::faireVues(std::index_sequence<G...>)
+{
+    return {faireVue<static_cast<vireclat::Genre>(G)>()...};
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -674,6 +699,10 @@ void TForm1::construireMenu()
                         [this](TObject* s) { Copierligne1Click(s); });
     Collerligne1 = item("Collerligne1", QT_TRANSLATE_NOOP("TForm1", "Coller une ligne"), 24662,
                         [this](TObject* s) { Collerligne1Click(s); });
+    Ajoutervehicule1 = item("Ajoutervehicule1", QT_TRANSLATE_NOOP("TForm1", "Ajouter un véhicule…"), 0,
+                            [this](TObject* s) { Ajoutervehicule1Click(s); });
+    Supprimervehicule1 = item("Supprimervehicule1", QT_TRANSLATE_NOOP("TForm1", "Supprimer le véhicule"), 0,
+                              [this](TObject* s) { Supprimervehicule1Click(s); });
     N1 = item("N1", QT_TRANSLATE_NOOP("TForm1", "?"), 0, nullptr);
     Apropos1 =
         item("Apropos1", QT_TRANSLATE_NOOP("TForm1", "A propos ..."), 0, [this](TObject* s) { Apropos1Click(s); });
@@ -682,8 +711,9 @@ void TForm1::construireMenu()
         Fichier1->Add(i);
     // Read when the menu opens, not at start: another run may have changed the list meanwhile.
     Fichier1->OnClick = [this](TObject*) { remplirRecents(); };
-    for (auto* i : {Annuler1, Toutrinitialiser1, Copierligne1, Collerligne1})
+    for (auto* i : {Annuler1, Toutrinitialiser1, Copierligne1, Collerligne1, Ajoutervehicule1, Supprimervehicule1})
         Edition1->Add(i);
+    Edition1->OnClick = [this](TObject* s) { Edition1Click(s); };
     N1->Add(Apropos1);
     // The language submenu: each name in its own language, whichever is shown.
     Langue1 = item("Langue1", "Langue / Language", 0, nullptr);
@@ -773,6 +803,7 @@ void TForm1::retraduire()
         caisseCourante && feuillesCachees_ && (categorie.genre == vireclat::Genre::Voiture || vue().choisi(*this));
     if (montre)
         aiderVehicule();
+    marquerAjoutes();
     // Texts change widths: the window fits them again.
     ajusterTaille();
 }

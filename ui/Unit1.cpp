@@ -41,7 +41,7 @@ const QString TForm1::Titre = QStringLiteral("Vireclat V" VIRECLAT_VERSION);
 
 namespace {
 
-// How many skipped lines, and how many lines the reader cut, the open command quotes in its message.
+// How many values that do not fit their column the question before a save quotes.
 constexpr std::size_t kLignesCitees = 10;
 
 using ui::nomAffiche;
@@ -155,6 +155,7 @@ void TForm1::remplirListe()
         return;
     const QString filtre = EditFiltre ? EditFiltre->text().trimmed() : QString();
     vue().lister(*this, filtre);
+    marquerAjoutes();
 
     // The row shown is not the record's index once filtered: the chosen vehicle is found by its identifier.
     int ligne = -1;
@@ -167,6 +168,20 @@ void TForm1::remplirListe()
     PageControl1->setEnabled(ligne >= 0);
     if (ligne >= 0)
         ListBox1Click(nullptr);
+}
+
+void TForm1::marquerAjoutes()
+{
+    for (int i = 0; i < ListBox1->count(); ++i) {
+        QListWidgetItem* item = ListBox1->item(i);
+        const bool ajoute = vue().ajoute(*this, ToLatin1(item->text()));
+        if (!ajoute && !item->font().italic())
+            continue;
+        QFont police = item->font();
+        police.setItalic(ajoute);
+        item->setFont(police);
+        item->setToolTip(ajoute ? tr("ajouté par ce fichier") : QString());
+    }
 }
 
 std::string TForm1::vehiculeChoisi() const
@@ -485,6 +500,19 @@ void TForm1::ouvrirChemin(const std::string& chemin)
         OpenDialog1->SetFileName(chemin);
 }
 
+bool TForm1::sansLigneDeVehicule(std::string_view contenu)
+{
+    // Read as the open reads it, into a model of its own. Lines only add to the count: a vehicle line among the
+    // first ones is enough, and the whole text is read only when there is none there.
+    Modele essai;
+    essai.chargerStock();
+    constexpr std::size_t kDebut = 64 * 1024;
+    if (const std::size_t fin = contenu.size() > kDebut ? contenu.rfind('\n', kDebut) : std::string_view::npos;
+        fin != std::string_view::npos && essai.ouvrir(contenu.substr(0, fin + 1)).lignesVehicule > 0)
+        return false;
+    return essai.ouvrir(contenu).lignesVehicule == 0;
+}
+
 bool TForm1::charger(const std::string& nom)
 {
     chargerStockUneFois();
@@ -492,9 +520,26 @@ bool TForm1::charger(const std::string& nom)
     // done, not half written. One that holds it too long is not waited for.
     vireclat::Verrou verrou;
     (void)vireclat::verrouiller(nom, verrou, vireclat::attenteEnregistrement);
-    // The whole file is read before anything changes: a file that cannot be read leaves the window as it was.
+    // The whole file is read before anything changes: a file that cannot be read leaves the window as it was, and
+    // so does one with no vehicle line (a program, a log) unless the user says to open it anyway.
+    const auto accepter = [this, &nom, &verrou](std::string_view contenu) {
+        if (!sansLigneDeVehicule(contenu))
+            return true;
+        // What was read is what is asked about: no other program waits on the answer.
+        verrou.liberer();
+        return vcl::MessageDlg(this, vcl::mtWarning, QStringLiteral("Vireclat"),
+                               tr("« %1 » ne contient aucune ligne de véhicule : ce n'est sans doute pas un fichier "
+                                  "handling. Un enregistrement le remplacerait par des données handling.\nL'ouvrir "
+                                  "quand même ?")
+                                   .arg(nomAffiche(sansDossier(nom))),
+                               {tr("Ouvrir quand même"), tr("Annuler")}, QStringLiteral("MessageSansVehicule"),
+                               // Enter leaves the window as it is.
+                               1) == 0;
+    };
     vireclat::Empreinte lue;
-    const auto r = vireclat::ouvrirFichier(*this, nom, vireclat::Sources::fichiersOrdinaires, &lue);
+    const auto r = vireclat::ouvrirFichier(*this, nom, vireclat::Sources::fichiersOrdinaires, &lue, accepter);
+    if (r.erreur == std::errc::operation_canceled)
+        return false;
     if (!r) {
         signaler(tr("Impossible d'ouvrir le fichier « %1 » : %2.").arg(nomAffiche(nom), ui::raisonFichier(r.erreur)),
                  true);
@@ -891,12 +936,67 @@ void TForm1::Collerligne1Click(TObject*)
                     v.insert(0, 8 - v.size(), '0');
     const QString sorte = ui::ligneDeGenre(ligne.genre); // "ligne de moto (« ! »)"
 
+    // Every value checked as `set` checks it, before anything changes.
+    const auto changements = vireclat::affectationsDeLigne(ligne);
+    const auto refuserValeurs = [&](const std::vector<vireclat::RefusAffectation>& refus, const std::string& nom) {
+        QStringList raisons;
+        for (const auto& r : refus)
+            raisons << ui::traduire(r.phrase);
+        refuserCollage(tr("%1 de la ligne ne %2 pas à %3")
+                           .arg(refus.size() == 1 ? tr("une valeur") : tr("%1 valeurs").arg(refus.size()),
+                                refus.size() == 1 ? tr("convient") : tr("conviennent"), nomVehicule(nom)),
+                       raisons.join(QLatin1Char('\n')));
+    };
+
     // The line goes to the vehicle it names when that one is selected; else the user says which.
     const std::string choisi = vehiculeChoisi();
     const bool choisiPrend = !choisi.empty() && vireclat::aUneLigne(*this, choisi, ligne.genre);
     const bool connu = vireclat::aUneLigne(*this, ligne.id, ligne.genre);
+    // No vehicle of any kind has that identifier.
+    const bool aucun = !caisseDuVehicule(ligne.id) && !estSpecial(ligne.id);
     std::string cible;
-    if (!choisi.empty() && ligne.id == choisi) {
+    if (aucun && ligne.genre == vireclat::Genre::Voiture) {
+        // A car line of its own: it can be a vehicle the file adds, with the line's values as they are.
+        std::string modele;
+        for (const auto& [id, c] : mapCaisse)
+            if (!c->ajoute) {
+                modele = id;
+                break;
+            }
+        if (const auto refus = refusNouvelIdentifiant(ligne.id, modele)) {
+            refuserCollage(ui::traduire(*refus));
+            return;
+        }
+        if (const auto refus = vireclat::verifierAffectations(*this, modele, changements, false); !refus.empty()) {
+            refuserValeurs(refus, ligne.id);
+            return;
+        }
+        QString question =
+            tr("La ligne collée est celle de %1, qu'aucun véhicule n'a. L'ajouter comme nouveau véhicule ?")
+                .arg(nomVehicule(ligne.id));
+        QStringList boutons{tr("Ajouter")};
+        if (choisiPrend) {
+            question += tr("\nOu l'appliquer au véhicule sélectionné, %1 ?").arg(nomVehicule(choisi));
+            boutons << tr("Appliquer à %1").arg(nomVehicule(choisi));
+        }
+        boutons << tr("Annuler");
+        const int choix = vcl::MessageDlg(this, vcl::mtConfirmation, tr("Vireclat"), question, boutons,
+                                          QStringLiteral("MessageAjouterLigne"));
+        if (choix == 0) {
+            if (!ajouterVehicule(ligne.id, modele) || !vireclat::affecter(*this, ligne.id, changements, false).empty())
+                return; // checked above
+            // The line's values are the new vehicle's own, as a file's would be.
+            CAISSE& c = *mapCaisse.at(ligne.id);
+            for (const auto& champ : champsCaisse)
+                (c.*champ.membre).origine = (c.*champ.membre).valeur;
+            modifie_ = true;
+            montrer(vireclat::Genre::Voiture, ligne.id);
+            return;
+        }
+        if (!choisiPrend || choix != 1)
+            return;
+        cible = choisi;
+    } else if (!choisi.empty() && ligne.id == choisi) {
         if (!choisiPrend) {
             refuserCollage(tr("c'est une %1, et %2 n'a pas de %3")
                                .arg(sorte, nomVehicule(choisi), ui::ligneDeGenre(ligne.genre, false)));
@@ -925,8 +1025,12 @@ void TForm1::Collerligne1Click(TObject*)
     } else if (connu && choisi.empty()) {
         cible = ligne.id;
     } else {
+        // A special line needs its vehicle's car line: it adds no vehicle on its own.
         refuserCollage(
-            choisi.empty()
+            aucun ? tr("c'est une %1 de %2, qu'aucun véhicule n'a ; seule une ligne de voiture peut "
+                       "ajouter un véhicule")
+                        .arg(sorte, nomVehicule(ligne.id))
+            : choisi.empty()
                 ? tr("la ligne est celle de %1, qui n'est pas dans le fichier, et aucun véhicule n'est "
                      "sélectionné")
                       .arg(nomVehicule(ligne.id))
@@ -935,17 +1039,8 @@ void TForm1::Collerligne1Click(TObject*)
         return;
     }
 
-    // Every value checked as `set` checks it, before anything changes.
-    const auto changements = vireclat::affectationsDeLigne(ligne);
-    const auto refus = vireclat::verifierAffectations(*this, cible, changements, false);
-    if (!refus.empty()) {
-        QStringList raisons;
-        for (const auto& r : refus)
-            raisons << ui::traduire(r.phrase);
-        refuserCollage(tr("%1 de la ligne ne %2 pas à %3")
-                           .arg(refus.size() == 1 ? tr("une valeur") : tr("%1 valeurs").arg(refus.size()),
-                                refus.size() == 1 ? tr("convient") : tr("conviennent"), nomVehicule(cible)),
-                       raisons.join(QLatin1Char('\n')));
+    if (const auto refus = vireclat::verifierAffectations(*this, cible, changements, false); !refus.empty()) {
+        refuserValeurs(refus, cible);
         return;
     }
 
@@ -975,4 +1070,109 @@ void TForm1::Collerligne1Click(TObject*)
         return; // checked above: the model is as it was
     modifie_ = true;
     ListBox1Click(nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Vehicles the user adds and removes
+
+namespace {
+
+// The first character of `texte` that a handling file cannot hold (beyond Latin-1), if any.
+std::optional<char32_t> horsLatin1(const QString& texte)
+{
+    for (qsizetype i = 0; i < texte.size(); ++i)
+        if (texte[i].unicode() > 0xFF)
+            return texte[i].isHighSurrogate() && i + 1 < texte.size() ? QChar::surrogateToUcs4(texte[i], texte[i + 1])
+                                                                      : char32_t{texte[i].unicode()};
+    return std::nullopt;
+}
+
+} // namespace
+
+void TForm1::Edition1Click(TObject*)
+{
+    const std::string id = modeCreation ? std::string() : vehiculeChoisi();
+    Ajoutervehicule1->SetEnabled(!id.empty());
+    // Stock vehicles stay: the game needs their lines.
+    Supprimervehicule1->SetEnabled(!id.empty() && vue().ajoute(*this, id));
+}
+
+std::optional<std::string> TForm1::demanderIdentifiant(const std::string& depuis, const QString& propose)
+{
+    QString texte = propose;
+    for (;;) {
+        if (!vcl::InputQuery(this, tr("Ajouter un véhicule"),
+                             tr("Identifiant du nouveau véhicule, copie de %1 :").arg(nomVehicule(depuis)), texte,
+                             tr("Ajouter"), tr("Annuler"), QStringLiteral("SaisieIdentifiant")))
+            return std::nullopt;
+        QString raison;
+        if (const auto c = horsLatin1(texte))
+            raison = tr("l'identifiant contient « %1 », un caractère qu'un fichier handling.cfg ne peut pas contenir")
+                         .arg(QString::fromUcs4(&*c, 1));
+        const std::string id = ToLatin1(texte);
+        if (raison.isEmpty())
+            if (const auto refus = refusNouvelIdentifiant(id, depuis))
+                raison = ui::traduire(*refus);
+        if (raison.isEmpty())
+            return id;
+        // Asked again with the text typed, to be corrected.
+        signaler(tr("Ajout refusé : %1. Aucun véhicule n'a été ajouté.").arg(raison), true);
+    }
+}
+
+void TForm1::ajouterEtMontrer(const std::string& id, const std::string& depuis, vireclat::Genre genre)
+{
+    if (!ajouterVehicule(id, depuis))
+        return;
+    modifie_ = true;
+    montrer(genre, id);
+}
+
+void TForm1::Ajoutervehicule1Click(TObject*)
+{
+    const std::string depuis = modeCreation ? std::string() : vehiculeChoisi();
+    if (depuis.empty())
+        return;
+    const vireclat::Genre genre = categorie.genre;
+    if (const auto id = demanderIdentifiant(depuis))
+        ajouterEtMontrer(*id, depuis, genre);
+}
+
+void TForm1::Supprimervehicule1Click(TObject*)
+{
+    const std::string id = modeCreation ? std::string() : vehiculeChoisi();
+    if (id.empty())
+        return;
+    const vireclat::Genre genre = categorie.genre;
+    if (!vue().ajoute(*this, id)) {
+        signaler(tr("%1 est un véhicule d'origine : il ne peut pas être supprimé, le jeu a besoin de ses lignes.")
+                     .arg(nomVehicule(id)),
+                 true);
+        return;
+    }
+    const CAISSE* caisse = caisseDuVehicule(id);
+    const QString question =
+        caisse && caisse->ajoute
+            ? tr("Supprimer le véhicule %1 et toutes ses lignes ? Il ne sera pas dans le fichier enregistré.")
+                  .arg(nomVehicule(id))
+            : tr("Supprimer la %1 ajoutée à %2 ? Le véhicule garde ses lignes d'origine.")
+                  .arg(ui::ligneDeGenre(genre), nomVehicule(id));
+    // Enter keeps the vehicle.
+    if (vcl::MessageDlg(this, vcl::mtConfirmation, tr("Vireclat"), question, {tr("Supprimer"), tr("Annuler")},
+                        QStringLiteral("MessageSupprimer"), 1) != 0)
+        return;
+    // The vehicle listed after it is shown next, or the one before.
+    const int ligne = ListBox1->ItemIndex();
+    const std::string voisin = ligne + 1 < ListBox1->count() ? ListBox1->Items()->Strings(ligne + 1)
+                               : ligne > 0                   ? ListBox1->Items()->Strings(ligne - 1)
+                                                             : std::string();
+    if (!supprimerVehicule(id, genre))
+        return;
+    modifie_ = true;
+    // The cursors may still name the records just taken out of the maps.
+    caisseCourante = nullptr;
+    for (const Vue& v : vues)
+        v.oublier(*this);
+    choisi_ = voisin;
+    remplirListe();
 }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -33,6 +34,7 @@ public:
     vcl::TMenuItem *Fichier1, *Ouvrir1, *Sauvegarder1, *Enregistrersous1, *Fermer1, *Quitter1;
     vcl::TMenuItem* FichiersRecents1; // filled each time the Fichier menu opens
     vcl::TMenuItem *Edition1, *Annuler1, *Toutrinitialiser1, *Copierligne1, *Collerligne1;
+    vcl::TMenuItem *Ajoutervehicule1, *Supprimervehicule1;
     vcl::TMenuItem *N1, *Apropos1;
     vcl::TMenuItem *Langue1, *Francais1, *Anglais1;
     vcl::TTreeView* TreeView1;
@@ -80,6 +82,10 @@ public:
     void Toutrinitialiser1Click(vcl::TObject* Sender);
     void Copierligne1Click(vcl::TObject* Sender);
     void Collerligne1Click(vcl::TObject* Sender);
+    void Ajoutervehicule1Click(vcl::TObject* Sender);
+    void Supprimervehicule1Click(vcl::TObject* Sender);
+    // As the Edition menu opens: the commands that apply to the vehicle selected are enabled.
+    void Edition1Click(vcl::TObject* Sender);
     void EditFiltreChange(vcl::TObject* Sender);
     void LangueClick(vcl::TObject* Sender);
 
@@ -150,12 +156,19 @@ private:
     // Fills the vehicle list from the category's map, keeping the vehicles whose identifier holds the filter's
     // text; the chosen vehicle stays selected and shown while it is listed.
     void remplirListe();
+    // The list's rows of added lines in italics, with a tooltip that says so.
+    void marquerAjoutes();
     // The identifier of the vehicle selected in the list; empty when none is.
     std::string vehiculeChoisi() const;
     // Shows vehicle `id` of kind `genre`, as a click in the tree and the list would.
     void montrer(vireclat::Genre genre, const std::string& id);
     // The kind whose list shows a line of kind `genre` of vehicle `id`: the kind shown when it lists it.
     vireclat::Genre genreListant(vireclat::Genre genre, const std::string& id) const;
+    // Asks for the identifier of a new vehicle copied from `depuis` until it is one the model takes (each refusal
+    // told); nothing when the user cancels. `propose` is the text the question starts with.
+    std::optional<std::string> demanderIdentifiant(const std::string& depuis, const QString& propose = QString());
+    // Copies vehicle `depuis` under `id`, shows it in the list of kind `genre`; the window is modified.
+    void ajouterEtMontrer(const std::string& id, const std::string& depuis, vireclat::Genre genre);
     // A paste refused: one message, nothing changed.
     void refuserCollage(const QString& raison, const QString& detail = QString());
     void afficher();
@@ -192,6 +205,8 @@ private:
     // Whether to save texts that do not fit their column, after listing them; on "Annuler" the first one is shown.
     bool confirmerHorsSorte();
     bool charger(const std::string& chemin);
+    // Whether a file's text (text mode applied) holds no vehicle line at all, as an open would read it.
+    static bool sansLigneDeVehicule(std::string_view contenu);
     bool enregistrerFichierOuvert(int sous);
     bool confirmerAbandon();
     void suivreModifications();
@@ -223,6 +238,8 @@ private:
         void (*lister)(TForm1&, const QString& filtre);
         // Whether the kind's map has vehicle `id`.
         bool (*a)(const TForm1&, const std::string& id);
+        // Whether the kind's line of vehicle `id` is one the open file (or the user) added.
+        bool (*ajoute)(const TForm1&, const std::string& id);
         // Makes vehicle `id` the current one (its cursor and car record); false when the map does not have it.
         bool (*choisir)(TForm1&, const std::string& id);
         // Leaves the kind's cursor at its map's end.
@@ -242,9 +259,12 @@ private:
         // Once its sheets are filled: names the controls after their columns and sets the edit boxes' rules.
         void (*finir)(TForm1&);
     };
-    template <class R, vireclat::Genre genre, auto champs, auto table, auto curseur>
-    static Vue faireVue(vcl::TTabSheet* TForm1::*feuille, const std::vector<ui::LigneFeuille>* lignes);
+    // A kind's row, from the model's table of that kind (Modele::Table).
+    template <vireclat::Genre genre>
+    static Vue faireVue();
     static std::array<Vue, 4> faireVues();
+    template <std::size_t... G>
+    static std::array<Vue, 4> faireVues(std::index_sequence<G...>);
     // Each window's own rows: they hold its controls.
     std::array<Vue, 4> vues = faireVues();
     Vue& vueDe(vireclat::Genre genre) { return vues[static_cast<std::size_t>(genre)]; }

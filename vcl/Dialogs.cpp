@@ -4,11 +4,19 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <vector>
@@ -26,6 +34,45 @@ AnswerHook& answerHook()
 {
     static AnswerHook hook;
     return hook;
+}
+
+InputHook& inputHook()
+{
+    static InputHook hook;
+    return hook;
+}
+
+// Beyond this many lines a message box's text scrolls in a box of its own, which keeps the message on the screen.
+constexpr int kLinesShown = 16;
+
+bool IsLong(const QString& text)
+{
+    return text.count(QLatin1Char('\n')) >= kLinesShown || text.size() > 80 * kLinesShown;
+}
+
+// Puts the box's text in a read-only text area with a scroll bar, in the place of its label: selectable with the
+// mouse and the keyboard, copied with Ctrl+C. The box's text stays what it was.
+void ScrollText(QMessageBox& box, const QString& text)
+{
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!label || !grid)
+        return;
+    auto* area = new QPlainTextEdit(&box);
+    area->setObjectName(QStringLiteral("ScrollingText"));
+    area->setReadOnly(true);
+    area->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    area->setPlainText(text);
+    area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const QFontMetrics metrics(area->font());
+    int height = metrics.lineSpacing() * kLinesShown;
+    if (const QScreen* screen = box.screen())
+        height = std::min(height, screen->availableGeometry().height() / 2);
+    area->setMinimumSize(metrics.averageCharWidth() * 90, height);
+    // The label's layout item is the caller's once replaced.
+    delete grid->replaceWidget(label, area);
+    label->hide();
 }
 
 QStringList NameFilters(const std::string& filter)
@@ -48,6 +95,11 @@ void SetFileNameHook(FileNameHook hook)
 void SetAnswerHook(AnswerHook hook)
 {
     answerHook() = std::move(hook);
+}
+
+void SetInputHook(InputHook hook)
+{
+    inputHook() = std::move(hook);
 }
 
 bool TFileDialogBase::Execute()
@@ -120,6 +172,10 @@ int MessageDlg(QWidget* parent, TMsgDlgType type, const QString& caption, const 
                                                        : QMessageBox::Question;
     QMessageBox box(icon, caption, text, QMessageBox::NoButton, parent);
     box.setObjectName(name);
+    // What a message says can be selected and copied, to be quoted or looked up.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (IsLong(text))
+        ScrollText(box, text);
     std::vector<QPushButton*> pushed;
     for (qsizetype i = 0; i < buttons.size(); ++i) {
         // Roles only place the buttons; the answer is the index of the one clicked.
@@ -140,6 +196,47 @@ int MessageDlg(QWidget* parent, TMsgDlgType type, const QString& caption, const 
         parent->activateWindow();
     const auto chosen = std::find(pushed.begin(), pushed.end(), box.clickedButton());
     return chosen == pushed.end() ? static_cast<int>(pushed.size()) - 1 : static_cast<int>(chosen - pushed.begin());
+}
+
+bool InputQuery(QWidget* parent, const QString& caption, const QString& prompt, QString& value, const QString& ok,
+                const QString& cancel, const QString& name)
+{
+    if (const auto& hook = inputHook()) {
+        const auto answer = hook(prompt, value);
+        if (answer)
+            value = *answer;
+        return answer.has_value();
+    }
+    if (!parent)
+        parent = QApplication::activeWindow();
+    QDialog dlg(parent);
+    dlg.setObjectName(name);
+    dlg.setWindowTitle(caption);
+    auto* layout = new QVBoxLayout(&dlg);
+    auto* label = new QLabel(prompt, &dlg);
+    label->setWordWrap(true);
+    auto* edit = new QLineEdit(value, &dlg);
+    edit->setObjectName(QStringLiteral("InputEdit"));
+    edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * 50);
+    label->setBuddy(edit);
+    auto* buttons = new QDialogButtonBox(&dlg);
+    QPushButton* yes = buttons->addButton(ok, QDialogButtonBox::AcceptRole);
+    buttons->addButton(cancel, QDialogButtonBox::RejectRole);
+    yes->setDefault(true);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    layout->addWidget(label);
+    layout->addWidget(edit);
+    layout->addWidget(buttons);
+    edit->selectAll();
+    edit->setFocus();
+    const bool confirmed = dlg.exec() == QDialog::Accepted;
+    // Without a window manager nothing gives the focus back to the window the dialog came from.
+    if (parent)
+        parent->activateWindow();
+    if (confirmed)
+        value = edit->text();
+    return confirmed;
 }
 
 } // namespace vcl

@@ -62,12 +62,23 @@ enum TMsgDlgType { mtWarning, mtError, mtConfirmation };
 
 // Shows a modal message box with one button per caption: the one at `defaultButton` (the first unless said) answers
 // Enter, the last answers Escape and the close button. Returns the index of the button chosen. The box bears `name`
-// as its object name.
+// as its object name. Its text can be selected; a long one (many lines) scrolls in a read-only text area named
+// "ScrollingText", so that the box stays within the screen.
 int MessageDlg(QWidget* parent, TMsgDlgType type, const QString& caption, const QString& text,
                const QStringList& buttons, const QString& name = QString(), int defaultButton = 0);
 
 // While set, MessageDlg shows nothing and returns the hook's answer, an index into `buttons`.
 using AnswerHook = std::function<int(const QString& text, const QStringList& buttons)>;
 void SetAnswerHook(AnswerHook hook);
+
+// Shows a modal dialog that asks for a text: `prompt` above an edit box holding `value`, and two buttons, `ok`
+// (answers Enter) and `cancel` (answers Escape and the close button). True when confirmed, `value` then holding the
+// text typed. The dialog bears `name` as its object name; its edit box is "InputEdit".
+bool InputQuery(QWidget* parent, const QString& caption, const QString& prompt, QString& value, const QString& ok,
+                const QString& cancel, const QString& name = QString());
+
+// While set, InputQuery shows nothing and takes the hook's answer: the text typed, or nothing for Cancel.
+using InputHook = std::function<std::optional<QString>(const QString& prompt, const QString& value)>;
+void SetInputHook(InputHook hook);
 
 } // namespace vcl

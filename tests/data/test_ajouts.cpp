@@ -323,6 +323,14 @@ TEST_F(Added, TheOpenTellsEveryUnaskedChangeInLineOrderInPlainWords)
         EXPECT_EQ(x.raison.find("perdu"), std::string::npos) << x.raison;
 }
 
+TEST_F(Added, ALineShortOfOneValueNamesThatField)
+{
+    const auto a = avertissementsDeLecture(ouvrir(courte(ligneStock("", "ADMIRAL", "ADMIRAL"), 34) + "\n"), {});
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(a[0].raison, "ligne de voiture « ADMIRAL » : 34 valeur(s) au lieu de 35 ; le champ AnimGroup n'est pas "
+                           "dans le fichier et garde son texte (celui d'origine si rien ne l'a changé)");
+}
+
 TEST_F(Added, NewVehiclesAreCopiesUnderAFreeIdentifier)
 {
     ouvrir(ligneStock("", "ADMIRAL", "NEWCAR") + "\n");

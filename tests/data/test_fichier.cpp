@@ -71,6 +71,29 @@ TEST(Opening, AFailedOpenLeavesTheModelAsItWas)
     EXPECT_FALSE(m.modeCreation);
 }
 
+// The caller sees the text read (text mode applied) before the model does: refused, the model is as it was.
+TEST(Opening, AnOpenTheCallerRefusesLeavesTheModelAsItWas)
+{
+    DossierTemp d;
+    ecrireOctets(d / "a.cfg", "ADMIRAL 1.5\r\n^ a\r\n");
+    ecrireOctets(d / "b.cfg", "ADMIRAL 2.5\r\nNOUVEAU 1.0\r\n^ b\r\n\x1A^ c\r\n");
+    Modele m;
+    m.chargerStock();
+    ASSERT_TRUE(ouvrirFichier(m, d / "a.cfg", Sources::fichiersOrdinaires));
+    std::string vu;
+    for (const bool accepte : {false, true}) {
+        const auto r = ouvrirFichier(m, d / "b.cfg", Sources::fichiersOrdinaires, nullptr, [&](std::string_view c) {
+            vu = c;
+            return accepte;
+        });
+        EXPECT_EQ(vu, "ADMIRAL 2.5\nNOUVEAU 1.0\n^ b\n");
+        EXPECT_EQ(r.erreur, accepte ? std::error_code() : std::make_error_code(std::errc::operation_canceled));
+        EXPECT_EQ(m.mapCaisse.at("ADMIRAL")->fMass.valeur, accepte ? "2.5" : "1.5");
+        EXPECT_EQ(m.lignesAnim, std::vector<std::string>{accepte ? "^ b" : "^ a"});
+        EXPECT_EQ(m.lignesGardees.size(), accepte ? 1u : 0u);
+    }
+}
+
 TEST(Saving, TheToolsRefusalSentenceLeadsWithTheVehicleAndEscapesTheValue)
 {
     // The file's bytes are Latin-1: the tool escapes what a terminal must not get.

@@ -4,6 +4,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -30,7 +31,7 @@ Repondeur::Repondeur(Mode mode) : mode_(mode)
         proposes.push_back(QFileInfo(QFile::decodeName(d.FileName().c_str())).fileName());
         if (reponses_.empty() || !reponses_.front().pourFichier) {
             if (!reponses_.empty())
-                ADD_FAILURE() << "a file dialog came where a message box was expected";
+                ADD_FAILURE() << "a file dialog came where another dialog was expected";
             ++sansReponse;
             return std::nullopt;
         }
@@ -44,11 +45,23 @@ Repondeur::Repondeur(Mode mode) : mode_(mode)
             choisi = QFileInfo(QFileInfo(QFile::decodeName(d.FileName().c_str())).absoluteDir(), choisi.filePath());
         return QFile::encodeName(choisi.absoluteFilePath()).toStdString();
     });
+    vcl::SetInputHook([this](const QString& invite, const QString&) -> std::optional<QString> {
+        invites.push_back(invite);
+        if (reponses_.empty() || !reponses_.front().pourSaisie) {
+            if (!reponses_.empty())
+                ADD_FAILURE() << "a dialog asking for a text came where another dialog was expected";
+            ++sansReponse;
+            return std::nullopt;
+        }
+        const Reponse r = std::move(reponses_.front());
+        reponses_.pop_front();
+        return r.texte;
+    });
     vcl::SetAnswerHook([this](const QString& texte, const QStringList& libelles) {
         messages.push_back(texte);
         boutons.push_back(libelles);
         const int dernier = static_cast<int>(libelles.size()) - 1;
-        if (reponses_.empty() || reponses_.front().pourFichier) {
+        if (reponses_.empty() || reponses_.front().pourFichier || reponses_.front().pourSaisie) {
             if (!reponses_.empty())
                 ADD_FAILURE() << "a message box came where a file dialog was expected";
             ++sansReponse;
@@ -73,6 +86,7 @@ Repondeur::~Repondeur()
     if (mode_ == Crochets) {
         vcl::SetFileNameHook(nullptr);
         vcl::SetAnswerHook(nullptr);
+        vcl::SetInputHook(nullptr);
     }
 }
 
@@ -84,12 +98,12 @@ Repondeur& Repondeur::ajouter(Reponse r)
 
 Repondeur& Repondeur::puis(Action a)
 {
-    return ajouter({false, {}, {}, std::move(a)});
+    return ajouter({false, {}, {}, std::move(a), false, {}});
 }
 
 Repondeur& Repondeur::fichier(const std::string& chemin)
 {
-    return ajouter({true, chemin, {}, nullptr});
+    return ajouter({true, chemin, {}, nullptr, false, {}});
 }
 
 Repondeur& Repondeur::annuler()
@@ -99,18 +113,45 @@ Repondeur& Repondeur::annuler()
 
 Repondeur& Repondeur::ok()
 {
-    return ajouter({false, {}, {}, nullptr});
+    return ajouter({false, {}, {}, nullptr, false, {}});
 }
 
 Repondeur& Repondeur::bouton(const QString& libelle)
 {
-    return ajouter({false, {}, libelle, nullptr});
+    return ajouter({false, {}, libelle, nullptr, false, {}});
+}
+
+Repondeur& Repondeur::saisie(std::optional<QString> texte)
+{
+    return ajouter({false, {}, {}, nullptr, true, std::move(texte)});
 }
 
 Repondeur::Action Repondeur::reelle(Reponse r)
 {
     if (r.action)
         return std::move(r.action);
+    if (r.pourSaisie)
+        return [this, texte = r.texte](QWidget* w) {
+            auto* edit = w->findChild<QLineEdit*>(QStringLiteral("InputEdit"));
+            ASSERT_NE(edit, nullptr) << "expected a dialog asking for a text";
+            if (auto* invite = w->findChild<QLabel*>())
+                invites.push_back(invite->text());
+            edit->setFocus();
+            if (!texte) {
+                QTest::keyClick(edit, Qt::Key_Escape);
+                return;
+            }
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            // Typed key by key; a character no key of the test's keyboard has comes as a key press's text.
+            for (const QChar c : *texte) {
+                if (c.unicode() < 0x80)
+                    QTest::keyClick(edit, c.toLatin1());
+                else
+                    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            }
+            QTest::keyClick(edit, Qt::Key_Return);
+        };
     if (r.pourFichier)
         return [this, chemin = r.chemin](QWidget* w) {
             auto* d = qobject_cast<QFileDialog*>(w);
@@ -176,6 +217,45 @@ void Repondeur::verifier()
     // Acted on from a fresh event, so that a dialog the action opens in turn is seen by this timer too.
     QTimer::singleShot(0, w, [a = reelle(std::move(reponses_.front())), w] { a(w); });
     reponses_.pop_front();
+}
+
+std::string complet(const std::string& texte)
+{
+    const vireclat::Modele& stock = vireclat::Modele::stockLu();
+    std::string out;
+    for (std::size_t debut = 0; debut < texte.size();) {
+        std::size_t fin = texte.find('\n', debut);
+        fin = fin == std::string::npos ? texte.size() : fin + 1;
+        std::string ligne = texte.substr(debut, fin - debut);
+        debut = fin;
+        std::string finDeLigne;
+        while (!ligne.empty() && (ligne.back() == '\n' || ligne.back() == '\r')) {
+            finDeLigne.insert(0, 1, ligne.back());
+            ligne.pop_back();
+        }
+        std::istringstream s(ligne);
+        std::vector<std::string> jetons;
+        for (std::string j; s >> j;)
+            jetons.push_back(j);
+        if (!jetons.empty()) {
+            const vireclat::Genre genre = vireclat::genreDuPremierCaractere(jetons[0][0]);
+            const std::size_t premier = genre == vireclat::Genre::Voiture ? 1 : 2;
+            if (jetons.size() >= premier)
+                vireclat::Modele::selonGenre(genre, [&](auto table) {
+                    using T = decltype(table);
+                    const auto& champs = T::champs();
+                    const typename T::Record* r = nullptr;
+                    if constexpr (T::genre == vireclat::Genre::Voiture)
+                        r = stock.caisseDuVehicule(jetons[premier - 1]);
+                    else if (const auto it = (stock.*T::map).find(jetons[premier - 1]); it != (stock.*T::map).end())
+                        r = it->second;
+                    for (std::size_t i = jetons.size() - premier; r && i < champs.size(); ++i)
+                        ligne += " " + (r->*champs[i].membre).origine;
+                });
+        }
+        out += ligne + finDeLigne;
+    }
+    return out;
 }
 
 Fenetre::Fenetre()

@@ -56,10 +56,13 @@ public:
     Repondeur& ok();
     // The message box's button with this caption.
     Repondeur& bouton(const QString& libelle);
+    // Types this text into the dialog that asks for one, over what it holds, then Return; nothing: Escape.
+    Repondeur& saisie(std::optional<QString> texte);
 
     std::vector<QString> messages; // texts of the message boxes seen
     std::vector<QString> proposes; // names (without folder) the file dialogs showed when they opened
     std::vector<QStringList> boutons; // the message boxes' button captions
+    std::vector<QString> invites; // what the dialogs that ask for a text asked
     int sansReponse = 0; // dialogs closed for want of an answer, or stuck after one
 
 private:
@@ -68,6 +71,8 @@ private:
         std::string chemin; // file dialogs: empty cancels
         QString bouton; // message boxes: empty takes the default
         Action action; // real dialogs only: overrides the above
+        bool pourSaisie = false;
+        std::optional<QString> texte; // a dialog that asks for a text: nothing cancels
     };
     Repondeur& ajouter(Reponse r);
     Action reelle(Reponse r);
@@ -106,6 +111,11 @@ struct Fenetre {
     QStringList feuilles() const;
     vireclat::Modele::CAISSE& caisse(const std::string& id) const;
 };
+
+// `texte` with each line of a stock vehicle that is short of values completed with that vehicle's stock texts, so
+// that the open has nothing to tell of it: the values a test writes stay where they are. Other lines stay as they
+// are.
+std::string complet(const std::string& texte);
 
 // A text typed into an edit box.
 struct Saisie {

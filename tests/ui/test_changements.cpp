@@ -43,14 +43,14 @@ using Changement = std::function<void(const std::string& chemin)>;
 // A mod installer rewriting the file, as `vireclat-cli set h.cfg ADMIRAL fMass=9999.0 -o h.cfg` does.
 void installeur(const std::string& f)
 {
-    ecrireOctets(f, "ADMIRAL 9999.0\r\n");
+    ecrireOctets(f, complet("ADMIRAL 9999.0\r\n"));
 }
 
 // The same size, the time put back: only the bytes tell.
 void memeTailleMemeHeure(const std::string& f)
 {
     const auto heure = fs::last_write_time(f);
-    ecrireOctets(f, "ADMIRAL 7.0\r\n");
+    ecrireOctets(f, complet("ADMIRAL 7.0\r\n"));
     fs::last_write_time(f, heure);
 }
 
@@ -84,7 +84,7 @@ void revenir(Fenetre& w)
 // A window with h.cfg open, ADMIRAL's mass typed in but not saved.
 struct Ouvert : FichierOuvert {
     explicit Ouvert(bool editer = true)
-        : FichierOuvert("ADMIRAL 1.0\r\n", editer ? std::optional<Saisie>({"EditfMass", "2.5"}) : std::nullopt)
+        : FichierOuvert(complet("ADMIRAL 1.0\r\n"), editer ? std::optional<Saisie>({"EditfMass", "2.5"}) : std::nullopt)
     {
         EXPECT_EQ(w.f->Caption(), "Vireclat V1.0b - Ouverture de : h.cfg");
     }
@@ -113,13 +113,14 @@ TEST(ChangedOnDisk, SaveAsksBeforeWritingOverAnotherProgramsChange)
         bool ecrit; // whether the window's save lands in the file
         const char* reste; // otherwise what the file holds; nullptr: no file by that name
     };
-    const char* const installe = "ADMIRAL 9999.0\r\n";
+    const std::string installe = complet("ADMIRAL 9999.0\r\n");
+    const std::string sept = complet("ADMIRAL 7.0\r\n"), un = complet("ADMIRAL 1.0\r\n");
     const Cas cas[] = {
         {"changed, overwritten", installeur, kModifie, "Écraser", true, nullptr},
-        {"changed, cancelled", installeur, kModifie, "Annuler", false, installe},
-        {"changed, Enter keeps the other program's change", installeur, kModifie, "", false, installe},
-        {"same size and time, other bytes", memeTailleMemeHeure, kModifie, "Annuler", false, "ADMIRAL 7.0\r\n"},
-        {"replaced by a rename over it", renommeDessus, kModifie, "Annuler", false, "ADMIRAL 1.0\r\n"},
+        {"changed, cancelled", installeur, kModifie, "Annuler", false, installe.c_str()},
+        {"changed, Enter keeps the other program's change", installeur, kModifie, "", false, installe.c_str()},
+        {"same size and time, other bytes", memeTailleMemeHeure, kModifie, "Annuler", false, sept.c_str()},
+        {"replaced by a rename over it", renommeDessus, kModifie, "Annuler", false, un.c_str()},
         {"deleted, written again", [](const std::string& f) { fs::remove(f); }, kDisparu, "Enregistrer", true, nullptr},
         {"deleted, cancelled", [](const std::string& f) { fs::remove(f); }, kDisparu, "Annuler", false, nullptr},
         {"deleted, Enter writes it again", [](const std::string& f) { fs::remove(f); }, kDisparu, "", true, nullptr},
@@ -185,7 +186,7 @@ TEST(ChangedOnDisk, SaveAsAsksOnlyOverTheOpenFile)
     attendre();
     EXPECT_EQ(o.r.messages.size(), 1u);
     EXPECT_TRUE(o.sauve(autre));
-    EXPECT_EQ(lireOctets(o.f), "ADMIRAL 9999.0\r\n");
+    EXPECT_EQ(lireOctets(o.f), complet("ADMIRAL 9999.0\r\n"));
 
     // The open file's own name: the dialog's question about replacing it, then the window's.
     o.r.fichier(o.f)
@@ -199,7 +200,7 @@ TEST(ChangedOnDisk, SaveAsAsksOnlyOverTheOpenFile)
     attendre();
     ASSERT_EQ(o.r.messages.size(), 3u);
     EXPECT_TRUE(o.r.messages[2].startsWith(kModifie)) << o.r.messages[2].toStdString();
-    EXPECT_EQ(lireOctets(o.f), "ADMIRAL 9999.0\r\n");
+    EXPECT_EQ(lireOctets(o.f), complet("ADMIRAL 9999.0\r\n"));
     EXPECT_EQ(o.r.sansReponse, 0);
 }
 
@@ -231,7 +232,7 @@ TEST(ChangedOnDisk, BackInTheWindowAReloadIsOffered)
         EXPECT_EQ(o.w.caisse("ADMIRAL").fMass.valeur, recharge ? "9999.0" : c.editer ? "2.5" : "1.0");
         EXPECT_EQ(o.w.f->EditID->Text(), "BANSHEE");
         EXPECT_EQ(o.w.f->modifie(), !recharge);
-        EXPECT_EQ(lireOctets(o.f), "ADMIRAL 9999.0\r\n");
+        EXPECT_EQ(lireOctets(o.f), complet("ADMIRAL 9999.0\r\n"));
 
         // The same version is not asked about twice.
         revenir(o.w);
@@ -247,7 +248,7 @@ TEST(ChangedOnDisk, BackInTheWindowAReloadIsOffered)
             o.ctrlS();
             ASSERT_EQ(o.r.messages.size(), 2u);
             EXPECT_TRUE(o.r.messages[1].startsWith(kModifie)) << o.r.messages[1].toStdString();
-            EXPECT_EQ(lireOctets(o.f), "ADMIRAL 9999.0\r\n");
+            EXPECT_EQ(lireOctets(o.f), complet("ADMIRAL 9999.0\r\n"));
             // A later change is a new one.
             memeTailleMemeHeure(o.f);
             o.r.bouton("Ignorer");
@@ -276,7 +277,7 @@ TEST(ChangedOnDisk, OpenAndReloadWaitForTheSaveThatHoldsTheFilesLock)
             ecrireOctets(o.f, "ADMIRAL 99");
             tenu.set_value();
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            ecrireOctets(o.f, "ADMIRAL 99" + fin + "\r\n");
+            ecrireOctets(o.f, complet("ADMIRAL 99" + fin + "\r\n"));
         });
         pret.wait();
         return autre;

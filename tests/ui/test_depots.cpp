@@ -88,7 +88,7 @@ TEST_F(Drops, AFileDroppedOnAnyControlOpensAndNoValueTakesItsUrl)
     for (const auto& c : cibles) {
         const std::string nom = "mod" + std::to_string(++n) + ".cfg";
         const std::string valeur = std::to_string(n) + ".5";
-        ecrireOctets(d / nom, "ADMIRAL " + valeur + "\r\n");
+        ecrireOctets(d / nom, complet("ADMIRAL " + valeur + "\r\n"));
         w.f->PageControl1->SetActivePage(w.f->TabSheetGeneral);
         QWidget* cible = c.controle(*w.f);
         const QPoint ici = cible->rect().center();
@@ -113,8 +113,8 @@ TEST_F(Drops, AFileDroppedOnAnyControlOpensAndNoValueTakesItsUrl)
 
 TEST_F(Drops, WithUnsavedChangesAFileDroppedOnAnEditBoxAsksFirst)
 {
-    ecrireOctets(d / "moda.cfg", "ADMIRAL 6.0\r\n");
-    ecrireOctets(d / "modb.cfg", "ADMIRAL 8.0\r\n");
+    ecrireOctets(d / "moda.cfg", complet("ADMIRAL 6.0\r\n"));
+    ecrireOctets(d / "modb.cfg", complet("ADMIRAL 8.0\r\n"));
     ASSERT_TRUE(deposer(masse(), *fichierGlisse(d / "moda.cfg"), masse()->rect().center()));
     masse()->setFocus();
     masse()->selectAll();
@@ -134,14 +134,14 @@ TEST_F(Drops, WithUnsavedChangesAFileDroppedOnAnEditBoxAsksFirst)
     deposer(masse(), *fichierGlisse(d / "modb.cfg"), masse()->rect().center());
     EXPECT_EQ(w.f->Caption(), legende("modb.cfg"));
     EXPECT_EQ(w.caisse("ADMIRAL").fMass.valeur, "8.0");
-    EXPECT_EQ(lireOctets(d / "moda.cfg"), "ADMIRAL 6.0\r\n");
+    EXPECT_EQ(lireOctets(d / "moda.cfg"), complet("ADMIRAL 6.0\r\n"));
     EXPECT_EQ(r.messages.size(), 2u);
     EXPECT_EQ(r.sansReponse, 0);
 }
 
 TEST_F(Drops, PlainTextDroppedOnAnEditBoxStillEditsIt)
 {
-    ecrireOctets(d / "moda.cfg", "ADMIRAL 6.0\r\n");
+    ecrireOctets(d / "moda.cfg", complet("ADMIRAL 6.0\r\n"));
     ASSERT_TRUE(deposer(masse(), *fichierGlisse(d / "moda.cfg"), masse()->rect().center()));
 
     QMimeData texte;

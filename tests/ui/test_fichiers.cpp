@@ -231,7 +231,7 @@ TEST_F(Files, OpenThroughTheDialogThenSaveWritesTheFileBack)
 TEST_F(Files, CancellingTheOpenDialogReadsNothing)
 {
     const std::string chemin = d / "handling.cfg";
-    ecrireOctets(chemin, "ADMIRAL 1.0\r\n");
+    ecrireOctets(chemin, complet("ADMIRAL 1.0\r\n"));
     Repondeur r(Repondeur::Reels);
     w.ouvrirFichier(chemin, r);
     w.caisse("ADMIRAL").fMass.valeur = "7.0";
@@ -248,9 +248,9 @@ TEST_F(Files, ACancelledOpenLeavesTheSaveTargetAlone)
 {
     // The game's file is proposed by every open; escaping the dialog must not make it the save target.
     const std::string jeu = jeuDansPrefixe(registre.d.chemin());
-    ecrireOctets(jeu, "; the game's own file\r\nADMIRAL 5.0\r\n");
+    ecrireOctets(jeu, complet("; the game's own file\r\nADMIRAL 5.0\r\n"));
     const std::string modA = d / "moda.cfg";
-    ecrireOctets(modA, "ADMIRAL 6.0\r\n");
+    ecrireOctets(modA, complet("ADMIRAL 6.0\r\n"));
 
     Repondeur r(Repondeur::Reels);
     w.ouvrirFichier(modA, r);
@@ -262,7 +262,7 @@ TEST_F(Files, ACancelledOpenLeavesTheSaveTargetAlone)
     EXPECT_EQ(r.sansReponse, 0);
     ASSERT_EQ(r.proposes.size(), 2u);
     EXPECT_EQ(r.proposes[1], "handling.cfg");
-    EXPECT_EQ(lireOctets(jeu), "; the game's own file\r\nADMIRAL 5.0\r\n");
+    EXPECT_EQ(lireOctets(jeu), complet("; the game's own file\r\nADMIRAL 5.0\r\n"));
     EXPECT_EQ(lireOctets(modA), sortieAttendue({{"ADMIRAL", 1, "6.0"}}, {"ADMIRAL"}));
     EXPECT_EQ(w.f->Caption(), "Vireclat V1.0b - Ouverture de : moda.cfg");
     EXPECT_EQ(w.caisse("ADMIRAL").fMass.valeur, "6.0");
@@ -275,7 +275,7 @@ TEST_F(Files, AFileThatCannotBeOpenedChangesNothing)
     ecrireOctets(d / "fichier", "x");
     fs::create_directory(d / "dossier.cfg");
     const std::string modA = d / "moda.cfg";
-    ecrireOctets(modA, "ADMIRAL 6.0\r\n");
+    ecrireOctets(modA, complet("ADMIRAL 6.0\r\n"));
 #ifdef _WIN32
     const std::string rates[] = {d / "absent.cfg", d / "fichier/h.cfg", d / "dossier.cfg"};
 #else
@@ -328,7 +328,7 @@ TEST_F(Files, SafeSavingThroughTheRealDialogs)
     // A link opened through the dialog: the file it names is saved and the link stays a link.
     const std::string vrai = d / "vrai.cfg";
     const std::string lien = d / "lien.cfg";
-    ecrireOctets(vrai, "ADMIRAL 6.0\r\n");
+    ecrireOctets(vrai, complet("ADMIRAL 6.0\r\n"));
     fs::create_symlink(vrai, lien);
     Repondeur r(Repondeur::Reels);
     w.ouvrirFichier(lien, r);
@@ -392,7 +392,7 @@ TEST(FilesAsAnotherUser, AReadOnlyFileIsRefusedAndKept)
     }
     DossierTemp d;
     const std::string chemin = d / "handling.cfg";
-    ecrireOctets(chemin, "ADMIRAL 6.0\r\n");
+    ecrireOctets(chemin, complet("ADMIRAL 6.0\r\n"));
     fs::permissions(chemin, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     Fenetre w;
     Repondeur r(Repondeur::Reels);
@@ -402,7 +402,7 @@ TEST(FilesAsAnotherUser, AReadOnlyFileIsRefusedAndKept)
     ctrlS(w);
     ASSERT_EQ(r.messages.size(), 1u);
     EXPECT_TRUE(r.messages[0].contains("fichier en lecture seule")) << r.messages[0].toStdString();
-    EXPECT_EQ(lireOctets(chemin), "ADMIRAL 6.0\r\n");
+    EXPECT_EQ(lireOctets(chemin), complet("ADMIRAL 6.0\r\n"));
     EXPECT_EQ(std::distance(fs::directory_iterator(d.chemin()), {}), 1);
     EXPECT_TRUE(w.f->modifie());
     EXPECT_EQ(r.sansReponse, 0);
@@ -415,27 +415,65 @@ TEST_F(Files, SkippedOnWindows_LinksFifosDevicesOtherUsersAndFileSizeLimits)
 }
 #endif
 
+// Lines the file holds beyond the stock vehicles' whole lines are told on open, each with its number, in the
+// window's language; the kept ones are in the saved file.
 TEST_F(Files, SkippedLinesAreToldAfterTheOpen)
 {
     const std::string chemin = d / "mod.cfg";
     ecrireOctets(chemin, "ADMIRAL 1.0\r\nNOSUCHCAR 2.0\r\n! ADMIRAL 1\r\n");
+    const struct {
+        bool anglais;
+        QString message;
+    } cas[] = {
+        {false,
+         "Lecture de « mod.cfg » :\n\n"
+         "ligne 1 : ligne de voiture « ADMIRAL » : 1 valeur(s) au lieu de 35 ; les champs fTurnMass à AnimGroup ne "
+         "sont pas dans le fichier et gardent leur texte (celui d'origine si rien ne l'a changé)\n"
+         "ligne 2 : ligne de voiture « NOSUCHCAR » : aucun véhicule de cet identifiant, et 1 valeur(s) au lieu de 35 "
+         "pour en ajouter un ; gardée telle quelle, enregistrée après les lignes de véhicules\n"
+         "ligne 3 : ligne de moto (« ! ») « ADMIRAL » : ce véhicule n'a pas de ligne de moto (« ! »), et celle-ci a "
+         "1 valeur(s) au lieu de 15 pour en ajouter une ; gardée telle quelle, enregistrée après les lignes de "
+         "véhicules"},
+        {true, QString::fromUtf8(
+                   "Reading “mod.cfg”:\n\n"
+                   "line 1: car line “ADMIRAL”: 1 value(s) instead of 35; the fields fTurnMass to AnimGroup are not "
+                   "in the file and keep their text (the stock one unless something changed it)\n"
+                   "line 2: car line “NOSUCHCAR”: no vehicle has this identifier, and 1 value(s) instead of 35 to add "
+                   "one; kept as it is, saved after the vehicle lines\n"
+                   "line 3: bike line (“!”) “ADMIRAL”: this vehicle has no bike line (“!”), and this one has 1 "
+                   "value(s) instead of 15 to add one; kept as it is, saved after the vehicle lines")},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.anglais ? "English" : "French");
+        if (c.anglais) {
+            EXPECT_TRUE(appliquerLangue(Langue::anglais));
+        }
+        Fenetre fenetre;
+        Repondeur r;
+        r.fichier(chemin).ok();
+        fenetre.raccourci(Qt::Key_O);
+        appliquerLangue(Langue::francais);
+        ASSERT_EQ(r.messages.size(), 1u);
+        EXPECT_EQ(r.messages[0], c.message);
+        EXPECT_EQ(fenetre.f->EditID->Text(), "ADMIRAL");
+        EXPECT_EQ(r.sansReponse, 0);
+    }
+
+    // Saved, the kept lines come after the vehicle lines, before the ";", as they were.
     Repondeur r;
     r.fichier(chemin).ok();
     w.raccourci(Qt::Key_O);
-    ASSERT_EQ(r.messages.size(), 1u);
-    const QString& m = r.messages[0];
-    EXPECT_TRUE(m.startsWith("2 ligne(s)")) << m.toStdString();
-    EXPECT_TRUE(m.contains("ligne 2 (voiture) : NOSUCHCAR 2.0")) << m.toStdString();
-    EXPECT_TRUE(m.contains("ligne 3 (moto) : ! ADMIRAL 1")) << m.toStdString();
-    EXPECT_TRUE(m.contains("ne seront pas dans le fichier enregistré"));
-    EXPECT_EQ(w.f->EditID->Text(), "ADMIRAL");
+    ctrlS(w);
+    const std::string ecrit = lireOctets(chemin);
+    EXPECT_NE(ecrit.find("\r\nNOSUCHCAR 2.0\r\n! ADMIRAL 1\r\n;"), std::string::npos) << ecrit;
+    EXPECT_EQ(r.sansReponse, 0);
 }
 
 TEST_F(Files, SaveGoesToTheFileOpenedLastAndSaveAsElsewhere)
 {
     const std::string ouvert = d / "handling.cfg";
     const std::string autre = d / "autre.cfg";
-    ecrireOctets(ouvert, "ADMIRAL 1.0\n^ a");
+    ecrireOctets(ouvert, complet("ADMIRAL 1.0\n^ a"));
     Repondeur r;
     w.ouvrirFichier(ouvert, r);
 
@@ -479,7 +517,7 @@ TEST_F(Files, SaveBeforeAnyOpenAsksForANameAndWritesTheWholeStockLayout)
 TEST_F(Files, ALineBreakingValueIsRefusedAndNothingIsWritten)
 {
     const std::string chemin = d / "handling.cfg";
-    ecrireOctets(chemin, "ADMIRAL 1.0\n");
+    ecrireOctets(chemin, complet("ADMIRAL 1.0\n"));
     Repondeur r;
     w.ouvrirFichier(chemin, r);
     auto* masse = w.controle<TGTAEdit>("EditfMass");
@@ -494,7 +532,7 @@ TEST_F(Files, ALineBreakingValueIsRefusedAndNothingIsWritten)
     ASSERT_EQ(r.messages.size(), 1u);
     EXPECT_TRUE(r.messages[0].contains("ADMIRAL"));
     EXPECT_TRUE(r.messages[0].contains("fMass"));
-    EXPECT_EQ(lireOctets(chemin), "ADMIRAL 1.0\n");
+    EXPECT_EQ(lireOctets(chemin), complet("ADMIRAL 1.0\n"));
     // The refused value stays as typed: the display must not quietly put the stock text back.
     EXPECT_EQ(w.caisse("ADMIRAL").fMass.valeur, "");
     EXPECT_TRUE(w.f->modifie());
@@ -503,7 +541,7 @@ TEST_F(Files, ALineBreakingValueIsRefusedAndNothingIsWritten)
 TEST_F(Files, AValueTooLongForItsLineIsRefusedAndNothingIsWritten)
 {
     const std::string chemin = d / "handling.cfg";
-    ecrireOctets(chemin, "ADMIRAL 1.0\n");
+    ecrireOctets(chemin, complet("ADMIRAL 1.0\n"));
     Repondeur r;
     w.ouvrirFichier(chemin, r);
     // A long text pasted into one box: the written line would be longer than a reader takes.
@@ -520,7 +558,7 @@ TEST_F(Files, AValueTooLongForItsLineIsRefusedAndNothingIsWritten)
     EXPECT_TRUE(r.messages[0].contains("ADMIRAL")) << r.messages[0].toStdString();
     EXPECT_TRUE(r.messages[0].contains("fTurnMass")) << r.messages[0].toStdString();
     EXPECT_TRUE(r.messages[0].contains("11999")) << r.messages[0].toStdString();
-    EXPECT_EQ(lireOctets(chemin), "ADMIRAL 1.0\n");
+    EXPECT_EQ(lireOctets(chemin), complet("ADMIRAL 1.0\n"));
     EXPECT_TRUE(w.f->modifie());
 }
 
@@ -552,7 +590,7 @@ TEST_F(Files, FailedSavesLeaveTheOldFileAndSaySo)
         const fs::path dossier = d.chemin() / std::to_string(++n);
         fs::create_directory(dossier);
         const std::string chemin = (dossier / "handling.cfg").string();
-        ecrireOctets(chemin, "ADMIRAL 1.0\n");
+        ecrireOctets(chemin, complet("ADMIRAL 1.0\n"));
         Repondeur r;
         w.ouvrirFichier(chemin, r);
         c.apres(dossier);
@@ -573,7 +611,7 @@ TEST_F(Files, FailedSavesLeaveTheOldFileAndSaySo)
 TEST_F(Files, AFullDiskLeavesTheOldFile)
 {
     const std::string chemin = d / "handling.cfg";
-    ecrireOctets(chemin, "ADMIRAL 1.0\n");
+    ecrireOctets(chemin, complet("ADMIRAL 1.0\n"));
     Repondeur r;
     w.ouvrirFichier(chemin, r);
 
@@ -591,7 +629,7 @@ TEST_F(Files, AFullDiskLeavesTheOldFile)
 
     ASSERT_EQ(r.messages.size(), 1u);
     EXPECT_TRUE(r.messages[0].contains("trop grand")) << r.messages[0].toStdString();
-    EXPECT_EQ(lireOctets(chemin), "ADMIRAL 1.0\n");
+    EXPECT_EQ(lireOctets(chemin), complet("ADMIRAL 1.0\n"));
     EXPECT_EQ(std::distance(fs::directory_iterator(d.chemin()), {}), 1);
 }
 #endif
@@ -599,10 +637,10 @@ TEST_F(Files, AFullDiskLeavesTheOldFile)
 TEST_F(Files, TheGamesFileIsProposedFromItsRegistryKey)
 {
     const std::string jeu = jeuDansPrefixe(registre.d.chemin());
-    ecrireOctets(jeu, "ADMIRAL 5.0\r\n");
+    ecrireOctets(jeu, complet("ADMIRAL 5.0\r\n"));
 
     const std::string autre = d / "mod.cfg";
-    ecrireOctets(autre, "ADMIRAL 6.0\r\n");
+    ecrireOctets(autre, complet("ADMIRAL 6.0\r\n"));
     Repondeur r(Repondeur::Reels);
     w.ouvrirFichier(autre, r);
     EXPECT_EQ(w.caisse("ADMIRAL").fMass.valeur, "6.0");
@@ -643,7 +681,7 @@ TEST_F(Files, TheGamesFileIsProposedFromASteamLibrary)
                      "\"\n\t}\n}\n");
     ecrireOctets((bibliotheque / "steamapps/appmanifest_12120.acf").string(),
                  "\"AppState\"\n{\n\t\"appid\"\t\t\"12120\"\n\t\"installdir\"\t\t\"GTA SA\"\n}\n");
-    ecrireOctets(jeu.string(), "ADMIRAL 5.0\r\n");
+    ecrireOctets(jeu.string(), complet("ADMIRAL 5.0\r\n"));
 
     Repondeur r(Repondeur::Reels);
     r.puis([&r](QWidget* dlg) {
@@ -663,7 +701,7 @@ TEST_F(Files, OnlyARegularGameFileIsProposed)
     // Anything else the registry names is passed over without being opened: a FIFO would block the window.
     const std::string jeu = jeuDansPrefixe(registre.d.chemin());
     const std::string modA = d / "moda.cfg";
-    ecrireOctets(modA, "ADMIRAL 6.0\r\n");
+    ecrireOctets(modA, complet("ADMIRAL 6.0\r\n"));
     struct Cas {
         const char* nom;
         std::function<void()> creer;
@@ -675,7 +713,7 @@ TEST_F(Files, OnlyARegularGameFileIsProposed)
         {"dangling link", [&] { fs::create_symlink(d / "absent.cfg", jeu); }, "moda.cfg"},
 #endif
         {"folder", [&] { fs::create_directory(nomUtf8(jeu)); }, "moda.cfg"},
-        {"regular file", [&] { ecrireOctets(jeu, "ADMIRAL 5.0\r\n"); }, "handling.cfg"},
+        {"regular file", [&] { ecrireOctets(jeu, complet("ADMIRAL 5.0\r\n")); }, "handling.cfg"},
     };
     Repondeur r;
     w.ouvrirFichier(modA, r);
@@ -693,7 +731,7 @@ TEST_F(Files, OnlyARegularGameFileIsProposed)
 TEST_F(Files, ADroppedFileOpensAsThroughTheDialog)
 {
     const std::string modA = d / "moda.cfg";
-    ecrireOctets(modA, "ADMIRAL 6.0\r\nNOSUCHCAR 2.0\r\n");
+    ecrireOctets(modA, complet("ADMIRAL 6.0\r\n") + "NOSUCHCAR 2.0\r\n");
     auto deposer = [this](const std::string& chemin) {
         QMimeData donnees;
         donnees.setUrls({QUrl::fromLocalFile(QString::fromStdString(chemin))});
@@ -712,13 +750,14 @@ TEST_F(Files, ADroppedFileOpensAsThroughTheDialog)
     deposer(modA);
     EXPECT_EQ(w.f->Caption(), "Vireclat V1.0b - Ouverture de : moda.cfg");
     EXPECT_EQ(w.f->EditID->Text(), "ADMIRAL");
-    ASSERT_EQ(r.messages.size(), 1u); // the skipped line
-    EXPECT_TRUE(r.messages[0].startsWith("1 ligne(s)")) << r.messages[0].toStdString();
+    ASSERT_EQ(r.messages.size(), 1u); // the kept line
+    EXPECT_TRUE(r.messages[0].startsWith("Lecture de « moda.cfg » :\n\nligne 2 : ligne de voiture « NOSUCHCAR » "))
+        << r.messages[0].toStdString();
 
     // With unsaved changes, the same question as "Ouvrir ..." comes first.
     taper(w.controle<TGTAEdit>("EditfMass"), "7.5");
     const std::string modB = d / "modb.cfg";
-    ecrireOctets(modB, "ADMIRAL 8.0\r\n");
+    ecrireOctets(modB, complet("ADMIRAL 8.0\r\n"));
     r.bouton("Annuler");
     deposer(modB);
     EXPECT_EQ(w.f->Caption(), "Vireclat V1.0b - Ouverture de : moda.cfg");
@@ -859,7 +898,7 @@ TEST_F(UnsavedChanges, SavingFromTheQuestionGoesOnOnlyWhenTheSaveWorked)
 
     // Opening another file after a failed save does not go on either.
     const std::string modB = d / "modb.cfg";
-    ecrireOctets(modB, "ADMIRAL 8.0\r\n");
+    ecrireOctets(modB, complet("ADMIRAL 8.0\r\n"));
     r.bouton("Enregistrer").bouton("Écraser").ok();
     w.raccourci(Qt::Key_O);
     EXPECT_EQ(w.caisse("ADMIRAL").fMass.valeur, "2.5");
@@ -886,7 +925,7 @@ TEST_F(UnsavedChanges, SavingFromTheQuestionGoesOnOnlyWhenTheSaveWorked)
 TEST_F(Files, TheUnsavedChangesQuestionIsARealMessageBox)
 {
     const std::string chemin = d / "handling.cfg";
-    ecrireOctets(chemin, "ADMIRAL 1.0\r\n");
+    ecrireOctets(chemin, complet("ADMIRAL 1.0\r\n"));
     Repondeur r(Repondeur::Reels);
     w.ouvrirFichier(chemin, r);
     taper(w.controle<TGTAEdit>("EditfMass"), "2.5");
@@ -1049,7 +1088,7 @@ TEST_F(Files, ResetEverythingBeforeAnyOpenLeavesNothingToSave)
 TEST_F(Files, AFailedOpenByNameIsNotTheNextProposal)
 {
     const std::string bon = d / "bon.cfg";
-    ecrireOctets(bon, "ADMIRAL 6.0\r\n");
+    ecrireOctets(bon, complet("ADMIRAL 6.0\r\n"));
     Repondeur r;
     w.ouvrirFichier(bon, r);
     r.ok();

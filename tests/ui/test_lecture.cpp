@@ -1,11 +1,16 @@
 // What the reader cannot take, told by the window on open: a UTF-16 file is refused and the window keeps what it
 // showed; what the reader drops of an 8-bit file (a line's end at a NUL or past 11,999 characters, whatever
-// follows a Ctrl-Z) is listed with the skipped lines, in one message and in check's words.
+// follows a Ctrl-Z) is listed with the kept lines and what a save changes unasked, in one message, every one of
+// them, in the words the command line tool prints.
 
 #include "Fenetre.h"
 
 #include "data/Fichier.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -74,7 +79,7 @@ TEST_F(OpenMessages, AUtf16FileIsRefusedAndTheWindowKeepsWhatItShowed)
 
     // After a file, with an edit not saved: the file, the edit and the save's target stay.
     const std::string mod = d / "mod.cfg";
-    ecrireOctets(mod, "ADMIRAL 6.0\r\n^ 0 1\r\n");
+    ecrireOctets(mod, complet("ADMIRAL 6.0\r\n^ 0 1\r\n"));
     ASSERT_TRUE(ouvrir(mod).empty());
     auto* masse = w.controle<TGTAEdit>("EditfMass");
     taper(masse, "7.5");
@@ -107,17 +112,19 @@ TEST_F(OpenMessages, AUtf16FileIsRefusedAndTheWindowKeepsWhatItShowed)
 
 TEST_F(OpenMessages, OneMessageListsTheSkippedLinesAndWhatTheReaderDropped)
 {
-    const QString partie = QStringLiteral("Une partie de « h.cfg » n'est pas lue, comme dans le jeu. Elle ne sera pas "
-                                          "dans le fichier enregistré :\n");
+    const QString lecture = QStringLiteral("Lecture de « h.cfg » :\n");
     const QString ctrlZ = QStringLiteral("caractère Ctrl-Z (0x1A) avant la fin du fichier : le texte s'arrête là, "
                                          "comme dans le jeu ; ");
     const QString nul = QStringLiteral("caractère NUL : la suite de la ligne est ignorée");
+    const QString courte = QStringLiteral(" : 1 valeur(s) au lieu de 35 ; les champs fTurnMass à AnimGroup ne sont "
+                                          "pas dans le fichier et gardent leur texte (celui d'origine si rien ne l'a "
+                                          "changé)");
+    // Every one is listed, however many there are: more than the ten the message once quoted.
     std::string nuls;
-    QString dixNuls;
+    QString douzeNuls;
     for (int i = 1; i <= 12; ++i) {
-        nuls += "ALPHA 2.0\0 3.0\r\n"s;
-        if (i <= 10)
-            dixNuls += QStringLiteral("\nligne %1 : ").arg(i + 1) + nul;
+        nuls += complet("ALPHA 2.0") + "\0 3.0\r\n"s;
+        douzeNuls += QStringLiteral("\nligne %1 : ").arg(i + 1) + nul;
     }
     const struct {
         const char* nom;
@@ -126,19 +133,22 @@ TEST_F(OpenMessages, OneMessageListsTheSkippedLinesAndWhatTheReaderDropped)
         const char* masse; // ADMIRAL's fMass once open
         std::size_t anim;
     } cas[] = {
-        {"clean, a final Ctrl-Z", "ADMIRAL 6.0\r\n^ 0 1\r\n\x1A", {}, "6.0", 1},
-        {"Ctrl-Z before the end", "ADMIRAL 6.0\r\n\x1A\r\n^ 0 1\r\n^ 1 2\r\n",
-         partie + "\nligne 2 : " + ctrlZ + "les 2 ligne(s) suivante(s) sont ignorées", "6.0", 0},
+        {"clean, a final Ctrl-Z", complet("ADMIRAL 6.0\r\n^ 0 1\r\n") + "\x1A", {}, "6.0", 1},
+        {"Ctrl-Z before the end", complet("ADMIRAL 6.0\r\n") + "\x1A\r\n^ 0 1\r\n^ 1 2\r\n",
+         lecture + "\nligne 2 : " + ctrlZ + "les 2 ligne(s) suivante(s) sont ignorées", "6.0", 0},
+        // What the reader drops of a line comes before what became of the line.
         {"NUL, long line, unknown vehicle and Ctrl-Z",
          "ADMIRAL 6.0\0 7.0\r\n"s + "NOSUCHCAR 1.0\r\nALPHA 2.0" + std::string(12000, ' ') +
              "3.0\r\nBANSHEE 5.0\x1A 6.0\r\n^ 0 1\r\n",
-         QStringLiteral("1 ligne(s) de « h.cfg » ne correspondent à aucun véhicule connu. Elles ne seront pas dans "
-                        "le fichier enregistré :\n\nligne 2 (voiture) : NOSUCHCAR 1.0\n\n") +
-             partie + "\nligne 1 : " + nul +
-             QStringLiteral("\nligne 3 : ligne de plus de 11 999 caractères : la suite est ignorée\nligne 4 : ") +
-             ctrlZ + QStringLiteral("la fin de la ligne et les 1 ligne(s) suivante(s) sont ignorées"),
+         lecture + "\nligne 1 : " + nul + "\nligne 1 : ligne de voiture « ADMIRAL »" + courte +
+             "\nligne 2 : ligne de voiture « NOSUCHCAR » : aucun véhicule de cet identifiant, et 1 valeur(s) au lieu "
+             "de 35 pour en ajouter un ; gardée telle quelle, enregistrée après les lignes de véhicules" +
+             "\nligne 3 : ligne de plus de 11 999 caractères : la suite est ignorée\nligne 3 : ligne de voiture "
+             "« ALPHA »" +
+             courte + "\nligne 4 : " + ctrlZ + "la fin de la ligne et les 1 ligne(s) suivante(s) sont ignorées" +
+             "\nligne 4 : ligne de voiture « BANSHEE »" + courte,
          "6.0", 0},
-        {"more NULs than are quoted", "ADMIRAL 6.0\r\n" + nuls, partie + dixNuls + "\n…", "6.0", 0},
+        {"more NULs than the message once quoted", complet("ADMIRAL 6.0\r\n") + nuls, lecture + douzeNuls, "6.0", 0},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -159,7 +169,8 @@ TEST_F(OpenMessages, OneMessageListsTheSkippedLinesAndWhatTheReaderDropped)
 TEST_F(OpenMessages, ACopyLeftByAKilledSaveInPlaceIsNamedFirst)
 {
     const std::string h = d / "h.cfg";
-    ecrireOctets(h, "ADMIRAL 6.0\r\nNOSUCHCAR 1.0\r\n");
+    const std::string contenu = complet("ADMIRAL 6.0\r\n") + "NOSUCHCAR 1.0\r\n";
+    ecrireOctets(h, contenu);
     std::filesystem::create_hard_link(h, d / "lien.cfg");
     const std::string copie = d / ".h.cfg.vireclat-sauvegarde";
     ecrireOctets(copie, "ADMIRAL 5.0\r\n");
@@ -167,9 +178,10 @@ TEST_F(OpenMessages, ACopyLeftByAKilledSaveInPlaceIsNamedFirst)
               std::vector<QString>{
                   QStringLiteral("« h.cfg » : un enregistrement de ce fichier a été interrompu : il est peut-être "
                                  "incomplet, et son ancien contenu est gardé dans « %1 » (à remettre à sa place si "
-                                 "besoin, sinon à supprimer).\n\n1 ligne(s) de « h.cfg » ne correspondent à aucun "
-                                 "véhicule connu. Elles ne seront pas dans le fichier enregistré :\n\nligne 2 "
-                                 "(voiture) : NOSUCHCAR 1.0")
+                                 "besoin, sinon à supprimer).\n\nLecture de « h.cfg » :\n\nligne 2 : ligne de voiture "
+                                 "« NOSUCHCAR » : aucun véhicule de cet identifiant, et 1 valeur(s) au lieu de 35 "
+                                 "pour en ajouter un ; gardée telle quelle, enregistrée après les lignes de "
+                                 "véhicules")
                       .arg(QString::fromStdString(copie))});
     EXPECT_EQ(w.caisse("ADMIRAL").fMass.valeur, "6.0");
     {
@@ -183,11 +195,142 @@ TEST_F(OpenMessages, ACopyLeftByAKilledSaveInPlaceIsNamedFirst)
                                  ": remettez-la à sa place ou supprimez-la d'abord, rien n'est écrit. Le "
                                  "fichier n'a pas été modifié.")
                       .arg(QString::fromStdString(h), QString::fromStdString(copie)));
-        EXPECT_EQ(lireOctets(h), "ADMIRAL 6.0\r\nNOSUCHCAR 1.0\r\n");
+        EXPECT_EQ(lireOctets(h), contenu);
         EXPECT_EQ(lireOctets(copie), "ADMIRAL 5.0\r\n");
     }
     // Once the copy is put back or removed, nothing more is said of it.
     std::filesystem::remove(copie);
-    ecrireOctets(h, "ADMIRAL 6.0\r\n");
+    ecrireOctets(h, complet("ADMIRAL 6.0\r\n"));
     EXPECT_TRUE(ouvrir(h).empty());
+}
+
+// A modpack's findings, however many: the open's message lists every one, as the command line tool prints them, in a
+// text that scrolls and can be copied.
+TEST_F(OpenMessages, EveryFindingIsListedInAScrollingTextAsTheToolPrintsIt)
+{
+    std::string texte = complet("ADMIRAL 6.0\r\n");
+    for (int i = 0; i < 30; ++i)
+        texte += "NOUVEAU" + std::to_string(i) + " 1.0 2.0\r\n" + "BANSHEE " + std::to_string(i) + ".5\r\n";
+    const std::string h = d / "h.cfg";
+    ecrireOctets(h, texte);
+
+    // The tool's warnings: the same findings, in the same words and order.
+    vireclat::Modele modele;
+    modele.chargerStock();
+    const auto lu = vireclat::ouvrirFichier(modele, h, vireclat::Sources::fichiersOrdinaires);
+    const auto constats = lu.avertissementsDeLecture();
+    ASSERT_EQ(constats.size(), 89u); // 30 kept lines, 30 short lines, 29 of them replacing the one before
+    QString attendu = QStringLiteral("Lecture de « h.cfg » :\n");
+    for (const auto& a : constats)
+        attendu += QStringLiteral("\nligne %1 : ").arg(a.ligne) + QString::fromStdString(a.raison);
+
+    Repondeur r(Repondeur::Reels);
+    QString copie;
+    r.fichier(h).puis([&copie](QWidget* boite) {
+        auto* zone = boite->findChild<QPlainTextEdit*>(QStringLiteral("ScrollingText"));
+        ASSERT_NE(zone, nullptr);
+        EXPECT_GT(zone->verticalScrollBar()->maximum(), 0);
+        zone->setFocus();
+        QTest::keyClick(zone, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(zone, Qt::Key_C, Qt::ControlModifier);
+        copie = QApplication::clipboard()->text();
+        QTest::keyClick(boite, Qt::Key_Return);
+    });
+    w.raccourci(Qt::Key_O);
+    ASSERT_EQ(r.messages.size(), 1u);
+    EXPECT_EQ(r.messages[0], attendu);
+    EXPECT_EQ(copie, attendu);
+    EXPECT_EQ(r.sansReponse, 0);
+    EXPECT_EQ(w.f->Caption(), "Vireclat V1.0b - Ouverture de : h.cfg");
+}
+
+// A file with no vehicle line at all (a program, a vehicles.ide, a log named handling.cfg) is not used unasked: on
+// « Annuler » the window, its model and its unsaved edits stay exactly as they were.
+TEST_F(OpenMessages, AFileWithNoVehicleLineIsOpenedOnlyWhenTheUserSaysSo)
+{
+    const std::string mod = d / "mod.cfg";
+    ecrireOctets(mod, complet("ADMIRAL 6.0\r\n^ 0 1\r\n"));
+    ASSERT_TRUE(ouvrir(mod).empty());
+    w.choisir("BANSHEE");
+    auto* masse = w.controle<TGTAEdit>("EditfMass");
+    masse->setFocus();
+    masse->selectAll();
+    QTest::keyClicks(masse, "7.5");
+    ASSERT_TRUE(w.f->modifie());
+    const auto ecrit = [this] {
+        std::string s;
+        w.f->Ecrire(s);
+        w.f->ListBox1Click(nullptr); // the writer walks the selection cursors
+        return s;
+    };
+    const std::string avant = ecrit();
+
+    const struct {
+        const char* nom;
+        std::string octets;
+        QString gardee; // the open's message, once opened anyway, after what it says of the whole file
+    } cas[] = {
+        {"a program",
+         "\x7F"
+         "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0"s,
+         QStringLiteral("ligne 1 : ligne de voiture « \\x7FELF\\x02\\x01\\x01 » : aucun véhicule de cet identifiant, "
+                        "et 0 valeur(s) au lieu de 35 pour en ajouter un ; gardée telle quelle, enregistrée après les "
+                        "lignes de véhicules")},
+        {"a vehicles.ide", "cars\n400, landstal, landstal, car, LANDSTAL, LANDSTK, null, richfamily, 10\nend\n",
+         QStringLiteral("ligne 1 : ligne de voiture « cars » : aucun véhicule de cet identifiant, et 0 valeur(s) au "
+                        "lieu de 35 pour en ajouter un ; gardée telle quelle, enregistrée après les lignes de "
+                        "véhicules")},
+        {"a log", "[12:00:01] Loading handling.cfg\n", {}},
+        {"an empty file", "", {}},
+    };
+    const QString question = QStringLiteral("« handling.cfg » ne contient aucune ligne de véhicule : ce n'est sans "
+                                            "doute pas un fichier handling. Un enregistrement le remplacerait par des "
+                                            "données handling.\nL'ouvrir quand même ?");
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const std::string h = d / "handling.cfg";
+        ecrireOctets(h, c.octets);
+        Repondeur r;
+        r.bouton("Ne pas enregistrer").fichier(h).bouton("Annuler");
+        w.raccourci(Qt::Key_O);
+        ASSERT_EQ(r.messages.size(), 2u); // the unsaved edits, then the question
+        EXPECT_EQ(r.messages[1], question);
+        EXPECT_EQ(r.boutons[1], (QStringList{"Ouvrir quand même", "Annuler"}));
+        EXPECT_EQ(r.sansReponse, 0);
+        EXPECT_EQ(w.f->Caption(), "Vireclat V1.0b - Ouverture de : mod.cfg");
+        EXPECT_EQ(w.f->EditID->Text(), "BANSHEE");
+        EXPECT_EQ(masse->Text(), "7.5");
+        EXPECT_TRUE(w.f->modifie());
+        EXPECT_EQ(ecrit(), avant);
+        EXPECT_EQ(lireOctets(h), c.octets);
+    }
+
+    // A vehicle line far down a file of comments is one: nothing is asked.
+    std::string commentaires;
+    while (commentaires.size() < 100 * 1024)
+        commentaires += "; a long preamble, as some packs have\r\n";
+    ecrireOctets(d / "long.cfg", commentaires + complet("ADMIRAL 6.5\r\n"));
+    {
+        Repondeur r;
+        r.bouton("Ne pas enregistrer").fichier(d / "long.cfg");
+        w.raccourci(Qt::Key_O);
+        EXPECT_EQ(r.messages.size(), 1u);
+        EXPECT_EQ(w.caisse("ADMIRAL").fMass.valeur, "6.5");
+        EXPECT_EQ(r.sansReponse, 0);
+    }
+
+    // Opened anyway, it is the window's file; the open tells what it holds.
+    Repondeur r;
+    r.fichier(d / "handling.cfg").bouton("Ouvrir quand même").ok();
+    ecrireOctets(d / "handling.cfg", cas[1].octets);
+    w.raccourci(Qt::Key_O);
+    ASSERT_EQ(r.messages.size(), 2u);
+    EXPECT_TRUE(r.messages[1].startsWith("Lecture de « handling.cfg » :\n\nce fichier ne contient aucune ligne de "
+                                         "véhicule : ce n'est sans doute pas un fichier handling\n" +
+                                         cas[1].gardee + "\n"))
+        << r.messages[1].toStdString();
+    EXPECT_EQ(w.f->Caption(), "Vireclat V1.0b - Ouverture de : handling.cfg");
+    EXPECT_FALSE(w.f->modifie());
+    EXPECT_EQ(w.f->lignesGardees.size(), 3u);
+    EXPECT_EQ(r.sansReponse, 0);
 }

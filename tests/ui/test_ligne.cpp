@@ -1,6 +1,7 @@
 // A vehicle's whole line through the real clipboard (Edition menu), and the filter above the vehicle list.
 
 #include "Fenetre.h"
+#include "data/Edition.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -84,7 +85,8 @@ TEST(VehicleLine, MenuCommandsKeepEveryOtherShortcut)
     EXPECT_EQ(f.Copierligne1->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     EXPECT_EQ(f.Collerligne1->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
     EXPECT_EQ(f.Edition1->menu()->actions(),
-              (QList<QAction*>{f.Annuler1, f.Toutrinitialiser1, f.Copierligne1, f.Collerligne1}));
+              (QList<QAction*>{f.Annuler1, f.Toutrinitialiser1, f.Copierligne1, f.Collerligne1, f.Ajoutervehicule1,
+                               f.Supprimervehicule1}));
     // Every shortcut of the window names one command.
     QList<QKeySequence> vus;
     for (QAction* a : f.actions())
@@ -229,6 +231,127 @@ TEST(VehicleLine, ALineGoesToTheVehicleItNamesAndShowsIt)
     EXPECT_EQ(o.choisi(), "BF400");
     EXPECT_EQ(f.EditID->Text(), "BF400");
     EXPECT_EQ(ligneEcrite(o.ecrit(), "! BF400 "), bf400);
+    EXPECT_EQ(o.r.sansReponse, 0);
+}
+
+// `ligne` (a written line) under another identifier, its first value set to `masse`.
+std::string renommee(const std::string& ligne, const std::string& id, const std::string& masse)
+{
+    const std::size_t debut = ligne[0] == '!' || ligne[0] == '$' || ligne[0] == '%' ? 2 : 0;
+    const std::size_t apresId = ligne.find(' ', debut);
+    const std::size_t apresMasse = ligne.find(' ', apresId + 1);
+    return ligne.substr(0, debut) + id + " " + masse + ligne.substr(apresMasse);
+}
+
+// A vehicle the file adds copies and takes whole lines like a stock one.
+TEST(VehicleLine, AnAddedVehiclesLineIsCopiedAndPastedLikeAnyOther)
+{
+    std::string stock = texteStock();
+    const std::string zagreb = renommee(ligneEcrite("\n" + stock, "ADMIRAL "), "ZAGREB", "1234.0");
+    stock.insert(stock.find("\n^") + 1, zagreb + "\n");
+    FichierOuvert o(stock);
+    ASSERT_EQ(o.r.messages.size(), 1u); // the vehicle it adds
+    o.r.messages.clear();
+    o.r.sansReponse = 0;
+
+    o.w.choisir("ZAGREB");
+    pressePapiers().clear();
+    o.w.raccourci(Qt::Key_C, Qt::KeyboardModifiers(kCtrlShift));
+    // As the writer writes it, its flags with their eight digits once shown.
+    EXPECT_EQ(pressePapiers().text(),
+              QString::fromLatin1(vireclat::ligneDuVehicule(*o.w.f, vireclat::Genre::Voiture, "ZAGREB")->c_str()));
+    EXPECT_EQ(pressePapiers().text().left(14), "ZAGREB 1234.0 ");
+
+    // Onto a stock car.
+    o.w.choisir("ADMIRAL");
+    o.r.bouton("Appliquer à ADMIRAL").bouton("Appliquer");
+    o.w.raccourci(Qt::Key_V, Qt::KeyboardModifiers(kCtrlShift));
+    ASSERT_EQ(o.r.messages.size(), 2u);
+    EXPECT_EQ(o.r.messages[0], "La ligne collée est celle de ZAGREB. L'appliquer au véhicule sélectionné, ADMIRAL ?");
+    EXPECT_EQ(o.w.caisse("ADMIRAL").fMass.valeur, "1234.0");
+
+    // Onto itself, changed: red against the file's value.
+    pressePapiers().setText(QString::fromLatin1(renommee(zagreb, "ZAGREB", "999.0").c_str()));
+    o.w.choisir("ZAGREB");
+    o.r.bouton("Appliquer");
+    o.w.raccourci(Qt::Key_V, Qt::KeyboardModifiers(kCtrlShift));
+    ASSERT_EQ(o.r.messages.size(), 3u);
+    EXPECT_EQ(o.r.messages[2], "Coller la ligne de voiture sur ZAGREB change 1 valeur :\n"
+                               "Masse du véhicule (fMass) : 1234.0 → 999.0");
+    EXPECT_EQ(o.w.controle<TGTAEdit>("EditfMass")->Text(), "999.0");
+    EXPECT_EQ(o.w.controle<TGTAEdit>("EditfMass")->Font()->Color(), vcl::clRed);
+    EXPECT_EQ(o.r.sansReponse, 0);
+}
+
+// The car line of an identifier no vehicle has can become a vehicle of its own; a special line cannot.
+TEST(VehicleLine, ALineOfAnIdentifierNoVehicleHasOffersToAddIt)
+{
+    Ouvert o;
+    TForm1& f = o.fenetre();
+    const std::string nouvelle = renommee(ligneEcrite(o.ecrit(), "INFERNUS "), "NOUVELLE", "1500.0");
+    const QString question =
+        "La ligne collée est celle de NOUVELLE, qu'aucun véhicule n'a. L'ajouter comme nouveau véhicule ?";
+    pressePapiers().setText(QString::fromLatin1(nouvelle.c_str()));
+    o.w.choisir("ADMIRAL");
+    const std::string avant = o.ecrit();
+
+    o.r.bouton("Annuler");
+    o.coller();
+    ASSERT_EQ(o.r.messages.size(), 1u);
+    EXPECT_EQ(o.r.messages[0], question + "\nOu l'appliquer au véhicule sélectionné, ADMIRAL ?");
+    QStringList boutons = o.r.boutons[0];
+    boutons.sort();
+    EXPECT_EQ(boutons, (QStringList{"Ajouter", "Annuler", "Appliquer à ADMIRAL"}));
+    EXPECT_EQ(o.ecrit(), avant);
+    EXPECT_FALSE(f.modifie());
+
+    // With no vehicle selected, adding it is the one choice.
+    taper(o.filtre(), "zzz");
+    o.r.bouton("Ajouter");
+    o.coller();
+    ASSERT_EQ(o.r.messages.size(), 2u);
+    EXPECT_EQ(o.r.messages[1], question);
+    boutons = o.r.boutons[1];
+    boutons.sort();
+    EXPECT_EQ(boutons, (QStringList{"Ajouter", "Annuler"}));
+    EXPECT_EQ(o.filtre()->text(), "");
+    EXPECT_EQ(o.choisi(), "NOUVELLE");
+    EXPECT_TRUE(f.ListBox1->currentItem()->font().italic());
+    EXPECT_EQ(f.EditID->Text(), "NOUVELLE");
+    // Its values are the line's own: nothing red.
+    auto* masse = o.w.controle<TGTAEdit>("EditfMass");
+    EXPECT_EQ(masse->Text(), "1500.0");
+    EXPECT_EQ(masse->Font()->Color(), vcl::clBlack);
+    EXPECT_TRUE(f.modifie());
+    std::string attendue = nouvelle;
+    attendue.replace(attendue.find(" C04000 "), 8, " 00C04000 "); // flags get their eight digits
+    EXPECT_EQ(ligneEcrite(o.ecrit(), "NOUVELLE "), attendue);
+    EXPECT_EQ(ligneEcrite(o.ecrit(), "INFERNUS "), ligneEcrite(avant, "INFERNUS "));
+
+    // Refused, nothing asked: a value that does not fit, a bike line of no vehicle.
+    std::string mauvaise = renommee(nouvelle, "AUTRE", "1500.0");
+    mauvaise.replace(mauvaise.find(" 4 P "), 5, " Z P ");
+    const std::string bf400 = ligneEcrite(o.ecrit(), "! BF400 ");
+    const struct {
+        std::string ligne;
+        QString refus;
+    } cas[] = {
+        {mauvaise, "Collage refusé : une valeur de la ligne ne convient pas à AUTRE. Rien n'a été changé.\n\n"
+                   "nDriveType « Z » n'est pas « 4 », « F » ou « R »"},
+        {"! MOTONEUVE" + bf400.substr(7),
+         "Collage refusé : c'est une ligne de moto (« ! ») de MOTONEUVE, qu'aucun véhicule n'a ; seule une ligne de "
+         "voiture peut ajouter un véhicule. Rien n'a été changé."},
+    };
+    for (const auto& c : cas) {
+        const std::string ecrit = o.ecrit();
+        pressePapiers().setText(QString::fromLatin1(c.ligne.c_str()));
+        o.r.messages.clear();
+        o.r.ok();
+        o.coller();
+        ASSERT_EQ(o.r.messages.size(), 1u);
+        EXPECT_EQ(o.r.messages[0], c.refus);
+        EXPECT_EQ(o.ecrit(), ecrit);
+    }
     EXPECT_EQ(o.r.sansReponse, 0);
 }
 

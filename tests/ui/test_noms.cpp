@@ -47,8 +47,8 @@ TEST(FileNames, OutsideTheCodePageOpenSaveAndDrop)
     fs::create_directory(dossier);
     const std::string chemin = utf8(dossier / "handling.cfg");
     const std::string autre = utf8(dossier / u8"d\u00E9j\u00E0 vu.cfg");
-    testsupport::ecrireOctets(chemin, "ADMIRAL 6.0\r\n");
-    testsupport::ecrireOctets(autre, "ADMIRAL 7.0\r\n");
+    testsupport::ecrireOctets(chemin, complet("ADMIRAL 6.0\r\n"));
+    testsupport::ecrireOctets(autre, complet("ADMIRAL 7.0\r\n"));
 
     Fenetre w;
     Repondeur r(Repondeur::Reels);
@@ -82,11 +82,11 @@ protected:
     testsupport::DossierTemp d;
     const std::string vrai = d / "bad\xFF.cfg";
     const std::string leurre = d / "bad\xEF\xBF\xBD.cfg";
-    const std::string contenuLeurre = "ADMIRAL 9.0\r\n";
+    const std::string contenuLeurre = complet("ADMIRAL 9.0\r\n");
     const QString titre = TForm1::Titre + QStringLiteral(" - Ouverture de : bad\\xFF.cfg");
     NotUtf8()
     {
-        testsupport::ecrireOctets(vrai, "ADMIRAL 6.0\r\n");
+        testsupport::ecrireOctets(vrai, complet("ADMIRAL 6.0\r\n"));
         testsupport::ecrireOctets(leurre, contenuLeurre);
     }
     void masse(Fenetre& w, const char* texte)

@@ -217,7 +217,7 @@ TEST(ModelReasons, OutOfKindValuesAndTheRefusalAreToldInTheWindowsLanguage)
             anglais.emplace();
         DossierTemp d;
         const std::string f = d / "h.cfg";
-        ecrireOctets(f, "ADMIRAL 1.0\r\n");
+        ecrireOctets(f, complet("ADMIRAL 1.0\r\n"));
         Fenetre w;
         Repondeur r;
         w.f->ouvrirChemin(f);
@@ -371,16 +371,16 @@ TEST(ModelReasons, WhatTheReaderDropsIsToldInTheWindowsLanguage)
     using namespace std::string_literals;
     DossierTemp d;
     const std::string h = d / "h.cfg";
-    ecrireOctets(h, "ADMIRAL 6.0\0 7.0\r\n"s + "ALPHA 2.0" + std::string(12000, ' ') +
-                        "3.0\r\nBANSHEE 5.0\x1A 6.0\r\n^ 0 1\r\n");
+    // Whole lines before what the reader drops of them: the drops alone are told.
+    ecrireOctets(h, complet("ADMIRAL 6.0") + "\0 7.0\r\n"s + complet("ALPHA 2.0") + std::string(12000, ' ') +
+                        "3.0\r\n" + complet("BANSHEE 5.0") + "\x1A 6.0\r\n^ 0 1\r\n");
     const auto modele = ouvertureDuModele(h);
     ASSERT_EQ(modele.pertes.size(), 3u);
-    QString francais = QStringLiteral("Une partie de « h.cfg » n'est pas lue, comme dans le jeu. Elle ne sera pas "
-                                      "dans le fichier enregistré :\n");
+    QString francais = QStringLiteral("Lecture de « h.cfg » :\n");
     for (const auto& p : modele.pertes)
         francais += QStringLiteral("\nligne %1 : ").arg(p.ligne) + u8(p.raison);
     const QString anglais = QString::fromUtf8(
-        "Part of “h.cfg” is not read, as in the game. It will not be in the saved file:\n\n"
+        "Reading “h.cfg”:\n\n"
         "line 1: NUL character: the rest of the line is ignored\n"
         "line 2: line of more than 11,999 characters: the rest is ignored\n"
         "line 3: Ctrl-Z character (0x1A) before the end of the file: the text stops there, as in the game; the end of "
@@ -400,7 +400,7 @@ TEST(ModelReasons, AKeptCopyIsToldInTheWindowsLanguage)
 {
     DossierTemp d;
     const std::string h = d / "h.cfg";
-    ecrireOctets(h, "ADMIRAL 6.0\r\n");
+    ecrireOctets(h, complet("ADMIRAL 6.0\r\n"));
     ecrireOctets(d / ".h.cfg.vireclat-sauvegarde", "ADMIRAL 5.0\r\n");
     const auto modele = ouvertureDuModele(h);
     ASSERT_EQ(modele.avertissements().size(), 1u);

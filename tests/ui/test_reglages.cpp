@@ -58,7 +58,7 @@ struct Reglages : ::testing::Test {
 
     std::string fichier(const std::string& nom, const std::string& masse = "1.0")
     {
-        ecrireOctets(d / nom, "ADMIRAL " + masse + "\r\n");
+        ecrireOctets(d / nom, complet("ADMIRAL " + masse + "\r\n"));
         return d / nom;
     }
 

@@ -12,7 +12,11 @@ using testsupport::lireOctets;
 
 namespace {
 
-const char* const kFichier = "ADMIRAL 1.0\r\n";
+// ADMIRAL's whole line with a mass of its own.
+std::string fichier()
+{
+    return complet("ADMIRAL 1.0\r\n");
+}
 
 void taper(TGTAEdit* e, const char* texte)
 {
@@ -28,7 +32,7 @@ void attendre()
 }
 
 struct Ouvert : FichierOuvert {
-    Ouvert() : FichierOuvert(kFichier) {}
+    Ouvert() : FichierOuvert(fichier()) {}
     TGTAEdit* boite(const char* nom) const { return w.controle<TGTAEdit>(nom); }
     void ctrlS()
     {
@@ -143,7 +147,7 @@ TEST(OutOfKindValues, SavingListsThemAndAnnulerShowsTheFirstOne)
         boutons.sort();
         EXPECT_EQ(boutons, (QStringList{"Annuler", "Enregistrer quand même"}));
         // Nothing written, no file dialog; the value's vehicle shown, the focus in its box.
-        EXPECT_EQ(lireOctets(o.f), kFichier);
+        EXPECT_EQ(lireOctets(o.f), fichier());
         EXPECT_TRUE(o.r.proposes.empty());
         EXPECT_EQ(o.w.f->TreeView1->Selected(), o.w.f->TreeView1->Items()->Item(c.categorie));
         ASSERT_GE(o.w.f->ListBox1->ItemIndex(), 0);
@@ -179,7 +183,7 @@ TEST(OutOfKindValues, AnEmptyValueIsRefusedByTheLabelTheUserSees)
     EXPECT_EQ(o.r.messages[0],
               "Enregistrement refusé : la valeur « (vide) » du véhicule ADMIRAL (voiture), champ "
               "« Masse en tournant » (fTurnMass), est vide ou contient un espace. Rien n'a été écrit.");
-    EXPECT_EQ(lireOctets(o.f), kFichier);
+    EXPECT_EQ(lireOctets(o.f), fichier());
     EXPECT_EQ(QApplication::focusWidget(), e);
     EXPECT_EQ(e->Text(), "");
     EXPECT_EQ(o.r.sansReponse, 0);

@@ -323,6 +323,86 @@
         <source>la copie de son ancien contenu qu&apos;un enregistrement interrompu a laissée est encore là, « %1 » : remettez-la à sa place ou supprimez-la d&apos;abord, rien n&apos;est écrit</source>
         <translation>the copy of its old content that an interrupted save left is still there, “%1”: put it back in place or delete it first; nothing is written</translation>
     </message>
+    <message>
+        <source>l&apos;identifiant est vide</source>
+        <translation>the identifier is empty</translation>
+    </message>
+    <message>
+        <source>l&apos;identifiant %1 contient un blanc ou un caractère de contrôle</source>
+        <translation>the identifier %1 holds a blank or a control character</translation>
+    </message>
+    <message>
+        <source>l&apos;identifiant %1 commence par « %2 », qui marque une autre sorte de ligne</source>
+        <translation>the identifier %1 starts with “%2”, which marks another kind of line</translation>
+    </message>
+    <message>
+        <source>l&apos;identifiant %1 est déjà celui d&apos;un véhicule</source>
+        <translation>the identifier %1 is already a vehicle&apos;s</translation>
+    </message>
+    <message>
+        <source>avec l&apos;identifiant %1, une ligne du véhicule ferait %2 caractères, plus que les %3 qu&apos;une ligne peut compter</source>
+        <translation>with the identifier %1, a line of the vehicle would be %2 characters long, more than the %3 a line can hold</translation>
+    </message>
+    <message>
+        <source>ce fichier ajoute %1 véhicule(s) que les données d&apos;origine n&apos;ont pas : ils sont gardés et enregistrés avec les autres</source>
+        <translation>this file adds %1 vehicle(s) that the stock data does not have: they are kept and saved with the others</translation>
+    </message>
+    <message>
+        <source>%1 %2 : aucun véhicule de cet identifiant, et %3 valeur(s) au lieu de %4 pour en ajouter un ; gardée telle quelle, enregistrée après les lignes de véhicules</source>
+        <translation>%1 %2: no vehicle has this identifier, and %3 value(s) instead of %4 to add one; kept as it is, saved after the vehicle lines</translation>
+    </message>
+    <message>
+        <source>%1 %2 : ce véhicule n&apos;a pas de %1, et celle-ci a %3 valeur(s) au lieu de %4 pour en ajouter une ; gardée telle quelle, enregistrée après les lignes de véhicules</source>
+        <translation>%1 %2: this vehicle has no %1, and this one has %3 value(s) instead of %4 to add one; kept as it is, saved after the vehicle lines</translation>
+    </message>
+    <message>
+        <source>%1 %2 : ce véhicule n&apos;a de ligne de voiture ni dans les données d&apos;origine ni dans ce fichier ; gardée telle quelle, enregistrée après les lignes de véhicules</source>
+        <translation>%1 %2: this vehicle has a car line neither in the stock data nor in this file; kept as it is, saved after the vehicle lines</translation>
+    </message>
+    <message>
+        <source>ligne dont le premier jeton %1 commence par un marqueur précédé de blancs, lue comme une ligne de voiture ; gardée telle quelle, enregistrée après les lignes de véhicules</source>
+        <translation>line whose first token %1 starts with a marker after blanks, read as a car line; kept as it is, saved after the vehicle lines</translation>
+    </message>
+    <message>
+        <source>%1 %2 : remplace la ligne %3, qui donnait d&apos;autres valeurs ; la ligne %3 ne sera pas enregistrée</source>
+        <translation>%1 %2: replaces line %3, which gave other values; line %3 will not be saved</translation>
+    </message>
+    <message>
+        <source>%1 %2 : %3 jetons au lieu de %4 valeurs ; ceux d&apos;après la dernière valeur sont ignorés et ne seront pas enregistrés</source>
+        <translation>%1 %2: %3 tokens instead of %4 values; those after the last value are ignored and will not be saved</translation>
+    </message>
+    <message>
+        <source>aucune ligne de voiture n&apos;a plus de 32 valeurs : ce fichier ressemble au fichier handling d&apos;un autre jeu (GTA III, Vice City), dont les valeurs ne vont pas dans les mêmes colonnes</source>
+        <translation>no car line has more than 32 values: this file looks like another game&apos;s handling file (GTA III, Vice City), whose values do not go in the same columns</translation>
+    </message>
+    <message>
+        <source>ce fichier ne contient aucune ligne de véhicule : ce n&apos;est sans doute pas un fichier handling</source>
+        <translation>this file holds no vehicle line: it is probably not a handling file</translation>
+    </message>
+    <message>
+        <source>véhicule %1 ajouté, dont l&apos;identifiant ne diffère de %2 des données d&apos;origine que par la casse</source>
+        <translation>added vehicle %1, whose identifier differs from the stock data&apos;s %2 by case only</translation>
+    </message>
+    <message>
+        <source>%1 %2 : %3 valeur(s) au lieu de %4 ; %5 (celui d&apos;origine si rien ne l&apos;a changé)</source>
+        <translation>%1 %2: %3 value(s) instead of %4; %5 (the stock one unless something changed it)</translation>
+    </message>
+    <message>
+        <source>le champ %1 n&apos;est pas dans le fichier et garde son texte</source>
+        <translation>the field %1 is not in the file and keeps its text</translation>
+    </message>
+    <message>
+        <source>les champs %1 à %2 ne sont pas dans le fichier et gardent leur texte</source>
+        <translation>the fields %1 to %2 are not in the file and keep their text</translation>
+    </message>
+    <message>
+        <source>%1 sans identifiant ; gardée telle quelle, enregistrée après les lignes de véhicules</source>
+        <translation>%1 without an identifier; kept as it is, saved after the vehicle lines</translation>
+    </message>
+    <message>
+        <source>%1 dont le marqueur est collé au jeton suivant, %2 : aucun identifiant à sa place ; gardée telle quelle, enregistrée après les lignes de véhicules</source>
+        <translation>%1 whose marker is joined to the next token, %2: no identifier in its place; kept as it is, saved after the vehicle lines</translation>
+    </message>
 </context>
 <context>
     <name>TFileDialogBase</name>
@@ -942,24 +1022,6 @@
         <translation>Cannot open the file “%1”: %2.</translation>
     </message>
     <message>
-        <source>%1 ligne(s) de « %2 » ne correspondent à aucun véhicule connu. Elles ne seront pas dans le fichier enregistré :
-</source>
-        <translation>%1 line(s) of “%2” match no known vehicle. They will not be in the saved file:
-</translation>
-    </message>
-    <message>
-        <source>
-ligne %1 (%2) : %3</source>
-        <translation>
-line %1 (%2): %3</translation>
-    </message>
-    <message>
-        <source>Une partie de « %1 » n&apos;est pas lue, comme dans le jeu. Elle ne sera pas dans le fichier enregistré :
-</source>
-        <translation>Part of “%1” is not read, as in the game. It will not be in the saved file:
-</translation>
-    </message>
-    <message>
         <source>
 ligne %1 : %2</source>
         <translation>
@@ -1198,6 +1260,88 @@ Save anyway?</translation>
     <message>
         <source>« %1 » : %2.</source>
         <translation>“%1”: %2.</translation>
+    </message>
+    <message>
+        <source>Lecture de « %1 » :
+</source>
+        <translation>Reading “%1”:
+</translation>
+    </message>
+    <message>
+        <source>%1 — valeur donnée par le fichier (véhicule ajouté) : %2</source>
+        <translation>%1 — value the file gave (added vehicle): %2</translation>
+    </message>
+    <message>
+        <source>ajouté par ce fichier</source>
+        <translation>added by this file</translation>
+    </message>
+    <message>
+        <source>Ajouter un véhicule…</source>
+        <translation>Add a vehicle…</translation>
+    </message>
+    <message>
+        <source>Supprimer le véhicule</source>
+        <translation>Remove the vehicle</translation>
+    </message>
+    <message>
+        <source>Ajouter un véhicule</source>
+        <translation>Add a vehicle</translation>
+    </message>
+    <message>
+        <source>Identifiant du nouveau véhicule, copie de %1 :</source>
+        <translation>Identifier of the new vehicle, a copy of %1:</translation>
+    </message>
+    <message>
+        <source>Ajouter</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>l&apos;identifiant contient « %1 », un caractère qu&apos;un fichier handling.cfg ne peut pas contenir</source>
+        <translation>the identifier holds “%1”, a character a handling.cfg file cannot hold</translation>
+    </message>
+    <message>
+        <source>Ajout refusé : %1. Aucun véhicule n&apos;a été ajouté.</source>
+        <translation>Adding refused: %1. No vehicle was added.</translation>
+    </message>
+    <message>
+        <source>%1 est un véhicule d&apos;origine : il ne peut pas être supprimé, le jeu a besoin de ses lignes.</source>
+        <translation>%1 is a stock vehicle: it cannot be removed, the game needs its lines.</translation>
+    </message>
+    <message>
+        <source>Supprimer le véhicule %1 et toutes ses lignes ? Il ne sera pas dans le fichier enregistré.</source>
+        <translation>Remove the vehicle %1 and all its lines? It will not be in the saved file.</translation>
+    </message>
+    <message>
+        <source>Supprimer la %1 ajoutée à %2 ? Le véhicule garde ses lignes d&apos;origine.</source>
+        <translation>Remove the %1 added to %2? The vehicle keeps its stock lines.</translation>
+    </message>
+    <message>
+        <source>Supprimer</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>La ligne collée est celle de %1, qu&apos;aucun véhicule n&apos;a. L&apos;ajouter comme nouveau véhicule ?</source>
+        <translation>The pasted line is %1&apos;s, which no vehicle has. Add it as a new vehicle?</translation>
+    </message>
+    <message>
+        <source>
+Ou l&apos;appliquer au véhicule sélectionné, %1 ?</source>
+        <translation>
+Or apply it to the selected vehicle, %1?</translation>
+    </message>
+    <message>
+        <source>c&apos;est une %1 de %2, qu&apos;aucun véhicule n&apos;a ; seule une ligne de voiture peut ajouter un véhicule</source>
+        <translation>it is a %1 of %2, which no vehicle has; only a car line can add a vehicle</translation>
+    </message>
+    <message>
+        <source>« %1 » ne contient aucune ligne de véhicule : ce n&apos;est sans doute pas un fichier handling. Un enregistrement le remplacerait par des données handling.
+L&apos;ouvrir quand même ?</source>
+        <translation>“%1” holds no vehicle line: it is probably not a handling file. A save would replace it with handling data.
+Open it anyway?</translation>
+    </message>
+    <message>
+        <source>Ouvrir quand même</source>
+        <translation>Open anyway</translation>
     </message>
 </context>
 <context>
