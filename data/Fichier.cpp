@@ -298,6 +298,11 @@ std::error_code ecrireFichierSur(const std::string& chemin, std::string_view oct
     return ecrireSousVerrou(chemin, octets, std::chrono::milliseconds::max());
 }
 
+std::error_code ecrireFichierSur(const std::string& chemin, std::string_view octets, std::chrono::milliseconds attente)
+{
+    return ecrireSousVerrou(chemin, octets, attente);
+}
+
 std::error_code ecrireFichierSur(const std::string& chemin, std::string_view octets, const Empreinte& lue)
 {
     if (chemin.empty())

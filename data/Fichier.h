@@ -148,6 +148,9 @@ ResultatEnregistrement enregistrerFichier(Modele& modele, const std::string& che
 // long as it takes. The lock must not be held by the caller (see verrouiller).
 std::error_code ecrireFichierSur(const std::string& chemin, std::string_view octets);
 
+// The same, waiting at most `attente` for the lock (device_or_resource_busy after that, nothing written).
+std::error_code ecrireFichierSur(const std::string& chemin, std::string_view octets, std::chrono::milliseconds attente);
+
 // The same, unless `chemin` is no longer the file `lue` describes (another file, other size, time or bytes):
 // then modifieAilleurs and nothing is written. Takes no lock: hold the file's from before the read, so that the
 // only changes left are those of programs that do not take it.

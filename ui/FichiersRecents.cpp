@@ -10,6 +10,11 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <future>
+#include <memory>
+#include <thread>
 
 using namespace vcl;
 using ui::nomAffiche;
@@ -18,11 +23,9 @@ void TForm1::remplirRecents()
 {
     FichiersRecents1->Clear();
     int n = 0;
+    // From what is remembered alone: a file on a share that stopped answering must not hold the menu. What is no
+    // longer a file is told when chosen.
     for (const std::string& chemin : reglages::fichiersRecents()) {
-        // Something else under a remembered name (a FIFO, a folder) is not offered: opening it could block.
-        const std::error_code e = vireclat::ouvrableSansAttente(chemin);
-        if (e == vireclat::ErreurFichier::pasUnFichier || e == std::errc::is_a_directory)
-            continue;
         auto* i = new TMenuItem(this);
         i->setObjectName(QStringLiteral("FichierRecent%1").arg(++n));
         // "&" in a name would mark an accelerator.
@@ -44,12 +47,30 @@ void TForm1::ouvrirRecent(const std::string& chemin)
     ouvrirChemin(chemin);
 }
 
+namespace {
+
+// Whether `dossier` is a folder, asked on a thread of its own: a share that stopped answering keeps that thread,
+// never the window. No answer in time counts as no.
+bool dossierRepond(const std::string& dossier)
+{
+    constexpr auto kAttente = std::chrono::milliseconds(500);
+    auto promesse = std::make_shared<std::promise<bool>>();
+    std::future<bool> reponse = promesse->get_future();
+    std::thread([promesse, dossier] {
+        std::error_code e;
+        promesse->set_value(std::filesystem::is_directory(dossier, e));
+    }).detach();
+    return reponse.wait_for(kAttente) == std::future_status::ready && reponse.get();
+}
+
+} // namespace
+
 void TForm1::proposerDernierDossier()
 {
     if (std::exchange(dossierPropose_, true))
         return;
     const std::string dossier = reglages::dernierDossier();
-    if (dossier.empty())
+    if (dossier.empty() || !dossierRepond(dossier))
         return;
     const std::string nom = OpenDialog1->FileName();
     const std::size_t barre = nom.find_last_of("/\\");

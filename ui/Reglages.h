@@ -1,10 +1,19 @@
 #pragma once
 
-// What the window remembers between runs, in the platform's usual place (QSettings with the organisation and
-// application names main() sets). Whatever is read back is checked, never trusted: another version, a hand edit
-// or a broken file may have put anything there.
+// What the window remembers between runs, in the platform's usual place for the organisation and application
+// names main() sets. Whatever is read back is checked, never trusted: another version, a hand edit or a broken
+// file may have put anything there.
+//
+// On POSIX the settings are a small file (<config>/Vireclat/vireclat.conf, Qt's INI format) that is data, not a
+// path to follow: it is read once, only if it is a regular file of at most kTailleMax bytes, and saved with the
+// editor's own safe save under a lock waited on for a moment only. When any of that fails, the program says so once
+// on standard error and saves no settings for the rest of the run. On Windows they stay in the registry (QSettings).
 
 #include <QPoint>
+#include <QString>
+#include <QVariant>
+
+#include <cstddef>
 
 #include <optional>
 #include <string>
@@ -13,6 +22,18 @@
 namespace reglages {
 
 constexpr int kRecentsMax = 8;
+// Far above what the settings hold: anything larger is not ours.
+constexpr std::size_t kTailleMax = std::size_t{1} << 20;
+
+// The raw store under the functions below (also for tests): the value of `cle`, invalid when none.
+QVariant valeur(const QString& cle);
+void poser(const QString& cle, const QVariant& v);
+void toutEffacer();
+// Forgets what was read and whether saving was given up, so that the settings are read again at the next call:
+// for tests, whose "runs" share one process.
+void recharger();
+// The settings file (empty on Windows).
+QString chemin();
 
 // The files opened or saved last, most recent first, as the model names them (bytes that need not be UTF-8).
 std::vector<std::string> fichiersRecents();

@@ -1,9 +1,9 @@
 #include "Traduction.h"
+#include "Reglages.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QSettings>
 #include <QTranslator>
 
 namespace {
@@ -57,12 +57,12 @@ QString codeDeLangue(Langue langue)
 
 Langue langueEnregistree()
 {
-    return langueDeCode(QSettings().value(kCle).toString()).value_or(Langue::francais);
+    return langueDeCode(reglages::valeur(kCle).toString()).value_or(Langue::francais);
 }
 
 void enregistrerLangue(Langue langue)
 {
-    QSettings().setValue(kCle, codeDeLangue(langue));
+    reglages::poser(kCle, codeDeLangue(langue));
 }
 
 bool appliquerLangue(Langue langue)

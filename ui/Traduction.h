@@ -13,8 +13,8 @@ enum class Langue { francais, anglais };
 std::optional<Langue> langueDeCode(const QString& code);
 QString codeDeLangue(Langue langue);
 
-// The language the menu last chose (QSettings key "langue"); French when none was chosen or the value is not a
-// known code.
+// The language the menu last chose (settings key "langue", see Reglages.h); French when none was chosen or the value is
+// not a known code.
 Langue langueEnregistree();
 void enregistrerLangue(Langue langue);
 

@@ -106,7 +106,7 @@ int main(int argc, char* argv[])
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
     qInstallMessageHandler(nullptr);
-    // Where QSettings keeps what the window remembers (recent files, last folder, place, language):
+    // Where the window remembers its settings (recent files, last folder, place, language, see Reglages.h):
     // ~/.config/Vireclat/vireclat.conf, or the registry's HKEY_CURRENT_USER\Software\Vireclat\vireclat.
     QCoreApplication::setOrganizationName(QStringLiteral("Vireclat"));
     QCoreApplication::setApplicationName(QStringLiteral("vireclat"));

@@ -1,6 +1,8 @@
 // Test entry point for programs that drive Qt widgets.
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -28,11 +30,20 @@ int main(int argc, char** argv)
     }
 #endif
     ::testing::InitGoogleTest(&argc, argv);
+    // What the program remembers goes to a folder of this run, never to the user's own settings: the tests' and
+    // those of every program they start, which inherit this environment.
+    const QTemporaryDir reglages;
+#ifndef _WIN32
+    for (const char* dossier : {"home", "config", "state", "wine"})
+        QDir(reglages.path()).mkpath(QString::fromLatin1(dossier));
+    qputenv("HOME", QFile::encodeName(reglages.filePath(QStringLiteral("home"))));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(reglages.filePath(QStringLiteral("config"))));
+    qputenv("XDG_STATE_HOME", QFile::encodeName(reglages.filePath(QStringLiteral("state"))));
+    qputenv("WINEPREFIX", QFile::encodeName(reglages.filePath(QStringLiteral("wine"))));
+#endif
     QApplication app(argc, argv);
-    // What the program remembers goes to a folder of this run, never to the user's own settings.
     QCoreApplication::setOrganizationName(QStringLiteral("Vireclat"));
     QCoreApplication::setApplicationName(QStringLiteral("vireclat-tests"));
-    const QTemporaryDir reglages;
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, reglages.path());
     return RUN_ALL_TESTS();

@@ -1,5 +1,6 @@
 #include "Fenetre.h"
 
+#include "ui/Reglages.h"
 #include "vcl/FileNames.h"
 
 #include <QFileDialog>
@@ -8,7 +9,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSettings>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -261,7 +261,8 @@ std::string complet(const std::string& texte)
 Fenetre::Fenetre()
 {
     // Each window starts as on a first run, whatever an earlier test made it remember.
-    QSettings().clear();
+    reglages::recharger();
+    reglages::toutEffacer();
     f = std::make_unique<TForm1>(nullptr);
     f->show();
     QApplication::setActiveWindow(f.get());

@@ -3,6 +3,7 @@
 // later are checked too.
 
 #include "Fenetre.h"
+#include "ui/Reglages.h"
 #include "ui/Traduction.h"
 
 #include <QAbstractButton>
@@ -186,12 +187,16 @@ protected:
         delete reglages_;
         reglages_ = nullptr;
     }
-    void SetUp() override { QSettings().clear(); }
+    void SetUp() override
+    {
+        reglages::recharger();
+        reglages::toutEffacer();
+    }
     void TearDown() override
     {
         appliquerLangue(Langue::francais);
         QApplication::processEvents();
-        QSettings().clear();
+        reglages::toutEffacer();
     }
     static QTemporaryDir* reglages_;
 };
@@ -294,7 +299,7 @@ TEST_F(WindowLanguage, TheChoiceIsRememberedAndANonsenseValueIsIgnored)
         Fenetre w;
         choisirLangue(w, w.f->Anglais1);
     }
-    EXPECT_EQ(QSettings().value("langue").toString(), "en");
+    EXPECT_EQ(reglages::valeur("langue").toString(), "en");
     EXPECT_EQ(langueEnregistree(), Langue::anglais);
     {
         // A window opened in English shows its choice checked.
@@ -304,9 +309,9 @@ TEST_F(WindowLanguage, TheChoiceIsRememberedAndANonsenseValueIsIgnored)
         choisirLangue(w, w.f->Francais1);
         EXPECT_EQ(w.f->TreeView1->Items()->Item(0)->text(0), "Voitures");
     }
-    EXPECT_EQ(QSettings().value("langue").toString(), "fr");
+    EXPECT_EQ(reglages::valeur("langue").toString(), "fr");
     for (const char* valeur : {"de", "EN", "", "english"}) {
-        QSettings().setValue("langue", valeur);
+        reglages::poser("langue", valeur);
         EXPECT_EQ(langueEnregistree(), Langue::francais) << valeur;
     }
     EXPECT_EQ(langueDeCode("en"), Langue::anglais);

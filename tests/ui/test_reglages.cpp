@@ -3,12 +3,12 @@
 
 #include "Fenetre.h"
 #include "Fixtures.h"
+#include "ui/Reglages.h"
 #include "ui/Utf8.h"
 
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
-#include <QSettings>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -18,7 +18,23 @@
 #include <vector>
 
 #ifndef _WIN32
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <thread>
 #endif
 
 using namespace testui;
@@ -199,7 +215,7 @@ TEST_F(Reglages, TheWindowComesBackWhereItWasAndAlwaysWholeOnAScreen)
 
     // A place off every screen, or half off one, is brought back whole onto a screen.
     for (const QPoint coin : {QPoint(-20000, -20000), QPoint(ecran.right() - 10, ecran.bottom() - 10)}) {
-        QSettings().setValue("fenetre/position", coin);
+        reglages::poser("fenetre/position", coin);
         f = relancer();
         EXPECT_TRUE(ecran.contains(f->frameGeometry())) << coin.x() << "," << coin.y();
         f->Close();
@@ -221,12 +237,19 @@ TEST_F(Reglages, SettingsHoldingNonsenseAreIgnored)
     ASSERT_EQ(mkfifo((d / "tube.cfg").c_str(), 0644), 0);
     liste.append(QByteArray::fromStdString(d / "tube.cfg"));
 #endif
-    QSettings().setValue("fichiersRecents", liste);
-    QSettings().setValue("dernierDossier", 12);
-    QSettings().setValue("fenetre/position", QStringLiteral("partout"));
+    reglages::poser("fichiersRecents", liste);
+    reglages::poser("dernierDossier", 12);
+    reglages::poser("fenetre/position", QStringLiteral("partout"));
 
+    // The menu lists what is remembered without looking at it (a share that stopped answering would hold it);
+    // what is not a file is told when chosen.
     const auto f = relancer();
-    EXPECT_EQ(recents(*f), QStringList{titre(1, bon)});
+    EXPECT_EQ(recents(*f), (QStringList{titre(1, d / "dossier.cfg"), titre(2, bon)
+#ifndef _WIN32
+                                                                         ,
+                                        titre(3, d / "tube.cfg")
+#endif
+                           }));
     const QRect ecran = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(f->frameGeometry().center(), ecran.center());
     r.annuler();
@@ -235,6 +258,261 @@ TEST_F(Reglages, SettingsHoldingNonsenseAreIgnored)
     EXPECT_EQ(f->OpenDialog1->FileName(), "handling.cfg");
 
     // Not a list at all.
-    QSettings().setValue("fichiersRecents", QStringLiteral("bon.cfg"));
+    reglages::poser("fichiersRecents", QStringLiteral("bon.cfg"));
     EXPECT_EQ(recents(*f), QStringList{});
 }
+
+#ifndef _WIN32
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Horloge = std::chrono::steady_clock;
+
+double secondesDepuis(Horloge::time_point t0)
+{
+    return std::chrono::duration<double>(Horloge::now() - t0).count();
+}
+
+// What is written on standard error meanwhile, through a file of the test's.
+class CaptureErreurs {
+public:
+    explicit CaptureErreurs(std::string fichier) : fichier_(std::move(fichier))
+    {
+        std::fflush(stderr);
+        ancien_ = ::dup(2);
+        const int fd = ::open(fichier_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ::dup2(fd, 2);
+        ::close(fd);
+    }
+    ~CaptureErreurs() { fin(); }
+    // Lines that speak of the settings.
+    std::vector<std::string> fin()
+    {
+        if (ancien_ >= 0) {
+            std::fflush(stderr);
+            ::dup2(ancien_, 2);
+            ::close(std::exchange(ancien_, -1));
+        }
+        std::vector<std::string> lignes;
+        std::istringstream texte(testsupport::lireOctets(fichier_));
+        for (std::string l; std::getline(texte, l);)
+            if (l.find("réglages") != std::string::npos)
+                lignes.push_back(l);
+        return lignes;
+    }
+
+private:
+    std::string fichier_;
+    int ancien_ = -1;
+};
+
+// A FUSE mount whose server never answers, as a network share that stopped answering: whatever touches it waits
+// until the connection is cut (arreter). Made without any FUSE library: /dev/fuse and mount(2), as root.
+class MontageMuet {
+public:
+    explicit MontageMuet(std::string point) : point_(std::move(point))
+    {
+        if (::getuid() != 0) {
+            raison_ = "not root: cannot mount a FUSE file system";
+            return;
+        }
+        const int fd = ::open("/dev/fuse", O_RDWR | O_CLOEXEC);
+        if (fd < 0) {
+            raison_ = std::string("/dev/fuse: ") + std::strerror(errno);
+            return;
+        }
+        fs::create_directory(point_);
+        const std::string options = "fd=" + std::to_string(fd) + ",rootmode=40000,user_id=0,group_id=0";
+        if (::mount("vireclat-test", point_.c_str(), "fuse.vireclat-test", MS_NOSUID | MS_NODEV, options.c_str()) !=
+            0) {
+            raison_ = std::string("mount of a FUSE file system refused: ") + std::strerror(errno);
+            ::close(fd);
+            return;
+        }
+        fd_ = fd;
+    }
+    ~MontageMuet()
+    {
+        arreter();
+        if (minuterie_.joinable())
+            minuterie_.join();
+        if (raison_.empty())
+            ::umount2(point_.c_str(), MNT_DETACH);
+    }
+    // Empty when mounted, else why not.
+    const std::string& raison() const { return raison_; }
+    void arreter()
+    {
+        if (const int fd = fd_.exchange(-1); fd >= 0)
+            ::close(fd);
+    }
+    // Cuts the connection after `delai`: a test that did wait then ends, and fails on the time it took.
+    void arreterDans(std::chrono::milliseconds delai)
+    {
+        minuterie_ = std::thread([this, delai] {
+            for (const auto t0 = Horloge::now(); fd_ >= 0 && Horloge::now() - t0 < delai;)
+                std::this_thread::sleep_for(10ms);
+            arreter();
+        });
+    }
+
+private:
+    std::string point_;
+    std::string raison_;
+    std::atomic<int> fd_{-1};
+    std::thread minuterie_;
+};
+
+} // namespace
+
+TEST_F(Reglages, TheFileMenuAndTheDialogsDoNotWaitOnAShareThatStoppedAnswering)
+{
+    MontageMuet recentsLoin(d / "partage");
+    MontageMuet dossierLoin(d / "autre-partage");
+    if (!recentsLoin.raison().empty() || !dossierLoin.raison().empty())
+        GTEST_SKIP() << recentsLoin.raison() << dossierLoin.raison();
+    const std::string bon = fichier("bon.cfg");
+    const std::string loin = d / "partage/handling.cfg";
+    reglages::poser("fichiersRecents", QVariantList{QByteArray::fromStdString(loin), QByteArray::fromStdString(bon)});
+    reglages::poser("dernierDossier", QByteArray::fromStdString(d / "autre-partage/mods"));
+
+    recentsLoin.arreterDans(4s);
+    const auto f = relancer();
+    auto t0 = Horloge::now();
+    EXPECT_EQ(recents(*f), (QStringList{titre(1, loin), titre(2, bon)}));
+    EXPECT_LT(secondesDepuis(t0), 1.0) << "the Fichier menu waited on a remembered file";
+
+    // The open dialog starts elsewhere when the remembered folder does not answer in time.
+    dossierLoin.arreterDans(4s);
+    r.annuler();
+    QApplication::setActiveWindow(f.get());
+    t0 = Horloge::now();
+    QTest::keyClick(f.get(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_LT(secondesDepuis(t0), 2.0) << "the open dialog waited on the remembered folder";
+    EXPECT_EQ(f->OpenDialog1->FileName(), "handling.cfg");
+    EXPECT_EQ(r.sansReponse, 0);
+}
+
+// Whatever sits where the settings are, the window shows at once, that thing is left as it was, and one line on
+// standard error says the settings are not saved this run.
+TEST_F(Reglages, HostileSettingsAreNeitherWaitedOnNorReplaced)
+{
+    const fs::path conf = reglages::chemin().toStdString();
+    const fs::path verrou = conf.string() + ".lock";
+    const std::string ordinaire = "[fenetre]\nposition=@Point(5 25)\n";
+    const std::string gros = std::string(std::size_t{2} << 20, '#');
+    struct Cas {
+        const char* nom;
+        // Sets the place up; returns why the case cannot run here, or nothing.
+        std::function<std::optional<std::string>()> poser;
+        std::function<void()> verifier;
+    };
+    const std::vector<Cas> cas = {
+        {"a link to a character device",
+         [&]() -> std::optional<std::string> {
+             if (::mknod((d / "peripherique").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+                 return std::string("mknod: ") + std::strerror(errno) + " (a device node needs root)";
+             fs::create_symlink(d / "peripherique", conf);
+             return std::nullopt;
+         },
+         [&] {
+             EXPECT_TRUE(fs::is_symlink(conf));
+             EXPECT_TRUE(fs::is_character_file(d / "peripherique"));
+         }},
+        {"a FIFO",
+         [&]() -> std::optional<std::string> {
+             EXPECT_EQ(::mkfifo(conf.c_str(), 0600), 0);
+             return std::nullopt;
+         },
+         [&] { EXPECT_TRUE(fs::is_fifo(fs::symlink_status(conf))); }},
+        {"a folder",
+         [&]() -> std::optional<std::string> {
+             fs::create_directory(conf);
+             return std::nullopt;
+         },
+         [&] { EXPECT_TRUE(fs::is_directory(fs::symlink_status(conf))); }},
+        {"a settings file of 2 MiB",
+         [&]() -> std::optional<std::string> {
+             ecrireOctets(conf, gros);
+             return std::nullopt;
+         },
+         [&] { EXPECT_TRUE(testsupport::lireOctets(conf) == gros); }},
+        {"a folder named as the lock",
+         [&]() -> std::optional<std::string> {
+             ecrireOctets(conf, ordinaire);
+             fs::create_directory(verrou);
+             return std::nullopt;
+         },
+         [&] {
+             EXPECT_EQ(testsupport::lireOctets(conf), ordinaire);
+             EXPECT_TRUE(fs::is_directory(verrou));
+         }},
+        {"a lock another host holds",
+         [&]() -> std::optional<std::string> {
+             ecrireOctets(conf, ordinaire);
+             ecrireOctets(verrou, "4242\nvireclat\nun-autre-hote\n");
+             return std::nullopt;
+         },
+         [&] {
+             EXPECT_EQ(testsupport::lireOctets(conf), ordinaire);
+             EXPECT_TRUE(fs::is_regular_file(verrou));
+         }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        fs::remove_all(conf.parent_path());
+        fs::create_directories(conf.parent_path());
+        if (const auto pourquoi = c.poser()) {
+            std::cout << "[ SKIPPED  ] " << c.nom << ": " << *pourquoi << "\n";
+            continue;
+        }
+        reglages::recharger();
+        std::vector<std::string> dit;
+        {
+            CaptureErreurs erreurs(d / "stderr.txt");
+            const auto t0 = Horloge::now();
+            auto f = relancer();
+            const double secondes = secondesDepuis(t0);
+            std::cout << c.nom << ": the window showed in " << secondes << " s\n";
+            EXPECT_LT(secondes, 5.0);
+            // Opening a file and closing the window save the recent files and the window's place.
+            f->ouvrirChemin(fichier("a.cfg"));
+            f->Close();
+            f.reset();
+            dit = erreurs.fin();
+        }
+        c.verifier();
+        ASSERT_EQ(dit.size(), 1u);
+        EXPECT_NE(dit[0].find(conf.string()), std::string::npos) << dit[0];
+        EXPECT_NE(dit[0].find("ne seront pas enregistrés"), std::string::npos) << dit[0];
+    }
+    fs::remove_all(conf.parent_path());
+    reglages::recharger();
+}
+
+// A dotfile manager's link to a file the user owns stays a link: the file it leads to gets the settings.
+TEST_F(Reglages, ALinkToTheSettingsIsKeptAndItsFileUpdated)
+{
+    const fs::path conf = reglages::chemin().toStdString();
+    fs::remove_all(conf.parent_path());
+    fs::create_directories(conf.parent_path());
+    testsupport::creerFichier(d / "dotfiles/vireclat.conf", "");
+    fs::create_symlink(d / "dotfiles/vireclat.conf", conf);
+    reglages::recharger();
+    const std::string a = fichier("a.cfg");
+    {
+        CaptureErreurs erreurs(d / "stderr.txt");
+        w.ouvrirFichier(a, r);
+        EXPECT_EQ(erreurs.fin(), std::vector<std::string>{});
+    }
+    EXPECT_TRUE(fs::is_symlink(conf));
+    EXPECT_NE(testsupport::lireOctets(d / "dotfiles/vireclat.conf").find("a.cfg"), std::string::npos);
+    reglages::recharger();
+    EXPECT_EQ(reglages::fichiersRecents(), std::vector<std::string>{a});
+    fs::remove_all(conf.parent_path());
+    reglages::recharger();
+}
+
+#endif
