@@ -484,9 +484,11 @@ TEST_F(Reglages, HostileSettingsAreNeitherWaitedOnNorReplaced)
             dit = erreurs.fin();
         }
         c.verifier();
-        ASSERT_EQ(dit.size(), 1u);
-        EXPECT_NE(dit[0].find(conf.string()), std::string::npos) << dit[0];
-        EXPECT_NE(dit[0].find("ne seront pas enregistrés"), std::string::npos) << dit[0];
+        EXPECT_EQ(dit.size(), 1u);
+        for (const std::string& l : dit) {
+            EXPECT_NE(l.find(conf.string()), std::string::npos) << l;
+            EXPECT_NE(l.find("ne seront pas enregistrés"), std::string::npos) << l;
+        }
     }
     fs::remove_all(conf.parent_path());
     reglages::recharger();
