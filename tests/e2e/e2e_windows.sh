@@ -131,7 +131,8 @@ rm -f "$OUT"/e2e_windows*.png
 for v in $(compgen -e); do
     case $v in QT_* | WINEQT_* | WAYLAND_DISPLAY) unset "$v" ;; esac
 done
-export HOME=$WORK/home XDG_RUNTIME_DIR=$WORK/runtime LANG=C.UTF-8 LC_ALL=C.UTF-8
+export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/.config XDG_STATE_HOME=$WORK/home/.local/state
+export XDG_RUNTIME_DIR=$WORK/runtime LANG=C.UTF-8 LC_ALL=C.UTF-8
 export WINEPREFIX=$WORK/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 # Polls a command until it succeeds or the deadline passes.

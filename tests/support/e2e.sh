@@ -28,11 +28,11 @@ e2e_work() {
 }
 
 # exec_isolated [NAME=VALUE...] PROGRAM [ARG...]: replaces the shell (call it in a subshell or with &) by PROGRAM
-# with the private home, settings and runtime folders, so that no user setting applies, and on the private X
+# with the private home, settings, state, Wine prefix and runtime folders, so that no user setting applies, and on the private X
 # server whatever the caller's Wayland or Qt platform.
 exec_isolated() {
     exec env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" \
-        XDG_RUNTIME_DIR="$WORK/runtime" "$@"
+        XDG_STATE_HOME="$WORK/home/.local/state" WINEPREFIX="$WORK/home/.wine" XDG_RUNTIME_DIR="$WORK/runtime" "$@"
 }
 
 # The clean-up at exit: only the processes the script started, then its scratch folder.

@@ -177,9 +177,18 @@ TEST_F(NotUtf8, TheProgramOpensTheFileItsCommandLineNames)
     const int notes = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
     ASSERT_GE(notes, 0);
     ASSERT_GE(::inotify_add_watch(notes, d.chemin().c_str(), IN_OPEN), 0);
-    std::vector<std::string> environnement{"QT_QPA_PLATFORM=offscreen"};
+    // Folders of its own: what the program remembers never goes to the user's settings.
+    std::vector<std::string> environnement{
+        "QT_QPA_PLATFORM=offscreen", "HOME=" + d / "maison", "XDG_CONFIG_HOME=" + d / "maison/.config",
+        "XDG_STATE_HOME=" + d / "maison/.local/state", "WINEPREFIX=" + d / "maison/.wine"};
+    const auto remplacee = [](std::string_view e) {
+        for (std::string_view nom : {"QT_QPA_PLATFORM=", "HOME=", "XDG_CONFIG_HOME=", "XDG_STATE_HOME=", "WINEPREFIX="})
+            if (e.substr(0, nom.size()) == nom)
+                return true;
+        return false;
+    };
     for (char** e = environ; *e; ++e)
-        if (std::string_view(*e).substr(0, 16) != "QT_QPA_PLATFORM=")
+        if (!remplacee(*e))
             environnement.emplace_back(*e);
     std::vector<char*> envp;
     for (auto& e : environnement)
