@@ -83,6 +83,9 @@ void abandonner(const QString& pourquoi)
 
 QString raison(const std::error_code& e)
 {
+    // The generic wording speaks of handling files and their limit.
+    if (e == vireclat::ErreurFichier::tropGrand)
+        return QStringLiteral("fichier trop gros (plus de 1 Mio), ce ne sont pas des réglages");
     return QString::fromStdString(vireclat::raisonEnFrancais(e));
 }
 

@@ -488,6 +488,7 @@ TEST_F(Reglages, HostileSettingsAreNeitherWaitedOnNorReplaced)
         for (const std::string& l : dit) {
             EXPECT_NE(l.find(conf.string()), std::string::npos) << l;
             EXPECT_NE(l.find("ne seront pas enregistrés"), std::string::npos) << l;
+            EXPECT_EQ(l.find("handling"), std::string::npos) << l;
         }
     }
     fs::remove_all(conf.parent_path());
