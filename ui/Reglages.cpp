@@ -31,7 +31,7 @@ namespace {
 
 QVariant lire(const QString& cle)
 {
-    return valeur(cle);
+    return QSettings().value(cle);
 }
 
 void modifier(const std::function<void(QVariantMap&)>& changement, const QString& cle)
