@@ -52,8 +52,20 @@ struct Empreinte {
     std::int64_t secondes = 0; // last modification
     std::int64_t nanosecondes = 0;
     std::uint64_t hachage = 0; // FNV-1a 64 of the bytes read, before text mode
-    bool operator==(const Empreinte&) const = default;
+    // When the time above was taken, on the file times' own clock (nanoseconds; 0: not known). Not compared: it
+    // tells how far the time can be trusted, not what the file is.
+    std::int64_t priseA = 0;
+    bool operator==(const Empreinte& autre) const
+    {
+        return connue == autre.connue && peripherique == autre.peripherique && inoeud == autre.inoeud &&
+               taille == autre.taille && secondes == autre.secondes && nanosecondes == autre.nanosecondes &&
+               hachage == autre.hachage;
+    }
 };
+
+// How coarse a file system's times can be (FAT counts in 2 s steps): a write within that much of a read can keep
+// the time the read saw.
+inline constexpr std::chrono::seconds grainHorloge{2};
 
 // Reads a whole file in text mode (a CR before an LF dropped, Ctrl-Z ends the text). Never blocks on a FIFO
 // in `fichiersOrdinaires` mode. UTF-16 text is refused (texteUtf16).
@@ -161,11 +173,21 @@ enum class EtatSurDisque {
 };
 
 // Compares the file at `chemin` with `vu`: identity, size and time first, without reading; when those all match
-// the bytes are read and hashed, since a change within one tick of the clock keeps the time. `maintenant`, when
-// given, gets what the file is now, hash included (empty when it is gone). A file that can no longer be read for
-// another reason (access refused...) counts as unchanged: nothing says another program changed it, and the save
-// that follows tells why it fails. Nothing to compare (`vu` not known) is unchanged too.
+// and the time is within grainHorloge of when `vu` was taken (or that is not known) the bytes are read and hashed,
+// since a change within one tick of the clock keeps the time; an older time would have moved with any write.
+// `maintenant`, when given, gets what the file is now, hash included (empty when it is gone). A file that can no longer
+// be read for another reason (access refused...) counts as unchanged: nothing says another program changed it, and the
+// save that follows tells why it fails. Nothing to compare (`vu` not known) is unchanged too.
 EtatSurDisque etatSurDisque(const std::string& chemin, const Empreinte& vu, Empreinte* maintenant = nullptr);
+
+// The same at the cost of the file's identity, for a look that comes often (the window coming back to the front):
+// nothing is read unless the bytes decide. `maintenant`'s hash is then known only when they were read (0 otherwise);
+// compare such versions with memeVersion.
+EtatSurDisque etatSurDisqueSansLire(const std::string& chemin, const Empreinte& vu, Empreinte* maintenant = nullptr);
+
+// Whether two looks at a file saw the same version: the same identity, size and time, and the same hash when both
+// know it.
+bool memeVersion(const Empreinte& a, const Empreinte& b);
 
 // enregistrerFichier for a file the caller read and keeps open: with `lue`, a file that is no longer what `lue`
 // describes is refused with modifieAilleurs and nothing is written (checked under the lock, once the new bytes are

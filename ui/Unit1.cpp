@@ -707,10 +707,12 @@ void TForm1::verifierSurDisque()
     // Between commands only: while a dialog or a question is up, a command is running.
     if (fichierOuvert_.empty() || QApplication::activeModalWidget() || !isActiveWindow())
         return;
+    // Comes with every return to the window: the file's identity, size and time decide, its bytes only when they
+    // cannot.
     vireclat::Empreinte maintenant;
-    const auto etat = vireclat::etatSurDisque(fichierOuvert_, lue_, &maintenant);
+    const auto etat = vireclat::etatSurDisqueSansLire(fichierOuvert_, lue_, &maintenant);
     // "Ignorer" holds for this version of the file; a later change is told again.
-    if (etat == vireclat::EtatSurDisque::inchange || signalee_ == maintenant)
+    if (etat == vireclat::EtatSurDisque::inchange || (signalee_ && vireclat::memeVersion(*signalee_, maintenant)))
         return;
     signalee_ = maintenant;
     const QString nom = nomAffiche(sansDossier(fichierOuvert_));
