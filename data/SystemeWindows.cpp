@@ -188,7 +188,7 @@ void noterEmpreinte(const BY_HANDLE_FILE_INFORMATION& info, Empreinte* empreinte
     empreinte->nanosecondes = static_cast<std::int64_t>(pas % 10000000 * 100);
     // File times count from the same origin as the system time.
     FILETIME t{};
-    GetSystemTimePreciseAsFileTime(&t);
+    GetSystemTimeAsFileTime(&t);
     empreinte->priseA = static_cast<std::int64_t>(double64(t.dwHighDateTime, t.dwLowDateTime) * 100);
 }
 
