@@ -122,6 +122,8 @@ std::error_code lireTexte(const std::string& chemin, Sources sources, std::strin
         return e;
     if (estUtf16(octets))
         return ErreurFichier::texteUtf16;
+    if (finsDeLigneCrSeules(octets))
+        return ErreurFichier::finsDeLigneCr;
     arret = arretCtrlZ(octets);
     appliquerModeTexte(octets);
     contenu = std::move(octets);
@@ -145,6 +147,12 @@ bool estUtf16(std::string_view octets)
             return true;
     }
     return false;
+}
+
+bool finsDeLigneCrSeules(std::string_view octets)
+{
+    // One CR alone can end a last line: a file of one line reads the same either way.
+    return octets.find('\n') == std::string_view::npos && std::count(octets.begin(), octets.end(), '\r') > 1;
 }
 
 std::error_code lireFichierOrdinaire(const std::string& chemin, std::size_t limite, std::string& octets)
@@ -189,6 +197,8 @@ ResultatOuverture ouvrirFichier(Modele& modele, const std::string& chemin, Sourc
         r.copieLaissee = systeme::copieLaissee(chemin);
     if (!r.copieLaissee.empty())
         r.phrasesAvertissements.push_back(phrase(Texte::copieLaissee, {tel(r.copieLaissee)}));
+    if (auto marque = marqueUtf8(contenu))
+        r.phrasesAvertissements.push_back(std::move(*marque));
     return r;
 }
 
@@ -431,6 +441,7 @@ Texte texteErreurFichier(ErreurFichier e)
     case ErreurFichier::modifieAilleurs: return Texte::modifieAilleurs;
     case ErreurFichier::copieImpossible: return Texte::copieImpossible;
     case ErreurFichier::copieEnAttente: return Texte::copieEnAttente;
+    case ErreurFichier::finsDeLigneCr: return Texte::finsDeLigneCr;
     }
     return Texte::erreurInconnue;
 }

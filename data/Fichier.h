@@ -31,6 +31,7 @@ enum class ErreurFichier {
     modifieAilleurs, // the file changed since it was read: saving over it would lose another program's work
     copieImpossible, // a save in place found no folder to keep a copy of the old bytes in
     copieEnAttente, // a save in place found the copy of the old bytes a stopped save left, which it would replace
+    finsDeLigneCr, // lines ended by CR alone (see finsDeLigneCrSeules), which the game reads as one line
 };
 
 const std::error_category& categorieFichier();
@@ -68,7 +69,8 @@ struct Empreinte {
 inline constexpr std::chrono::seconds grainHorloge{2};
 
 // Reads a whole file in text mode (a CR before an LF dropped, Ctrl-Z ends the text). Never blocks on a FIFO
-// in `fichiersOrdinaires` mode. UTF-16 text is refused (texteUtf16).
+// in `fichiersOrdinaires` mode. UTF-16 text is refused (texteUtf16), and so is a text whose lines end with CR
+// alone (finsDeLigneCr).
 std::error_code lireTexte(const std::string& chemin, Sources sources, std::string& contenu);
 // The same, telling in `arret` where a Ctrl-Z stopped the text before the end of the file, and in `empreinte`,
 // when given, what was read.
@@ -78,6 +80,10 @@ std::error_code lireTexte(const std::string& chemin, Sources sources, std::strin
 // Whether raw bytes are UTF-16 text: a UTF-16 byte order mark (either order), or a NUL in every other byte of
 // their first 64 bytes, as ASCII text in UTF-16 has. Read as 8-bit text, each line would end at its first NUL.
 bool estUtf16(std::string_view octets);
+
+// Whether raw bytes are text whose lines end with CR alone (classic Mac OS): no LF at all, and more than one CR.
+// The reader and the game split lines at LF only: the whole text would be one line, cut at 11,999 characters.
+bool finsDeLigneCrSeules(std::string_view octets);
 
 // Reads a regular file's raw bytes, at most `limite` of them (more fails with tropGrand); never blocks on a FIFO.
 std::error_code lireFichierOrdinaire(const std::string& chemin, std::size_t limite, std::string& octets);
