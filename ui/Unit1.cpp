@@ -458,8 +458,9 @@ bool TForm1::confirmerHorsSorte()
     if (hors.size() > kLignesCitees)
         texte += QStringLiteral("\n…");
     texte += tr("\n\nEnregistrer quand même ?");
+    // Enter goes back to the values.
     if (vcl::MessageDlg(this, vcl::mtWarning, tr("Vireclat"), texte, {tr("Enregistrer quand même"), tr("Annuler")},
-                        QStringLiteral("MessageHorsSorte")) == 0)
+                        QStringLiteral("MessageHorsSorte"), 1) == 0)
         return true;
     montrerValeur(hors.front().vehicule, hors.front().genre, hors.front().colonne);
     return false;
@@ -692,7 +693,9 @@ bool TForm1::ecraserChangementAilleurs(vireclat::EtatSurDisque etat)
                                tr("Le fichier « %1 » n'existe plus : il a été supprimé ou renommé par un "
                                   "autre programme depuis son ouverture.\nL'enregistrer de nouveau ?")
                                    .arg(nom),
-                               {tr("Enregistrer"), tr("Annuler")}, QStringLiteral("MessageDisparu")) == 0;
+                               {tr("Enregistrer"), tr("Annuler")}, QStringLiteral("MessageDisparu"),
+                               // Enter writes nothing.
+                               1) == 0;
     return vcl::MessageDlg(this, vcl::mtWarning, QStringLiteral("Vireclat"),
                            tr("Le fichier « %1 » a été modifié par un autre programme depuis son "
                               "ouverture.\nÉcraser ses modifications ?")
@@ -773,7 +776,8 @@ bool TForm1::confirmerAbandon()
                   .arg(nomAffiche(sansDossier(fichierOuvert_)));
     const int choix = vcl::MessageDlg(this, vcl::mtConfirmation, QStringLiteral("Vireclat"), texte,
                                       {tr("Enregistrer"), tr("Ne pas enregistrer"), tr("Annuler")},
-                                      QStringLiteral("MessageModifications"));
+                                      // Enter neither writes nor drops the edits.
+                                      QStringLiteral("MessageModifications"), 2);
     switch (choix) {
     case 0: return enregistrerFichierOuvert(0);
     case 1: return true;
@@ -982,8 +986,9 @@ void TForm1::Collerligne1Click(TObject*)
             boutons << tr("Appliquer à %1").arg(nomVehicule(choisi));
         }
         boutons << tr("Annuler");
+        // Enter changes nothing.
         const int choix = vcl::MessageDlg(this, vcl::mtConfirmation, tr("Vireclat"), question, boutons,
-                                          QStringLiteral("MessageAjouterLigne"));
+                                          QStringLiteral("MessageAjouterLigne"), static_cast<int>(boutons.size()) - 1);
         if (choix == 0) {
             if (!ajouterVehicule(ligne.id, modele) || !vireclat::affecter(*this, ligne.id, changements, false).empty())
                 return; // checked above
@@ -1016,8 +1021,10 @@ void TForm1::Collerligne1Click(TObject*)
         if (connu)
             boutons << tr("Appliquer à %1").arg(nomVehicule(ligne.id));
         boutons << tr("Annuler");
+        // Enter takes the vehicle the line names (the second button), or Annuler when the file has no such line:
+        // never another vehicle's values. What the line replaces is asked about next.
         const int choix = vcl::MessageDlg(this, vcl::mtConfirmation, tr("Vireclat"), question, boutons,
-                                          QStringLiteral("MessageCibleLigne"));
+                                          QStringLiteral("MessageCibleLigne"), 1);
         if (choix == 0)
             cible = choisi;
         else if (connu && choix == 1)
@@ -1065,8 +1072,9 @@ void TForm1::Collerligne1Click(TObject*)
         tr("Coller la %1 sur %2 change %3 :%4")
             .arg(sorte, nomVehicule(cible), valeurs.size() == 1 ? tr("1 valeur") : tr("%1 valeurs").arg(valeurs.size()),
                  detail);
+    // Enter replaces nothing.
     if (vcl::MessageDlg(this, vcl::mtConfirmation, tr("Vireclat"), question, {tr("Appliquer"), tr("Annuler")},
-                        QStringLiteral("MessageCollerLigne")) != 0)
+                        QStringLiteral("MessageCollerLigne"), 1) != 0)
         return;
     if (!vireclat::affecter(*this, cible, changements, false).empty())
         return; // checked above: the model is as it was

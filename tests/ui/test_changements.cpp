@@ -124,7 +124,7 @@ TEST(ChangedOnDisk, SaveAsksBeforeWritingOverAnotherProgramsChange)
         {"replaced by a rename over it", renommeDessus, kModifie, "Annuler", false, un.c_str()},
         {"deleted, written again", [](const std::string& f) { fs::remove(f); }, kDisparu, "Enregistrer", true, nullptr},
         {"deleted, cancelled", [](const std::string& f) { fs::remove(f); }, kDisparu, "Annuler", false, nullptr},
-        {"deleted, Enter writes it again", [](const std::string& f) { fs::remove(f); }, kDisparu, "", true, nullptr},
+        {"deleted, Enter writes nothing", [](const std::string& f) { fs::remove(f); }, kDisparu, "", false, nullptr},
         {"renamed away, cancelled", [](const std::string& f) { fs::rename(f, f + ".ancien"); }, kDisparu, "Annuler",
          false, nullptr},
     };
