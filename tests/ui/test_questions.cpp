@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 
@@ -89,6 +91,7 @@ TEST(Questions, EnterTakesTheAnswerThatChangesNothing)
         std::vector<QString> defauts; // what Enter takes in each
         std::function<void(Ouvert&, const std::string& avant)> apres; // what Enter left
         const char* fichier = nullptr; // the name the open dialog is given first, if one opens
+        const char* remplace = nullptr; // the name of an existing file the save dialog is given, then closed
     };
     // The pasted line's values are nowhere.
     const auto rienNeChange = [](Ouvert& o, const std::string&) {
@@ -215,6 +218,19 @@ TEST(Questions, EnterTakesTheAnswerThatChangesNothing)
          {"MessageCollerLigne"},
          {"Annuler"},
          rienNeChange},
+#ifndef _WIN32
+        // The save dialog's own question, over a file that exists (Qt's dialog; Windows shows the system's).
+        {"saving as over another file",
+         [](Ouvert& o) {
+             ecrireOctets(o.d / "autre.cfg", "autre");
+             o.w.f->Enregistrersous1->trigger();
+         },
+         {"QFileDialog"},
+         {"&No"},
+         [](Ouvert& o, const std::string&) { EXPECT_EQ(lireOctets(o.d / "autre.cfg"), "autre"); },
+         nullptr,
+         "autre.cfg"},
+#endif
         {"removing an added vehicle",
          [](Ouvert& o) {
              o.w.choisir("ZAGREB");
@@ -237,10 +253,23 @@ TEST(Questions, EnterTakesTheAnswerThatChangesNothing)
         std::vector<QString> cliques;
         if (c.fichier)
             o.r.fichier(o.d / c.fichier);
+        if (c.remplace)
+            o.r.puis([nom = QString::fromStdString(o.d / c.remplace)](QWidget* dialogue) {
+                auto* d = qobject_cast<QFileDialog*>(dialogue);
+                ASSERT_NE(d, nullptr);
+                auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(edit, nullptr);
+                edit->setText(nom);
+                // Its question comes, and is answered, while Return is handled.
+                QTest::keyClick(edit, Qt::Key_Return);
+                d->reject();
+            });
         // Return where the focus is, as the user presses it; one answer per question expected.
         for (std::size_t i = 0; i < c.boites.size(); ++i)
             o.r.puis([&boites, &cliques](QWidget* boite) {
-                boites.push_back(boite->objectName());
+                // The save dialog's own question bears no name.
+                const bool duDialogue = qobject_cast<QFileDialog*>(boite->parentWidget()) != nullptr;
+                boites.push_back(duDialogue ? QStringLiteral("QFileDialog") : boite->objectName());
                 auto* b = qobject_cast<QMessageBox*>(boite);
                 ASSERT_NE(b, nullptr);
                 QWidget* focus = QApplication::focusWidget();
@@ -257,7 +286,12 @@ TEST(Questions, EnterTakesTheAnswerThatChangesNothing)
         vues.insert(boites.begin(), boites.end());
     }
     // Every question of the window is among them.
-    EXPECT_EQ(vues, (std::set<QString>{"MessageModifications", "MessageHorsSorte", "MessageModifieAilleurs",
-                                       "MessageDisparu", "MessageRecharger", "MessageSansVehicule", "MessageCibleLigne",
-                                       "MessageCollerLigne", "MessageAjouterLigne", "MessageSupprimer"}));
+    std::set<QString> toutes{"MessageModifications", "MessageHorsSorte",   "MessageModifieAilleurs",
+                             "MessageDisparu",       "MessageRecharger",   "MessageSansVehicule",
+                             "MessageCibleLigne",    "MessageCollerLigne", "MessageAjouterLigne",
+                             "MessageSupprimer"};
+#ifndef _WIN32
+    toutes.insert(QStringLiteral("QFileDialog"));
+#endif
+    EXPECT_EQ(vues, toutes);
 }
