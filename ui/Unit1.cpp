@@ -714,6 +714,10 @@ void TForm1::verifierSurDisque()
     // cannot.
     vireclat::Empreinte maintenant;
     const auto etat = vireclat::etatSurDisqueSansLire(fichierOuvert_, lue_, &maintenant);
+    // Found unchanged now, the file's time need only be older than this look for the next ones to trust it: a file
+    // written just before it was read (by a save of the window's) is not read again at every return.
+    if (etat == vireclat::EtatSurDisque::inchange && maintenant.connue && maintenant == lue_)
+        lue_.priseA = maintenant.priseA;
     // "Ignorer" holds for this version of the file; a later change is told again.
     if (etat == vireclat::EtatSurDisque::inchange || (signalee_ && vireclat::memeVersion(*signalee_, maintenant)))
         return;

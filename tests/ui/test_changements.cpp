@@ -350,12 +350,25 @@ TEST(ChangedOnDisk, BackInTheWindowAnUnchangedFileIsNotReadAgain)
     EXPECT_LT(octetsLus() - avant, texte.size());
     EXPECT_TRUE(r.messages.empty());
 
-    installeur(f);
+    // Another program's change of the same size: the time tells.
+    std::string autre = texte;
+    autre.replace(autre.find("ADMIRAL 1.0 "), 12, "ADMIRAL 9.0 ");
+    ecrireOctets(f, autre);
     r.bouton("Recharger");
     revenir(w);
     ASSERT_EQ(r.messages.size(), 1u);
     EXPECT_EQ(r.messages[0], kRecharger);
-    EXPECT_EQ(w.caisse("ADMIRAL").fMass.valeur, "9999.0");
+    EXPECT_EQ(w.caisse("ADMIRAL").fMass.valeur, "9.0");
+
+    // Written just before it was read again, the file is read at the next return; once its time is older than the
+    // clock's grain at a look that found it unchanged, no more.
+    std::this_thread::sleep_for(vireclat::grainHorloge + std::chrono::milliseconds(100));
+    revenir(w);
+    const std::uint64_t ensuite = octetsLus();
+    for (int i = 0; i < 3; ++i)
+        revenir(w);
+    EXPECT_LT(octetsLus() - ensuite, std::uint64_t{1} << 20);
+    EXPECT_EQ(r.messages.size(), 1u);
     EXPECT_EQ(r.sansReponse, 0);
 }
 #endif
