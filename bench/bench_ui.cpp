@@ -1,5 +1,5 @@
 // Speed of the main window: showing the selected vehicle in the game's own file and in a modpack's longer list,
-// filling the list, and building the window.
+// filling the list, building the window, and coming back to it with a large file open.
 #include "data/Unit2.h"
 #include "ui/Unit1.h"
 
@@ -7,7 +7,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -165,6 +168,44 @@ void BM_ConstructionFenetre(benchmark::State& state)
 }
 BENCHMARK(BM_ConstructionFenetre)->Unit(benchmark::kMillisecond);
 
+// The user goes to another window and back with a 200 MB file open (the stock text and a long comment), last
+// written an hour before it was read: the window looks whether another program changed it.
+void BM_RetourFenetreFichierDe200Mo(benchmark::State& state)
+{
+    const std::filesystem::path dossier = std::filesystem::path(std::getenv("HOME")) / "retour";
+    std::filesystem::create_directories(dossier);
+    const std::string chemin = (dossier / "handling.cfg").string();
+    {
+        std::ofstream f(chemin, std::ios::binary);
+        f << stockTexte();
+        const std::string commentaires = [] {
+            std::string c;
+            while (c.size() < (std::size_t{1} << 20))
+                c += "; a long comment, as some packs have\r\n";
+            return c;
+        }();
+        for (int i = 0; i < 200; ++i)
+            f << commentaires;
+    }
+    std::filesystem::last_write_time(chemin, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    TForm1 form(nullptr);
+    form.show();
+    form.ouvrirChemin(chemin);
+    QApplication::processEvents();
+    QWidget autre;
+    autre.show();
+    for (auto _ : state) {
+        QApplication::setActiveWindow(&autre);
+        QApplication::processEvents();
+        QApplication::setActiveWindow(&form);
+        // The look is posted from the activation.
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+    std::filesystem::remove_all(dossier);
+}
+BENCHMARK(BM_RetourFenetreFichierDe200Mo)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 // The offscreen platform warns at every window shown that it ignores size hints; the benchmark tables stay readable.
 QtMessageHandler messagesParDefaut = nullptr;
 
@@ -184,6 +225,13 @@ int main(int argc, char** argv)
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
     messagesParDefaut = qInstallMessageHandler(messagesQt);
+    // Opening a file notes it among the recent ones: in settings of the run's own, never the user's.
+    char modele[] = "/tmp/vireclat-bench-XXXXXX";
+    const char* maison = mkdtemp(modele);
+    if (!maison)
+        return 1;
+    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
+        setenv(variable, maison, 1);
     QApplication app(argc, argv);
 
     benchmark::Initialize(&argc, argv);
@@ -191,5 +239,6 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::filesystem::remove_all(maison);
     return 0;
 }

@@ -122,6 +122,8 @@ std::error_code lireTexte(const std::string& chemin, Sources sources, std::strin
         return e;
     if (estUtf16(octets))
         return ErreurFichier::texteUtf16;
+    if (finsDeLigneCrSeules(octets))
+        return ErreurFichier::finsDeLigneCr;
     arret = arretCtrlZ(octets);
     appliquerModeTexte(octets);
     contenu = std::move(octets);
@@ -145,6 +147,12 @@ bool estUtf16(std::string_view octets)
             return true;
     }
     return false;
+}
+
+bool finsDeLigneCrSeules(std::string_view octets)
+{
+    // One CR alone can end a last line: a file of one line reads the same either way.
+    return octets.find('\n') == std::string_view::npos && std::count(octets.begin(), octets.end(), '\r') > 1;
 }
 
 std::error_code lireFichierOrdinaire(const std::string& chemin, std::size_t limite, std::string& octets)
@@ -189,6 +197,8 @@ ResultatOuverture ouvrirFichier(Modele& modele, const std::string& chemin, Sourc
         r.copieLaissee = systeme::copieLaissee(chemin);
     if (!r.copieLaissee.empty())
         r.phrasesAvertissements.push_back(phrase(Texte::copieLaissee, {tel(r.copieLaissee)}));
+    if (auto marque = marqueUtf8(contenu))
+        r.phrasesAvertissements.push_back(std::move(*marque));
     return r;
 }
 
@@ -310,7 +320,26 @@ std::error_code ecrireFichierSur(const std::string& chemin, std::string_view oct
     return systeme::ecrireSur(chemin, octets, controleLue(chemin, lue));
 }
 
-EtatSurDisque etatSurDisque(const std::string& chemin, const Empreinte& vu, Empreinte* maintenant)
+namespace {
+
+bool memesMetadonnees(const Empreinte& a, const Empreinte& b)
+{
+    return a.connue == b.connue && a.peripherique == b.peripherique && a.inoeud == b.inoeud && a.taille == b.taille &&
+           a.secondes == b.secondes && a.nanosecondes == b.nanosecondes;
+}
+
+// Whether a write since `vu` was taken could have kept its time: the time is within the clock's grain of that
+// moment, or the moment is not known.
+bool heureDouteuse(const Empreinte& vu)
+{
+    if (vu.priseA == 0)
+        return true;
+    constexpr std::int64_t grain = std::chrono::nanoseconds(grainHorloge).count();
+    const std::int64_t heure = vu.secondes * 1'000'000'000 + vu.nanosecondes;
+    return heure >= vu.priseA - grain;
+}
+
+EtatSurDisque comparer(const std::string& chemin, const Empreinte& vu, Empreinte* maintenant, bool lireToujours)
 {
     if (maintenant)
         *maintenant = {};
@@ -318,11 +347,16 @@ EtatSurDisque etatSurDisque(const std::string& chemin, const Empreinte& vu, Empr
         return EtatSurDisque::inchange;
     Empreinte actuelle;
     std::error_code e = systeme::etat(chemin, actuelle);
-    const bool memesMetadonnees = !e && actuelle.peripherique == vu.peripherique && actuelle.inoeud == vu.inoeud &&
-                                  actuelle.taille == vu.taille && actuelle.secondes == vu.secondes &&
-                                  actuelle.nanosecondes == vu.nanosecondes;
+    const bool memes = !e && memesMetadonnees(actuelle, vu);
+    if (memes && !heureDouteuse(vu)) {
+        if (maintenant) {
+            *maintenant = actuelle;
+            maintenant->hachage = vu.hachage;
+        }
+        return EtatSurDisque::inchange;
+    }
     // Read when the bytes decide, or when the caller wants the hash of what is there now.
-    if (!e && (memesMetadonnees || maintenant)) {
+    if (!e && (memes || (lireToujours && maintenant))) {
         std::string octets;
         e = lireOctetsEtEmpreinte(chemin, true, octets, &actuelle);
     }
@@ -335,7 +369,26 @@ EtatSurDisque etatSurDisque(const std::string& chemin, const Empreinte& vu, Empr
         return EtatSurDisque::modifie;
     if (e)
         return EtatSurDisque::inchange;
+    if (!memes)
+        return EtatSurDisque::modifie;
     return actuelle == vu ? EtatSurDisque::inchange : EtatSurDisque::modifie;
+}
+
+} // namespace
+
+EtatSurDisque etatSurDisque(const std::string& chemin, const Empreinte& vu, Empreinte* maintenant)
+{
+    return comparer(chemin, vu, maintenant, true);
+}
+
+EtatSurDisque etatSurDisqueSansLire(const std::string& chemin, const Empreinte& vu, Empreinte* maintenant)
+{
+    return comparer(chemin, vu, maintenant, false);
+}
+
+bool memeVersion(const Empreinte& a, const Empreinte& b)
+{
+    return memesMetadonnees(a, b) && (a.hachage == b.hachage || a.hachage == 0 || b.hachage == 0);
 }
 
 bool memeFichier(const std::string& a, const std::string& b)
@@ -393,6 +446,7 @@ Texte texteErreurFichier(ErreurFichier e)
     case ErreurFichier::modifieAilleurs: return Texte::modifieAilleurs;
     case ErreurFichier::copieImpossible: return Texte::copieImpossible;
     case ErreurFichier::copieEnAttente: return Texte::copieEnAttente;
+    case ErreurFichier::finsDeLigneCr: return Texte::finsDeLigneCr;
     }
     return Texte::erreurInconnue;
 }

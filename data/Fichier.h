@@ -31,6 +31,7 @@ enum class ErreurFichier {
     modifieAilleurs, // the file changed since it was read: saving over it would lose another program's work
     copieImpossible, // a save in place found no folder to keep a copy of the old bytes in
     copieEnAttente, // a save in place found the copy of the old bytes a stopped save left, which it would replace
+    finsDeLigneCr, // lines ended by CR alone (see finsDeLigneCrSeules), which the game reads as one line
 };
 
 const std::error_category& categorieFichier();
@@ -52,11 +53,24 @@ struct Empreinte {
     std::int64_t secondes = 0; // last modification
     std::int64_t nanosecondes = 0;
     std::uint64_t hachage = 0; // FNV-1a 64 of the bytes read, before text mode
-    bool operator==(const Empreinte&) const = default;
+    // When the time above was taken, on the file times' own clock (nanoseconds; 0: not known). Not compared: it
+    // tells how far the time can be trusted, not what the file is.
+    std::int64_t priseA = 0;
+    bool operator==(const Empreinte& autre) const
+    {
+        return connue == autre.connue && peripherique == autre.peripherique && inoeud == autre.inoeud &&
+               taille == autre.taille && secondes == autre.secondes && nanosecondes == autre.nanosecondes &&
+               hachage == autre.hachage;
+    }
 };
 
+// How coarse a file system's times can be (FAT counts in 2 s steps): a write within that much of a read can keep
+// the time the read saw.
+inline constexpr std::chrono::seconds grainHorloge{2};
+
 // Reads a whole file in text mode (a CR before an LF dropped, Ctrl-Z ends the text). Never blocks on a FIFO
-// in `fichiersOrdinaires` mode. UTF-16 text is refused (texteUtf16).
+// in `fichiersOrdinaires` mode. UTF-16 text is refused (texteUtf16), and so is a text whose lines end with CR
+// alone (finsDeLigneCr).
 std::error_code lireTexte(const std::string& chemin, Sources sources, std::string& contenu);
 // The same, telling in `arret` where a Ctrl-Z stopped the text before the end of the file, and in `empreinte`,
 // when given, what was read.
@@ -66,6 +80,10 @@ std::error_code lireTexte(const std::string& chemin, Sources sources, std::strin
 // Whether raw bytes are UTF-16 text: a UTF-16 byte order mark (either order), or a NUL in every other byte of
 // their first 64 bytes, as ASCII text in UTF-16 has. Read as 8-bit text, each line would end at its first NUL.
 bool estUtf16(std::string_view octets);
+
+// Whether raw bytes are text whose lines end with CR alone (classic Mac OS): no LF at all, and more than one CR.
+// The reader and the game split lines at LF only: the whole text would be one line, cut at 11,999 characters.
+bool finsDeLigneCrSeules(std::string_view octets);
 
 // Reads a regular file's raw bytes, at most `limite` of them (more fails with tropGrand); never blocks on a FIFO.
 std::error_code lireFichierOrdinaire(const std::string& chemin, std::size_t limite, std::string& octets);
@@ -164,11 +182,21 @@ enum class EtatSurDisque {
 };
 
 // Compares the file at `chemin` with `vu`: identity, size and time first, without reading; when those all match
-// the bytes are read and hashed, since a change within one tick of the clock keeps the time. `maintenant`, when
-// given, gets what the file is now, hash included (empty when it is gone). A file that can no longer be read for
-// another reason (access refused...) counts as unchanged: nothing says another program changed it, and the save
-// that follows tells why it fails. Nothing to compare (`vu` not known) is unchanged too.
+// and the time is within grainHorloge of when `vu` was taken (or that is not known) the bytes are read and hashed,
+// since a change within one tick of the clock keeps the time; an older time would have moved with any write.
+// `maintenant`, when given, gets what the file is now, hash included (empty when it is gone). A file that can no longer
+// be read for another reason (access refused...) counts as unchanged: nothing says another program changed it, and the
+// save that follows tells why it fails. Nothing to compare (`vu` not known) is unchanged too.
 EtatSurDisque etatSurDisque(const std::string& chemin, const Empreinte& vu, Empreinte* maintenant = nullptr);
+
+// The same at the cost of the file's identity, for a look that comes often (the window coming back to the front):
+// nothing is read unless the bytes decide. `maintenant`'s hash is then known only when they were read (0 otherwise);
+// compare such versions with memeVersion.
+EtatSurDisque etatSurDisqueSansLire(const std::string& chemin, const Empreinte& vu, Empreinte* maintenant = nullptr);
+
+// Whether two looks at a file saw the same version: the same identity, size and time, and the same hash when both
+// know it.
+bool memeVersion(const Empreinte& a, const Empreinte& b);
 
 // enregistrerFichier for a file the caller read and keeps open: with `lue`, a file that is no longer what `lue`
 // describes is refused with modifieAilleurs and nothing is written (checked under the lock, once the new bytes are

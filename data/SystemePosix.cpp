@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -624,6 +625,10 @@ void noterEmpreinte(const struct stat& st, Empreinte* empreinte)
     empreinte->taille = static_cast<std::uint64_t>(st.st_size);
     empreinte->secondes = static_cast<std::int64_t>(st.st_mtim.tv_sec);
     empreinte->nanosecondes = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+    // File times come from the real-time clock.
+    timespec t{};
+    ::clock_gettime(CLOCK_REALTIME, &t);
+    empreinte->priseA = static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
 // The type is known before anything is opened: opening a FIFO or a device can wait or act.

@@ -186,6 +186,10 @@ void noterEmpreinte(const BY_HANDLE_FILE_INFORMATION& info, Empreinte* empreinte
     empreinte->taille = double64(info.nFileSizeHigh, info.nFileSizeLow);
     empreinte->secondes = static_cast<std::int64_t>(pas / 10000000);
     empreinte->nanosecondes = static_cast<std::int64_t>(pas % 10000000 * 100);
+    // File times count from the same origin as the system time.
+    FILETIME t{};
+    GetSystemTimeAsFileTime(&t);
+    empreinte->priseA = static_cast<std::int64_t>(double64(t.dwHighDateTime, t.dwLowDateTime) * 100);
 }
 
 // Identity, size and time of the regular file `nom` leads to, without reading or locking anything.

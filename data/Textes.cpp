@@ -188,6 +188,13 @@ constexpr Entree kTextes[] = {
     {Texte::gardeeMarqueurColle,
      VIRECLAT_TEXTE("Raisons", "%1 dont le marqueur est collé au jeton suivant, %2 : aucun identifiant à sa place ; "
                                "gardée telle quelle, enregistrée après les lignes de véhicules")},
+
+    {Texte::finsDeLigneCr,
+     VIRECLAT_TEXTE("Raisons", "fins de ligne CR seules (Mac classique) : le jeu le lit comme une seule ligne ; rien "
+                               "n'a été changé")},
+    {Texte::marqueUtf8,
+     VIRECLAT_TEXTE("Raisons", "le fichier commence par une marque d'ordre des octets UTF-8 (EF BB BF), que le jeu "
+                               "lit comme du texte : sa première ligne commence pour lui par %1, non par %2")},
 };
 
 constexpr bool enOrdre()
@@ -195,7 +202,7 @@ constexpr bool enOrdre()
     for (std::size_t i = 0; i < std::size(kTextes); ++i)
         if (static_cast<std::size_t>(kTextes[i].code) != i)
             return false;
-    return static_cast<std::size_t>(Texte::gardeeMarqueurColle) + 1 == std::size(kTextes);
+    return static_cast<std::size_t>(Texte::marqueUtf8) + 1 == std::size(kTextes);
 }
 static_assert(enOrdre(), "one entry per Texte, in its order");
 

@@ -135,6 +135,9 @@ enum class Texte {
     casseSeule,
     gardeeSansIdentifiant,
     gardeeMarqueurColle,
+    // files the game reads otherwise than they look: lines ended by CR alone, a UTF-8 byte order mark
+    finsDeLigneCr,
+    marqueUtf8,
 };
 
 // The French text of `code`, as the catalogue knows it; empty for Texte::tel.

@@ -217,6 +217,16 @@ Phrase citation(std::string_view s)
     return phrase(Texte::citation, {tel(extraitCite(s))});
 }
 
+std::optional<Phrase> marqueUtf8(std::string_view contenu)
+{
+    constexpr std::string_view marque = "\xEF\xBB\xBF";
+    if (!contenu.starts_with(marque))
+        return std::nullopt;
+    const std::string_view ligne = contenu.substr(0, contenu.find_first_of("\r\n"));
+    const std::string_view mot = ligne.substr(0, ligne.find_first_of(" \t", marque.size()));
+    return phrase(Texte::marqueUtf8, {citation(mot), citation(mot.substr(marque.size()))});
+}
+
 std::string citer(std::string_view s)
 {
     return enFrancais(citation(s));
@@ -360,6 +370,10 @@ public:
             signaler(Trouvaille::Nul, phrase(Texte::caractereNul));
         if (!stock_)
             return;
+        // The open tells it on its own (see ouvrirFichier), not among what the reader dropped.
+        if (l.numero == 1)
+            if (auto marque = marqueUtf8(l.texte))
+                signaler(Trouvaille::Fichier, std::move(*marque));
         const Classement c = classer(l.texte);
         if (c.sorte == SorteLigne::Ignoree)
             return;

@@ -107,6 +107,10 @@ std::vector<HorsSorte> valeursHorsSorte(const Modele& modele);
 std::string citer(std::string_view texte);
 // The same as a phrase, quoted in the front end's language.
 Phrase citation(std::string_view texte);
+
+// What a UTF-8 byte order mark at the start of `contenu` does to its first line, which the game reads with the
+// mark's three bytes before its first word; nothing without one.
+std::optional<Phrase> marqueUtf8(std::string_view contenu);
 // What citer puts between the quotes, for a front end that quotes in another language.
 std::string extraitCite(std::string_view texte);
 

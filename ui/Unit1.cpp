@@ -458,8 +458,9 @@ bool TForm1::confirmerHorsSorte()
     if (hors.size() > kLignesCitees)
         texte += QStringLiteral("\n…");
     texte += tr("\n\nEnregistrer quand même ?");
+    // Enter goes back to the values.
     if (vcl::MessageDlg(this, vcl::mtWarning, tr("Vireclat"), texte, {tr("Enregistrer quand même"), tr("Annuler")},
-                        QStringLiteral("MessageHorsSorte")) == 0)
+                        QStringLiteral("MessageHorsSorte"), 1) == 0)
         return true;
     montrerValeur(hors.front().vehicule, hors.front().genre, hors.front().colonne);
     return false;
@@ -692,7 +693,9 @@ bool TForm1::ecraserChangementAilleurs(vireclat::EtatSurDisque etat)
                                tr("Le fichier « %1 » n'existe plus : il a été supprimé ou renommé par un "
                                   "autre programme depuis son ouverture.\nL'enregistrer de nouveau ?")
                                    .arg(nom),
-                               {tr("Enregistrer"), tr("Annuler")}, QStringLiteral("MessageDisparu")) == 0;
+                               {tr("Enregistrer"), tr("Annuler")}, QStringLiteral("MessageDisparu"),
+                               // Enter writes nothing.
+                               1) == 0;
     return vcl::MessageDlg(this, vcl::mtWarning, QStringLiteral("Vireclat"),
                            tr("Le fichier « %1 » a été modifié par un autre programme depuis son "
                               "ouverture.\nÉcraser ses modifications ?")
@@ -707,10 +710,16 @@ void TForm1::verifierSurDisque()
     // Between commands only: while a dialog or a question is up, a command is running.
     if (fichierOuvert_.empty() || QApplication::activeModalWidget() || !isActiveWindow())
         return;
+    // Comes with every return to the window: the file's identity, size and time decide, its bytes only when they
+    // cannot.
     vireclat::Empreinte maintenant;
-    const auto etat = vireclat::etatSurDisque(fichierOuvert_, lue_, &maintenant);
+    const auto etat = vireclat::etatSurDisqueSansLire(fichierOuvert_, lue_, &maintenant);
+    // Found unchanged now, the file's time need only be older than this look for the next ones to trust it: a file
+    // written just before it was read (by a save of the window's) is not read again at every return.
+    if (etat == vireclat::EtatSurDisque::inchange && maintenant.connue && maintenant == lue_)
+        lue_.priseA = maintenant.priseA;
     // "Ignorer" holds for this version of the file; a later change is told again.
-    if (etat == vireclat::EtatSurDisque::inchange || signalee_ == maintenant)
+    if (etat == vireclat::EtatSurDisque::inchange || (signalee_ && vireclat::memeVersion(*signalee_, maintenant)))
         return;
     signalee_ = maintenant;
     const QString nom = nomAffiche(sansDossier(fichierOuvert_));
@@ -771,7 +780,8 @@ bool TForm1::confirmerAbandon()
                   .arg(nomAffiche(sansDossier(fichierOuvert_)));
     const int choix = vcl::MessageDlg(this, vcl::mtConfirmation, QStringLiteral("Vireclat"), texte,
                                       {tr("Enregistrer"), tr("Ne pas enregistrer"), tr("Annuler")},
-                                      QStringLiteral("MessageModifications"));
+                                      // Enter neither writes nor drops the edits.
+                                      QStringLiteral("MessageModifications"), 2);
     switch (choix) {
     case 0: return enregistrerFichierOuvert(0);
     case 1: return true;
@@ -980,8 +990,9 @@ void TForm1::Collerligne1Click(TObject*)
             boutons << tr("Appliquer à %1").arg(nomVehicule(choisi));
         }
         boutons << tr("Annuler");
+        // Enter changes nothing.
         const int choix = vcl::MessageDlg(this, vcl::mtConfirmation, tr("Vireclat"), question, boutons,
-                                          QStringLiteral("MessageAjouterLigne"));
+                                          QStringLiteral("MessageAjouterLigne"), static_cast<int>(boutons.size()) - 1);
         if (choix == 0) {
             if (!ajouterVehicule(ligne.id, modele) || !vireclat::affecter(*this, ligne.id, changements, false).empty())
                 return; // checked above
@@ -1014,8 +1025,10 @@ void TForm1::Collerligne1Click(TObject*)
         if (connu)
             boutons << tr("Appliquer à %1").arg(nomVehicule(ligne.id));
         boutons << tr("Annuler");
+        // Enter takes the vehicle the line names (the second button), or Annuler when the file has no such line:
+        // never another vehicle's values. What the line replaces is asked about next.
         const int choix = vcl::MessageDlg(this, vcl::mtConfirmation, tr("Vireclat"), question, boutons,
-                                          QStringLiteral("MessageCibleLigne"));
+                                          QStringLiteral("MessageCibleLigne"), 1);
         if (choix == 0)
             cible = choisi;
         else if (connu && choix == 1)
@@ -1063,8 +1076,9 @@ void TForm1::Collerligne1Click(TObject*)
         tr("Coller la %1 sur %2 change %3 :%4")
             .arg(sorte, nomVehicule(cible), valeurs.size() == 1 ? tr("1 valeur") : tr("%1 valeurs").arg(valeurs.size()),
                  detail);
+    // Enter replaces nothing.
     if (vcl::MessageDlg(this, vcl::mtConfirmation, tr("Vireclat"), question, {tr("Appliquer"), tr("Annuler")},
-                        QStringLiteral("MessageCollerLigne")) != 0)
+                        QStringLiteral("MessageCollerLigne"), 1) != 0)
         return;
     if (!vireclat::affecter(*this, cible, changements, false).empty())
         return; // checked above: the model is as it was

@@ -164,7 +164,8 @@ int MessageDlg(QWidget* parent, TMsgDlgType type, const QString& caption, const 
                const QStringList& buttons, const QString& name, int defaultButton)
 {
     if (const auto& hook = answerHook())
-        return hook(text, buttons);
+        return hook(text, buttons,
+                    defaultButton >= 0 && defaultButton < std::max<qsizetype>(buttons.size(), 1) ? defaultButton : 0);
     if (!parent)
         parent = QApplication::activeWindow();
     const QMessageBox::Icon icon = type == mtError     ? QMessageBox::Critical

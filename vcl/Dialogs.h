@@ -67,8 +67,9 @@ enum TMsgDlgType { mtWarning, mtError, mtConfirmation };
 int MessageDlg(QWidget* parent, TMsgDlgType type, const QString& caption, const QString& text,
                const QStringList& buttons, const QString& name = QString(), int defaultButton = 0);
 
-// While set, MessageDlg shows nothing and returns the hook's answer, an index into `buttons`.
-using AnswerHook = std::function<int(const QString& text, const QStringList& buttons)>;
+// While set, MessageDlg shows nothing and returns the hook's answer, an index into `buttons`; `defaultButton` is
+// the one Enter would take.
+using AnswerHook = std::function<int(const QString& text, const QStringList& buttons, int defaultButton)>;
 void SetAnswerHook(AnswerHook hook);
 
 // Shows a modal dialog that asks for a text: `prompt` above an edit box holding `value`, and two buttons, `ok`

@@ -1,4 +1,5 @@
-// What the reader cannot take, told by every command that reads: UTF-16 text is refused with nothing written,
+// What the reader cannot take, told by every command that reads: UTF-16 text and lines ended by CR alone are
+// refused with nothing written, a UTF-8 byte order mark is told as what it is,
 // and what it drops of an 8-bit text (a line's end at a NUL or past 11,999 characters, whatever follows a
 // Ctrl-Z) is warned about, worded as check words it.
 
@@ -79,6 +80,64 @@ TEST(CliReading, Utf16IsRefusedByEveryCommandThatReadsAndNothingIsWritten)
         }
     EXPECT_EQ(lireOctets(sortie), "ancien");
     EXPECT_EQ(testsupport::nomsDans(d.chemin()), (std::vector<std::string>{"autre.cfg", "out.cfg", "utf16.cfg"}));
+}
+
+// Lines ended by CR alone would be one line cut at 11,999 characters: refused like UTF-16, with their reason.
+TEST(CliReading, CrOnlyLineEndsAreRefusedByEveryCommandThatReadsAndNothingIsWritten)
+{
+    DossierTemp d;
+    const std::string stock = testsupport::texteStock();
+    const std::string autre = d / "autre.cfg";
+    ecrireOctets(autre, stock);
+    const std::string sortie = d / "out.cfg";
+    ecrireOctets(sortie, "ancien");
+    const std::string in = d / "mac.cfg";
+    std::string octets = stock;
+    std::replace(octets.begin(), octets.end(), '\n', '\r');
+    ecrireOctets(in, octets);
+    auto cas = commandesQuiLisent(in, autre, sortie);
+    cas.push_back({"normalize", "-", "-o", sortie});
+    cas.push_back({"check", "-"});
+    cas.push_back({"set", in, "ADMIRAL", "fMass=1.0", "-o", in});
+    for (const auto& args : cas) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        const bool entreeStandard = std::find(args.begin(), args.end(), "-") != args.end();
+        const auto r = lancer(args, Options{.entree = entreeStandard ? &octets : nullptr});
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.sortie, "");
+        EXPECT_EQ(r.erreurs, "vireclat-cli: impossible de lire « " + (entreeStandard ? "-" : in) +
+                                 " » : fins de ligne CR seules (Mac classique) : le jeu le lit comme une seule ligne "
+                                 "; rien n'a été changé\n");
+    }
+    EXPECT_EQ(lireOctets(in), octets);
+    EXPECT_EQ(lireOctets(sortie), "ancien");
+    EXPECT_EQ(testsupport::nomsDans(d.chemin()), (std::vector<std::string>{"autre.cfg", "mac.cfg", "out.cfg"}));
+}
+
+// A UTF-8 byte order mark: check finds it at line 1 as what it is, the other commands warn of it first; what they
+// read and write is what they did before.
+TEST(CliReading, AUtf8ByteOrderMarkIsToldAsWhatItIs)
+{
+    DossierTemp d;
+    const std::string stock = testsupport::texteStock();
+    ASSERT_TRUE(stock.starts_with("ADMIRAL "));
+    const std::string in = d / "bom.cfg";
+    ecrireOctets(in, "\xEF\xBB\xBF" + stock);
+    const std::string raison = "le fichier commence par une marque d'ordre des octets UTF-8 (EF BB BF), que le jeu "
+                               "lit comme du texte : sa première ligne commence pour lui par « \\xEF\\xBB\\xBFADMIRAL "
+                               "», non par « ADMIRAL »";
+    const auto verifie = lancer({"check", in});
+    EXPECT_EQ(verifie.code, 1);
+    EXPECT_EQ(verifie.sortie, in + ":1: " + raison + "\n");
+    EXPECT_EQ(verifie.erreurs, "");
+
+    const auto normalise = lancer({"normalize", in, "-o", "-"});
+    EXPECT_EQ(normalise.code, 0);
+    EXPECT_TRUE(normalise.erreurs.starts_with("vireclat-cli: " + in + ": avertissement : " + raison + "\n"))
+        << normalise.erreurs;
+    EXPECT_NE(normalise.sortie.find("\xEF\xBB\xBF"
+                                    "ADMIRAL "),
+              std::string::npos);
 }
 
 // The text still ends at the first Ctrl-Z, as in the game; one before the end is a finding of check and a

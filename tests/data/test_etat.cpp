@@ -8,8 +8,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
+#include <string>
 
 using namespace vireclat;
 using testsupport::DossierTemp;
@@ -94,6 +96,70 @@ TEST(StateOnDisk, EveryKindOfChangeIsToldFromWhatWasRead)
         }
     }
 }
+
+#ifdef __linux__
+// Bytes this process has read so far, through any call.
+std::uint64_t octetsLus()
+{
+    std::ifstream io("/proc/self/io");
+    std::string cle;
+    std::uint64_t n = 0;
+    while (io >> cle >> n)
+        if (cle == "rchar:")
+            return n;
+    return 0;
+}
+
+// A look at a file whose time is older than the clock's grain costs its identity: the bytes are read only when the
+// time could have kept still over a write (within the grain of the read), so a same-size change with the time put
+// back is still caught there.
+TEST(StateOnDisk, AnOldTimeThatStillMatchesIsTrustedWithoutReading)
+{
+    DossierTemp d;
+    const std::string f = d / "h.cfg";
+    const std::string octets(8 << 20, 'x');
+    const auto ancienne = fs::file_time_type::clock::now() - 1h;
+    const struct {
+        const char* nom;
+        bool vieux; // the time an hour before the read
+        std::function<void(const std::string&)> changer;
+        EtatSurDisque attendu;
+        bool lu; // whether the look reads the bytes
+    } cas[] = {
+        {"old time, unchanged", true, [](const std::string&) {}, EtatSurDisque::inchange, false},
+        {"old time, touched", true, [](const std::string& g) { fs::last_write_time(g, fs::last_write_time(g) + 1s); },
+         EtatSurDisque::modifie, false},
+        {"old time, grown", true, [](const std::string& g) { fs::resize_file(g, fs::file_size(g) + 1); },
+         EtatSurDisque::modifie, false},
+        {"fresh time, unchanged", false, [](const std::string&) {}, EtatSurDisque::inchange, true},
+        {"fresh time, same size, time put back", false,
+         heureRemise([](const std::string& g) { ecrireOctets(g, std::string(8 << 20, 'y')); }), EtatSurDisque::modifie,
+         true},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ecrireOctets(f, octets);
+        if (c.vieux)
+            fs::last_write_time(f, ancienne);
+        const Empreinte lue = empreinteDe(f);
+        c.changer(f);
+        for (const bool sansLire : {true, false}) {
+            Empreinte maintenant;
+            const std::uint64_t avant = octetsLus();
+            const auto etat = sansLire ? etatSurDisqueSansLire(f, lue, &maintenant) : etatSurDisque(f, lue);
+            const std::uint64_t lus = octetsLus() - avant;
+            EXPECT_EQ(etat, c.attendu) << sansLire;
+            EXPECT_EQ(lus >= octets.size(), c.lu) << sansLire << " " << lus;
+            if (sansLire) {
+                EXPECT_TRUE(maintenant.connue);
+                // What is there now, its hash when the bytes were read or are known unchanged.
+                EXPECT_TRUE(memeVersion(maintenant, empreinteDe(f)));
+                EXPECT_EQ(maintenant.hachage != 0, c.lu || c.attendu == EtatSurDisque::inchange);
+            }
+        }
+    }
+}
+#endif
 
 TEST(StateOnDisk, NothingKnownOfTheFileIsNothingToCompare)
 {

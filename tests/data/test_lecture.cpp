@@ -1,4 +1,5 @@
-// What the reader cannot take: UTF-16 text is refused whole, and what it drops of an 8-bit text (the end of a
+// What the reader cannot take: UTF-16 text and lines ended by CR alone are refused whole, a UTF-8 byte order mark
+// is told, and what it drops of an 8-bit text (the end of a
 // line at a NUL or past 11,999 characters, whatever follows a Ctrl-Z) comes back with the open.
 
 #include "Support.h"
@@ -80,6 +81,104 @@ TEST(Utf16Files, RefusedByTheOpenWhichLeavesTheModelAsItWas)
         }
     EXPECT_EQ(raisonEnFrancais(ErreurFichier::texteUtf16),
               "c'est du texte UTF-16, que le jeu ne sait pas lire ; rien n'a été changé");
+}
+
+// Lines ended by CR alone are one line to the reader and to the game: such a file is refused like UTF-16 text, the
+// model and the file as they were.
+TEST(CrOnlyLineEnds, ToldFromTheBytesAndRefusedByTheOpen)
+{
+    const struct {
+        const char* nom;
+        std::string octets;
+        bool crSeuls;
+    } cas[] = {
+        {"CR only", "ADMIRAL 1.0\r^ 0 1\r", true},
+        {"CR only, no final line end", "ADMIRAL 1.0\r^ 0 1\r^ 1 2", true},
+        {"CR LF", "ADMIRAL 1.0\r\n^ 0 1\r\n", false},
+        {"LF", "ADMIRAL 1.0\n^ 0 1\n", false},
+        {"CR with one LF", "ADMIRAL 1.0\r^ 0 1\r\n", false},
+        {"one line ended by CR", "ADMIRAL 1.0\r", false},
+        {"no line end", "ADMIRAL 1.0", false},
+        {"empty", "", false},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(finsDeLigneCrSeules(c.octets), c.crSeuls) << c.nom;
+
+    DossierTemp d;
+    ecrireOctets(d / "mod.cfg", "ADMIRAL 6.0\r\n^ 0 1\r\n");
+    Modele m;
+    m.chargerStock();
+    ASSERT_TRUE(ouvrirFichier(m, d / "mod.cfg", Sources::fichiersOrdinaires));
+    std::string mac = testsupport::texteStock();
+    std::replace(mac.begin(), mac.end(), '\n', '\r');
+    const std::string chemin = d / "mac.cfg";
+    ecrireOctets(chemin, mac);
+    for (const Sources sources : {Sources::fichiersOrdinaires, Sources::fluxAussi}) {
+        const auto r = ouvrirFichier(m, chemin, sources);
+        EXPECT_EQ(r.erreur, ErreurFichier::finsDeLigneCr);
+        EXPECT_EQ(r.chemin, chemin);
+        std::string contenu = "avant";
+        EXPECT_EQ(lireTexte(chemin, sources, contenu), ErreurFichier::finsDeLigneCr);
+        EXPECT_EQ(contenu, "avant");
+    }
+    EXPECT_EQ(m.mapCaisse.at("ADMIRAL")->fMass.valeur, "6.0");
+    EXPECT_EQ(m.lignesAnim, std::vector<std::string>{"^ 0 1"});
+    EXPECT_EQ(lireOctets(chemin), mac);
+    EXPECT_EQ(raisonEnFrancais(ErreurFichier::finsDeLigneCr),
+              "fins de ligne CR seules (Mac classique) : le jeu le lit comme une seule ligne ; rien n'a été changé");
+}
+
+// A UTF-8 byte order mark is read as the game reads it, as three bytes before the first line's first word; the open
+// and check both say so, in the same words.
+TEST(Utf8ByteOrderMark, ToldByTheOpenAndByCheckAndReadAsBefore)
+{
+    const std::string marque = "\xEF\xBB\xBF";
+    const std::string dit = "le fichier commence par une marque d'ordre des octets UTF-8 (EF BB BF), que le jeu lit "
+                            "comme du texte : sa première ligne commence pour lui par ";
+    const struct {
+        const char* nom;
+        std::string octets;
+        std::string raison; // empty: nothing told
+    } cas[] = {
+        {"before a car line", marque + "LANDSTAL 1700.0 5008.3 2.5\r\n^ 0 1\r\n",
+         dit + "« \\xEF\\xBB\\xBFLANDSTAL », non par « LANDSTAL »"},
+        {"before a comment", marque + "; handling\r\nLANDSTAL 1700.0\r\n", dit + "« \\xEF\\xBB\\xBF; », non par « ; »"},
+        {"alone", marque, dit + "« \\xEF\\xBB\\xBF », non par «  »"},
+        {"not at the start", "LANDSTAL 1700.0\r\n" + marque + "ADMIRAL 1650.0\r\n", ""},
+        {"none", "LANDSTAL 1700.0\r\n", ""},
+    };
+    Modele stock;
+    stock.chargerStock();
+    DossierTemp d;
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ecrireOctets(d / "h.cfg", c.octets);
+        Modele m;
+        m.chargerStock();
+        const auto r = ouvrirFichier(m, d / "h.cfg", Sources::fichiersOrdinaires);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r.avertissements(), c.raison.empty() ? std::vector<std::string>{} : std::vector{c.raison});
+        std::string contenu;
+        std::optional<ArretCtrlZ> arret;
+        ASSERT_FALSE(lireTexte(d / "h.cfg", Sources::fichiersOrdinaires, contenu, arret));
+        // Only told: the model reads what it read before.
+        Modele avant;
+        avant.chargerStock();
+        avant.ouvrir(std::string_view(contenu));
+        std::string texte, texteAvant;
+        m.Ecrire(texte);
+        avant.Ecrire(texteAvant);
+        EXPECT_TRUE(texte == texteAvant);
+
+        const auto trouvees = verifier(contenu, stock, arret);
+        const auto n = std::count_if(trouvees.begin(), trouvees.end(),
+                                     [&](const Anomalie& a) { return a.ligne == 1 && a.raison == c.raison; });
+        EXPECT_EQ(n, c.raison.empty() ? 0 : 1);
+        // Told once, at its line.
+        EXPECT_EQ(std::count_if(trouvees.begin(), trouvees.end(),
+                                [](const Anomalie& a) { return a.raison.find("marque d'ordre") != std::string::npos; }),
+                  n);
+    }
 }
 
 TEST(CtrlZ, ABeforeTheEndIsFoundWithTheLinesItHides)

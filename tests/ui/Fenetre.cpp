@@ -57,9 +57,10 @@ Repondeur::Repondeur(Mode mode) : mode_(mode)
         reponses_.pop_front();
         return r.texte;
     });
-    vcl::SetAnswerHook([this](const QString& texte, const QStringList& libelles) {
+    vcl::SetAnswerHook([this](const QString& texte, const QStringList& libelles, int defaut) {
         messages.push_back(texte);
         boutons.push_back(libelles);
+        defauts.push_back(libelles.value(defaut));
         const int dernier = static_cast<int>(libelles.size()) - 1;
         if (reponses_.empty() || reponses_.front().pourFichier || reponses_.front().pourSaisie) {
             if (!reponses_.empty())
@@ -70,7 +71,7 @@ Repondeur::Repondeur(Mode mode) : mode_(mode)
         const Reponse r = std::move(reponses_.front());
         reponses_.pop_front();
         if (r.bouton.isEmpty())
-            return 0;
+            return defaut;
         const auto i = libelles.indexOf(r.bouton);
         if (i < 0) {
             ADD_FAILURE() << "no button " << r.bouton.toStdString() << " in " << libelles.join(", ").toStdString();
@@ -205,8 +206,10 @@ void Repondeur::verifier()
     vus_.emplace_back(w);
     dernier_ = w;
     depuis_.start();
-    if (auto* b = qobject_cast<QMessageBox*>(w))
+    if (auto* b = qobject_cast<QMessageBox*>(w)) {
         messages.push_back(b->text());
+        defauts.push_back(b->defaultButton() ? b->defaultButton()->text() : QString());
+    }
     // With the hooks, only a custom action answers a window here.
     if (reponses_.empty() || (mode_ == Crochets && !reponses_.front().action)) {
         ++sansReponse;

@@ -52,7 +52,7 @@ public:
     // (Escape on a real dialog).
     Repondeur& fichier(const std::string& chemin);
     Repondeur& annuler();
-    // The message box's default (or only) button.
+    // The message box's default (or only) button: Return on a real one.
     Repondeur& ok();
     // The message box's button with this caption.
     Repondeur& bouton(const QString& libelle);
@@ -62,6 +62,7 @@ public:
     std::vector<QString> messages; // texts of the message boxes seen
     std::vector<QString> proposes; // names (without folder) the file dialogs showed when they opened
     std::vector<QStringList> boutons; // the message boxes' button captions
+    std::vector<QString> defauts; // the caption of each message box's default button, the one Enter takes
     std::vector<QString> invites; // what the dialogs that ask for a text asked
     int sansReponse = 0; // dialogs closed for want of an answer, or stuck after one
 

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <optional>
@@ -123,7 +124,7 @@ TEST(ChangedOnDisk, SaveAsksBeforeWritingOverAnotherProgramsChange)
         {"replaced by a rename over it", renommeDessus, kModifie, "Annuler", false, un.c_str()},
         {"deleted, written again", [](const std::string& f) { fs::remove(f); }, kDisparu, "Enregistrer", true, nullptr},
         {"deleted, cancelled", [](const std::string& f) { fs::remove(f); }, kDisparu, "Annuler", false, nullptr},
-        {"deleted, Enter writes it again", [](const std::string& f) { fs::remove(f); }, kDisparu, "", true, nullptr},
+        {"deleted, Enter writes nothing", [](const std::string& f) { fs::remove(f); }, kDisparu, "", false, nullptr},
         {"renamed away, cancelled", [](const std::string& f) { fs::rename(f, f + ".ancien"); }, kDisparu, "Annuler",
          false, nullptr},
     };
@@ -312,6 +313,65 @@ TEST(ChangedOnDisk, BackInTheWindowAVanishedFileIsToldOnce)
     EXPECT_FALSE(fs::exists(o.f));
     EXPECT_EQ(o.r.sansReponse, 0);
 }
+
+#ifdef __linux__
+// Bytes this process has read so far, through any call.
+std::uint64_t octetsLus()
+{
+    std::ifstream io("/proc/self/io");
+    std::string cle;
+    std::uint64_t n = 0;
+    while (io >> cle >> n)
+        if (cle == "rchar:")
+            return n;
+    return 0;
+}
+
+// Coming back to the window looks at the file's identity, size and time: a large file last written long before it
+// was read is not read again while those match, and a change to them is still offered as a reload.
+TEST(ChangedOnDisk, BackInTheWindowAnUnchangedFileIsNotReadAgain)
+{
+    testsupport::DossierTemp d;
+    const std::string f = d / "h.cfg";
+    std::string texte = complet("ADMIRAL 1.0\r\n");
+    while (texte.size() < (std::size_t{8} << 20))
+        texte += "; a long comment, as some packs have\r\n";
+    ecrireOctets(f, texte);
+    fs::last_write_time(f, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    Fenetre w;
+    Repondeur r(Repondeur::Reels);
+    w.f->ouvrirChemin(f);
+    attendre();
+    ASSERT_EQ(w.f->Caption(), "Vireclat V1.0b - Ouverture de : h.cfg");
+
+    const std::uint64_t avant = octetsLus();
+    for (int i = 0; i < 3; ++i)
+        revenir(w);
+    EXPECT_LT(octetsLus() - avant, texte.size());
+    EXPECT_TRUE(r.messages.empty());
+
+    // Another program's change of the same size: the time tells.
+    std::string autre = texte;
+    autre.replace(autre.find("ADMIRAL 1.0 "), 12, "ADMIRAL 9.0 ");
+    ecrireOctets(f, autre);
+    r.bouton("Recharger");
+    revenir(w);
+    ASSERT_EQ(r.messages.size(), 1u);
+    EXPECT_EQ(r.messages[0], kRecharger);
+    EXPECT_EQ(w.caisse("ADMIRAL").fMass.valeur, "9.0");
+
+    // Written just before it was read again, the file is read at the next return; once its time is older than the
+    // clock's grain at a look that found it unchanged, no more.
+    std::this_thread::sleep_for(vireclat::grainHorloge + std::chrono::milliseconds(100));
+    revenir(w);
+    const std::uint64_t ensuite = octetsLus();
+    for (int i = 0; i < 3; ++i)
+        revenir(w);
+    EXPECT_LT(octetsLus() - ensuite, std::uint64_t{1} << 20);
+    EXPECT_EQ(r.messages.size(), 1u);
+    EXPECT_EQ(r.sansReponse, 0);
+}
+#endif
 
 #ifndef _WIN32
 // The copy of the old bytes that a save in place keeps; the disk is full from the moment it is there.

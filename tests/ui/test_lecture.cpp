@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 using namespace testui;
@@ -108,6 +110,55 @@ TEST_F(OpenMessages, AUtf16FileIsRefusedAndTheWindowKeepsWhatItShowed)
     ASSERT_TRUE(vireclat::ouvrirFichier(relu, mod, vireclat::Sources::fichiersOrdinaires));
     EXPECT_EQ(relu.mapCaisse.at("ADMIRAL")->fMass.valeur, "7.5");
     EXPECT_EQ(relu.lignesAnim, std::vector<std::string>{"^ 0 1"});
+}
+
+// Lines ended by CR alone are refused like UTF-16 text, the window as it was; a UTF-8 byte order mark opens as
+// before and is told first.
+TEST_F(OpenMessages, ACrOnlyFileIsRefusedAndAByteOrderMarkIsTold)
+{
+    const std::string mod = d / "mod.cfg";
+    ecrireOctets(mod, complet("ADMIRAL 6.0\r\n^ 0 1\r\n"));
+    ASSERT_TRUE(ouvrir(mod).empty());
+    auto* masse = w.controle<TGTAEdit>("EditfMass");
+    taper(masse, "7.5");
+
+    const std::string mac = d / "mac.cfg";
+    std::string octets = testsupport::texteStock();
+    std::replace(octets.begin(), octets.end(), '\n', '\r');
+    ecrireOctets(mac, octets);
+    {
+        Repondeur r;
+        r.bouton("Ne pas enregistrer").fichier(mac).ok();
+        w.raccourci(Qt::Key_O);
+        ASSERT_EQ(r.messages.size(), 2u); // the unsaved-changes question, then the refusal
+        EXPECT_EQ(r.messages[1], QStringLiteral("Impossible d'ouvrir le fichier « %1 » : fins de ligne CR seules (Mac "
+                                                "classique) : le jeu le lit comme une seule ligne ; rien n'a été "
+                                                "changé.")
+                                     .arg(QString::fromStdString(mac)));
+        EXPECT_EQ(r.sansReponse, 0);
+    }
+    EXPECT_EQ(w.f->Caption(), "Vireclat V1.0b - Ouverture de : mod.cfg");
+    EXPECT_EQ(masse->Text(), "7.5");
+    EXPECT_EQ(w.caisse("ADMIRAL").fMass.valeur, "7.5");
+    EXPECT_EQ(w.f->lignesAnim, std::vector<std::string>{"^ 0 1"});
+    EXPECT_TRUE(w.f->modifie());
+    EXPECT_EQ(lireOctets(mac), octets);
+
+    const std::string bom = d / "bom.cfg";
+    ecrireOctets(bom, "\xEF\xBB\xBF" + complet("LANDSTAL 1800.0\r\n"));
+    Repondeur r;
+    r.bouton("Ne pas enregistrer").fichier(bom).ok();
+    w.raccourci(Qt::Key_O);
+    ASSERT_EQ(r.messages.size(), 2u);
+    EXPECT_TRUE(r.messages[1].startsWith(QStringLiteral(
+        "« bom.cfg » : le fichier commence par une marque d'ordre des octets UTF-8 (EF BB BF), que le jeu "
+        "lit comme du texte : sa première ligne commence pour lui par « \\xEF\\xBB\\xBFLANDSTAL », non "
+        "par « LANDSTAL ».\n\nLecture de « bom.cfg » :\n")))
+        << r.messages[1].toStdString();
+    EXPECT_EQ(w.f->Caption(), "Vireclat V1.0b - Ouverture de : bom.cfg");
+    // Read as the game reads it: LANDSTAL keeps its stock mass.
+    EXPECT_EQ(w.caisse("LANDSTAL").fMass.valeur, "1700.0");
+    EXPECT_EQ(r.sansReponse, 0);
 }
 
 TEST_F(OpenMessages, OneMessageListsTheSkippedLinesAndWhatTheReaderDropped)

@@ -174,7 +174,7 @@ void Confirm(QFileDialog* dlg, const QString& typed = {})
 TEST(FileDialogs, ANameThatIsNotUtf8ReachesTheSystemAsItsBytes)
 {
     std::vector<QString> messages;
-    SetAnswerHook([&](const QString& text, const QStringList&) {
+    SetAnswerHook([&](const QString& text, const QStringList&, int) {
         messages.push_back(text);
         return 0;
     });

@@ -403,6 +403,14 @@
         <source>%1 dont le marqueur est collé au jeton suivant, %2 : aucun identifiant à sa place ; gardée telle quelle, enregistrée après les lignes de véhicules</source>
         <translation>%1 whose marker is joined to the next token, %2: no identifier in its place; kept as it is, saved after the vehicle lines</translation>
     </message>
+    <message>
+        <source>fins de ligne CR seules (Mac classique) : le jeu le lit comme une seule ligne ; rien n&apos;a été changé</source>
+        <translation>lines ended by CR alone (classic Mac): the game reads it as a single line; nothing was changed</translation>
+    </message>
+    <message>
+        <source>le fichier commence par une marque d&apos;ordre des octets UTF-8 (EF BB BF), que le jeu lit comme du texte : sa première ligne commence pour lui par %1, non par %2</source>
+        <translation>the file starts with a UTF-8 byte order mark (EF BB BF), which the game reads as text: to the game its first line starts with %1, not with %2</translation>
+    </message>
 </context>
 <context>
     <name>TFileDialogBase</name>
