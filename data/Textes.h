@@ -135,6 +135,25 @@ enum class Texte {
     casseSeule,
     gardeeSansIdentifiant,
     gardeeMarqueurColle,
+    // locks a file system refuses, and more of the system's reasons
+    verrouImpossible,
+    nonPrisEnCharge,
+    aucunVerrou,
+    quotaDepasse,
+    fichierDistantPerime,
+    supportSansReponse,
+    autreSupport,
+    existeDeja,
+    dossierNonVide,
+    indisponiblePourLInstant,
+    interrompu,
+    peripheriqueAbsent,
+    tropDeLiensDurs,
+    valeurTropGrande,
+    interblocage,
+    nomInvalide,
+    systemeEndommage,
+    aucunSupport,
 };
 
 // The French text of `code`, as the catalogue knows it; empty for Texte::tel.
