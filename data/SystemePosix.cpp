@@ -752,10 +752,30 @@ void retirerVerrouLaisse(const std::string& chemin, ino_t inoeud)
     ::unlink(aCote.c_str());
 }
 
-// The lock file .<nom>.vireclat-verrou beside the file `chemin` leads to, for a file system that refuses locks.
-// Created with O_EXCL, so that only one process has it; it holds "<pid> <host>". verrouImpossible when it cannot
-// be made there.
-std::error_code prendreFichierVerrou(const std::string& chemin, bool sansLimite,
+// The lock file .vireclat-verrou-<inode> beside the file `chemin` leads to, for a file system that refuses locks:
+// named after the file, not the name, so that its hard links in that folder share it, and a save that puts a new
+// file under the name leaves waiters to follow it, as with flock (the inode alone: the device number of a network
+// mount differs from one client to the next). Created with O_EXCL, so that only one process has it; it holds
+// "<pid> <host>". verrouImpossible when it cannot be made there.
+// Closes the descriptor of a held lock; a lock file goes with it, unless it is no longer this one (a stale-lock
+// removal by another process replaced it).
+void lacherVerrou(int fd)
+{
+    {
+        const std::lock_guard garde(mutexFichiersVerrou);
+        if (const auto it = fichiersVerrou.find(fd); it != fichiersVerrou.end()) {
+            struct stat nom {};
+            struct stat tenu {};
+            if (::lstat(it->second.c_str(), &nom) == 0 && ::fstat(fd, &tenu) == 0 && nom.st_dev == tenu.st_dev &&
+                nom.st_ino == tenu.st_ino)
+                ::unlink(it->second.c_str());
+            fichiersVerrou.erase(it);
+        }
+    }
+    ::close(fd);
+}
+
+std::error_code prendreFichierVerrou(const std::string& chemin, const struct stat& tenu, bool sansLimite,
                                      std::chrono::steady_clock::time_point limite, int& resultat)
 {
     char* brut = ::realpath(chemin.c_str(), nullptr);
@@ -763,7 +783,8 @@ std::error_code prendreFichierVerrou(const std::string& chemin, bool sansLimite,
         return erreurSysteme();
     const std::string reel = brut;
     std::free(brut);
-    const std::string verrou = dossierDe(reel) + "/" + racine(nomDe(reel), true) + std::string(kMarque) + "verrou";
+    const std::string verrou = dossierDe(reel) + "/" + std::string(kMarque) + "verrou-" +
+                               std::to_string(static_cast<std::uint64_t>(tenu.st_ino));
     for (;;) {
         Descripteur fd(::open(verrou.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644));
         if (fd.get() >= 0) {
@@ -1011,12 +1032,20 @@ std::error_code verrouiller(const std::string& chemin, Verrou& verrou, std::chro
                 ofd = true;
                 continue;
             }
-            // Locked by name, which a save keeps: no file to follow.
             int fichier = -1;
-            if (auto f = prendreFichierVerrou(chemin, sansLimite, limite, fichier))
+            if (auto f = prendreFichierVerrou(chemin, tenu, sansLimite, limite, fichier))
                 return f;
-            verrou.poignee_ = fichier;
-            return {};
+            if (::stat(chemin.c_str(), &st) != 0) {
+                const std::error_code f = erreurSysteme();
+                lacherVerrou(fichier);
+                return f;
+            }
+            if (st.st_dev == tenu.st_dev && st.st_ino == tenu.st_ino) {
+                verrou.poignee_ = fichier;
+                return {};
+            }
+            lacherVerrou(fichier);
+            continue;
         }
         // The holder may have saved meanwhile, putting a new file under the name: that one is the file to lock.
         if (::stat(chemin.c_str(), &st) != 0)
@@ -1030,23 +1059,8 @@ std::error_code verrouiller(const std::string& chemin, Verrou& verrou, std::chro
 
 void Verrou::liberer()
 {
-    if (!tenu())
-        return;
-    const int fd = static_cast<int>(std::exchange(poignee_, kAucune));
-    {
-        using namespace systeme;
-        const std::lock_guard garde(mutexFichiersVerrou);
-        if (const auto it = fichiersVerrou.find(fd); it != fichiersVerrou.end()) {
-            // Only if it is still this lock: a stale-lock removal by another process may have replaced it.
-            struct stat nom {};
-            struct stat tenu {};
-            if (::lstat(it->second.c_str(), &nom) == 0 && ::fstat(fd, &tenu) == 0 && nom.st_dev == tenu.st_dev &&
-                nom.st_ino == tenu.st_ino)
-                ::unlink(it->second.c_str());
-            fichiersVerrou.erase(it);
-        }
-    }
-    ::close(fd);
+    if (tenu())
+        systeme::lacherVerrou(static_cast<int>(std::exchange(poignee_, kAucune)));
 }
 
 } // namespace vireclat

@@ -175,7 +175,9 @@ TEST(CliRefusedLocks, ALockFileLeftByAGoneProcessIsTakenOver)
     }();
     char hote[256] = {};
     ASSERT_EQ(::gethostname(hote, sizeof hote - 1), 0);
-    ecrireOctets(d / ".handling.cfg.vireclat-verrou", std::to_string(pid) + " " + hote + "\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(h.c_str(), &st), 0);
+    ecrireOctets(d / (".vireclat-verrou-" + std::to_string(st.st_ino)), std::to_string(pid) + " " + hote + "\n");
     const Refus refus("flock,fcntl");
     const auto r = lancer({"set", h, "ADMIRAL", "fMass=1700.5", "-o", h}, clitest::Options{.secondes = 20});
     EXPECT_EQ(r.code, 0) << r.erreurs;

@@ -2,7 +2,7 @@
 // VIRECLAT_REFUS lists what, separated by commas.
 //   flock              flock fails with ENOLCK (NFS without its lock service)
 //   fcntl              fcntl's lock commands fail with ENOLCK too
-//   fichier-verrou     a lock file (a name ending in "vireclat-verrou") cannot be created: EACCES
+//   fichier-verrou     a lock file (a name with ".vireclat-verrou-") cannot be created: EACCES
 //   fchown=N, fchmod=N fchown or fchmod fails with errno N (FAT: 38, ENOSYS)
 // Everything else goes to the real call.
 
@@ -72,7 +72,8 @@ int fcntlCommun(const char* nom, int fd, int commande, void* argument)
 
 bool fichierVerrouRefuse(const char* chemin, int drapeaux)
 {
-    return (drapeaux & O_CREAT) && std::string_view(chemin).ends_with("vireclat-verrou") && refus("fichier-verrou");
+    return (drapeaux & O_CREAT) && std::string_view(chemin).find(".vireclat-verrou-") != std::string_view::npos &&
+           refus("fichier-verrou");
 }
 
 template <typename Appel>
