@@ -273,7 +273,7 @@ private:
 // A handling file on a USB stick: saved again and again, not only created.
 TEST(CliNoOwnersOrModes, AFileOnAFatImageIsSavedAgain)
 {
-    for (const char* p : {"mkfs.fat", "fusefat", "fusermount"})
+    for (const char* p : {"mkfs.fat", "fusefat"})
         if (!trouve(p))
             GTEST_SKIP() << p << " is missing (scripts/install-deps.sh installs fusefat and dosfstools)";
     if (::access("/dev/fuse", R_OK | W_OK) != 0)

@@ -413,7 +413,7 @@
     </message>
     <message>
         <source>ce système de fichiers ne fournit pas de verrou</source>
-        <translation>this file system provides no locks</translation>
+        <translation>this file system offers no locks</translation>
     </message>
     <message>
         <source>quota de disque dépassé</source>
