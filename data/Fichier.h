@@ -200,7 +200,7 @@ private:
 // refuses flock (ENOLCK, EOPNOTSUPP: NFS without its lock service, some FUSE mounts), an open file description
 // lock (fcntl F_OFD_SETLK, which like flock belongs to the descriptor, not to the process, so that the reads and
 // closes of the same file while it is held do not drop it); where that is refused too, a lock file
-// .<nom>.vireclat-verrou beside the file (links followed), created with O_EXCL and removed on release, holding
+// .vireclat-verrou-<inode> beside the file (links followed), created with O_EXCL and removed on release, holding
 // the holder's process id and host name (one left by a process of this host that is gone is removed). When none
 // can be had, verrouImpossible: a read-modify-write must not race another run. Windows: a mutex named after the
 // file's identity, since a file open in any process cannot be replaced there. Saves replace the file by a

@@ -752,11 +752,6 @@ void retirerVerrouLaisse(const std::string& chemin, ino_t inoeud)
     ::unlink(aCote.c_str());
 }
 
-// The lock file .vireclat-verrou-<inode> beside the file `chemin` leads to, for a file system that refuses locks:
-// named after the file, not the name, so that its hard links in that folder share it, and a save that puts a new
-// file under the name leaves waiters to follow it, as with flock (the inode alone: the device number of a network
-// mount differs from one client to the next). Created with O_EXCL, so that only one process has it; it holds
-// "<pid> <host>". verrouImpossible when it cannot be made there.
 // Closes the descriptor of a held lock; a lock file goes with it, unless it is no longer this one (a stale-lock
 // removal by another process replaced it).
 void lacherVerrou(int fd)
@@ -775,6 +770,11 @@ void lacherVerrou(int fd)
     ::close(fd);
 }
 
+// The lock file .vireclat-verrou-<inode> beside the file `chemin` leads to, for a file system that refuses locks:
+// named after the file, not the name, so that its hard links in that folder share it, and a save that puts a new
+// file under the name leaves waiters to follow it, as with flock (the inode alone: the device number of a network
+// mount differs from one client to the next). Created with O_EXCL, so that only one process has it; it holds
+// "<pid> <host>". verrouImpossible when it cannot be made there.
 std::error_code prendreFichierVerrou(const std::string& chemin, const struct stat& tenu, bool sansLimite,
                                      std::chrono::steady_clock::time_point limite, int& resultat)
 {
