@@ -94,9 +94,13 @@ bool Reecriture::preparer(const std::vector<std::string>& entrees, const std::st
             sortieLue_.push_back(e);
     if (sortieLue_.empty())
         return true;
-    // Taken to read the file: a failure is told as a failed read.
+    // Taken to read the file: a failure is told as a failed read, but for a file no lock can be had on, which
+    // another run may be rewriting.
     if (const std::error_code e = verrouiller(sortie, verrou_)) {
-        erreurDeLecture(sortieLue_.front(), e);
+        if (e == ErreurFichier::verrouImpossible)
+            erreur("impossible de verrouiller « " + sortie + " » : " + raisonEnFrancais(e));
+        else
+            erreurDeLecture(sortieLue_.front(), e);
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 #include "TexteFichier.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <string_view>
 #include <utility>
 
@@ -253,17 +254,19 @@ systeme::Controle controleLue(const std::string& chemin, const Empreinte& lue)
     };
 }
 
-// Writes under the file's lock: two saves in place at once would mix their bytes. Only a holder that does not let
-// go stops the save: a new file, a link to nowhere or a file system without locks is saved as before, and the save
-// reports anything else wrong with the target itself. What the save left is noted while the lock is still held, its
-// hash from the bytes written: a program that changes the file right after is then seen as a change.
+// Writes under the file's lock: two saves in place at once would mix their bytes, and a save over a file another run
+// is rewriting would drop that run's change. A holder that does not let go stops the save, and so does a file that
+// no lock can be had on; a new file or a link to nowhere is saved as before, and the save reports anything else
+// wrong with the target itself. What the save left is noted while the lock is still held, its hash from the bytes
+// written: a program that changes the file right after is then seen as a change.
 std::error_code ecrireSousVerrou(const std::string& chemin, std::string_view octets, std::chrono::milliseconds attente,
                                  const Empreinte* lue = nullptr, Empreinte* ecrite = nullptr)
 {
     if (chemin.empty())
         return std::make_error_code(std::errc::no_such_file_or_directory);
     Verrou verrou;
-    if (const auto e = verrouiller(chemin, verrou, attente); e == std::errc::device_or_resource_busy)
+    if (const auto e = verrouiller(chemin, verrou, attente);
+        e == std::errc::device_or_resource_busy || e == ErreurFichier::verrouImpossible)
         return e;
     const auto e = systeme::ecrireSur(chemin, octets, lue ? controleLue(chemin, *lue) : nullptr);
     // `ecrite` may be `lue` itself: set once the write is over.
@@ -447,6 +450,7 @@ Texte texteErreurFichier(ErreurFichier e)
     case ErreurFichier::copieImpossible: return Texte::copieImpossible;
     case ErreurFichier::copieEnAttente: return Texte::copieEnAttente;
     case ErreurFichier::finsDeLigneCr: return Texte::finsDeLigneCr;
+    case ErreurFichier::verrouImpossible: return Texte::verrouImpossible;
     }
     return Texte::erreurInconnue;
 }
@@ -471,13 +475,54 @@ Texte texteErreurSysteme(int valeur)
     case E::io_error: return Texte::entreeSortie;
     case E::broken_pipe: return Texte::sortieFermee;
     case E::bad_file_descriptor: return Texte::sortieInvalide;
-    case E::not_supported: return Texte::pasUnFichier;
+    case E::not_supported:
+#if ENOTSUP != EOPNOTSUPP
+    case E::operation_not_supported:
+#endif
+    case E::function_not_supported: return Texte::nonPrisEnCharge;
+    case E::no_lock_available: return Texte::aucunVerrou;
+    case E::not_connected:
+    case E::timed_out:
+    case E::host_unreachable:
+    case E::network_down:
+    case E::network_unreachable:
+    case E::connection_reset:
+    case E::connection_aborted:
+    case E::connection_refused: return Texte::supportSansReponse;
+    case E::cross_device_link: return Texte::autreSupport;
+    case E::file_exists: return Texte::existeDeja;
+    case E::directory_not_empty: return Texte::dossierNonVide;
+    case E::resource_unavailable_try_again: return Texte::indisponiblePourLInstant;
+    case E::interrupted: return Texte::interrompu;
+    case E::no_such_device_or_address:
+    case E::no_such_device: return Texte::peripheriqueAbsent;
+    case E::too_many_links: return Texte::tropDeLiensDurs;
+    case E::value_too_large: return Texte::valeurTropGrande;
+    case E::resource_deadlock_would_occur: return Texte::interblocage;
+    case E::illegal_byte_sequence: return Texte::nomInvalide;
     case E::invalid_argument: return Texte::argumentInvalide;
     case E::not_enough_memory: return Texte::memoireInsuffisante;
     case E::too_many_files_open:
     case E::too_many_files_open_in_system: return Texte::tropDeFichiers;
     default: break;
     }
+    // Beyond std::errc: Linux and BSD values.
+#ifdef EDQUOT
+    if (valeur == EDQUOT)
+        return Texte::quotaDepasse;
+#endif
+#ifdef ESTALE
+    if (valeur == ESTALE)
+        return Texte::fichierDistantPerime;
+#endif
+#ifdef EUCLEAN
+    if (valeur == EUCLEAN)
+        return Texte::systemeEndommage;
+#endif
+#ifdef ENOMEDIUM
+    if (valeur == ENOMEDIUM)
+        return Texte::aucunSupport;
+#endif
     return Texte::tel;
 }
 

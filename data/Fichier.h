@@ -32,6 +32,7 @@ enum class ErreurFichier {
     copieImpossible, // a save in place found no folder to keep a copy of the old bytes in
     copieEnAttente, // a save in place found the copy of the old bytes a stopped save left, which it would replace
     finsDeLigneCr, // lines ended by CR alone (see finsDeLigneCrSeules), which the game reads as one line
+    verrouImpossible, // the file system refuses locks and no lock file can be made beside the file
 };
 
 const std::error_category& categorieFichier();
@@ -226,10 +227,16 @@ private:
 };
 
 // Takes the lock of the regular file `chemin` leads to, waiting for whoever holds it, at most `attente`
-// (device_or_resource_busy after that). POSIX: flock on the file itself, opened read-only. Windows: a mutex
-// named after the file's identity, since a file open in any process cannot be replaced there. Saves replace the
-// file by a rename, so once the lock is had the name is checked to still lead to that file; if not, the new
-// file is locked in its turn. On a file system without locks, nothing is held and no error is returned.
+// (device_or_resource_busy after that). POSIX: flock on the file itself, opened read-only; where the file system
+// refuses flock (ENOLCK, EOPNOTSUPP: NFS without its lock service, some FUSE mounts), an open file description
+// lock (fcntl F_OFD_SETLK, which like flock belongs to the descriptor, not to the process, so that the reads and
+// closes of the same file while it is held do not drop it); where that is refused too, a lock file
+// .vireclat-verrou-<inode> beside the file (links followed), created with O_EXCL and removed on release, holding
+// the holder's process id and host name (one left by a process of this host that is gone is removed). When none
+// can be had, verrouImpossible: a read-modify-write must not race another run. Windows: a mutex named after the
+// file's identity, since a file open in any process cannot be replaced there. Saves replace the file by a
+// rename, so once the lock is had the name is checked to still lead to that file; if not, the new file is locked
+// in its turn.
 std::error_code verrouiller(const std::string& chemin, Verrou& verrou,
                             std::chrono::milliseconds attente = std::chrono::milliseconds::max());
 

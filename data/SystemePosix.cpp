@@ -15,7 +15,9 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -205,6 +207,12 @@ bool dossierFerme(int e)
     return e == EACCES || e == EPERM || e == EROFS;
 }
 
+// Whether a call failed because the file system has no such thing (no owners, no modes, no attributes).
+bool nonPrisEnCharge(int e)
+{
+    return e == ENOSYS || e == EOPNOTSUPP || e == ENOTSUP;
+}
+
 // Creates a new file <racine>.vireclat-<pid>-XXXXXX in `dossier`: the process id tells a later save whether the
 // file is a leftover of a process that is gone (see nettoyerRestes). A new target is created with 0666 so that
 // the kernel applies the umask, as for any other new file; a replacement or a copy starts private.
@@ -273,7 +281,7 @@ bool estUneAcl(const char* nom)
 // What the process may not set: another namespace's attribute, a label the policy refuses.
 bool refuse(int e)
 {
-    return e == EPERM || e == EACCES || e == ENOTSUP || e == EINVAL;
+    return e == EPERM || e == EACCES || e == EINVAL || nonPrisEnCharge(e);
 }
 
 // A name list or a value of `cible`, grown until it fits. A plain file lists nothing: one call.
@@ -302,7 +310,7 @@ std::error_code copierAttributs(const std::string& cible, int fd, bool& aclRefus
     std::vector<char> noms(1024);
     const ssize_t taille = lireAttribut(noms, [&](char* t, std::size_t n) { return ::listxattr(cible.c_str(), t, n); });
     if (taille < 0)
-        return errno == ENOTSUP ? std::error_code{} : erreurSysteme();
+        return nonPrisEnCharge(errno) ? std::error_code{} : erreurSysteme();
     bool aclAcces = false;
     std::vector<char> valeur(256);
     for (const char* nom = noms.data(); nom < noms.data() + taille; nom += std::strlen(nom) + 1) {
@@ -325,7 +333,8 @@ std::error_code copierAttributs(const std::string& cible, int fd, bool& aclRefus
         }
     }
     // One that a folder's default ACL gave the new file would open it to other users.
-    if (!aclAcces && ::fremovexattr(fd, "system.posix_acl_access") != 0 && errno != ENODATA && errno != ENOTSUP) {
+    if (!aclAcces && ::fremovexattr(fd, "system.posix_acl_access") != 0 && errno != ENODATA &&
+        !nonPrisEnCharge(errno)) {
         aclRefusee = true;
         return {};
     }
@@ -353,17 +362,28 @@ std::error_code remplacer(const std::string& cible, const struct stat* ancien, s
         return erreurSysteme();
     }
     std::error_code e;
+    // What the new file already has is not set again: a file system without owners or modes (FAT, some FUSE
+    // mounts) refuses the call even when nothing would change.
+    struct stat neuf {};
+    if (ancien && ::fstat(fd.get(), &neuf) != 0)
+        e = erreurSysteme();
     // Before the write, so that a file the user cannot give back costs nothing. Only root may give a file away,
-    // and a user may only give it a group of theirs.
-    if (ancien && ::fchown(fd.get(), ancien->st_uid, ancien->st_gid) != 0) {
-        enPlace = errno == EPERM || errno == EINVAL;
+    // and a user may only give it a group of theirs; a file system that cannot set an owner cannot either. The
+    // file itself keeps its owner: it is then rewritten in place.
+    if (!e && ancien && (neuf.st_uid != ancien->st_uid || neuf.st_gid != ancien->st_gid) &&
+        ::fchown(fd.get(), ancien->st_uid, ancien->st_gid) != 0) {
+        enPlace = errno == EPERM || errno == EINVAL || nonPrisEnCharge(errno);
         e = erreurSysteme();
     }
     if (!e)
         e = ecrireTout(fd.get(), octets, 0);
-    // After the write, which clears set-id bits and file capabilities.
-    if (!e && ancien && ::fchmod(fd.get(), ancien->st_mode & 07777) != 0)
+    // After the write, which clears set-id bits and file capabilities. A mode the file system cannot set stays
+    // with the file, rewritten in place.
+    if (!e && ancien && (neuf.st_mode & 07777) != (ancien->st_mode & 07777) &&
+        ::fchmod(fd.get(), ancien->st_mode & 07777) != 0) {
+        enPlace = nonPrisEnCharge(errno);
         e = erreurSysteme();
+    }
     if (!e && ancien) {
         e = copierAttributs(cible, fd.get(), enPlace);
         if (enPlace && !e)
@@ -641,17 +661,155 @@ std::error_code statOrdinaire(const std::string& chemin, struct stat& st)
     return {};
 }
 
-// flock(LOCK_EX) on `fd`, waiting until `limite` at most.
-std::error_code prendre(int fd, bool sansLimite, std::chrono::steady_clock::time_point limite)
+// Whether a lock call failed because the file system has no such locks (NFS without its lock service, some FUSE
+// mounts, a kernel without open file description locks), not because someone holds the lock.
+bool verrouRefuse(const std::error_code& e)
+{
+    using E = std::errc;
+    return e == E::no_lock_available || e == E::operation_not_supported || e == E::not_supported ||
+           e == E::function_not_supported || e == E::bad_file_descriptor || e == E::invalid_argument;
+}
+
+// flock(LOCK_EX) on `fd`, or an open file description lock (fcntl, `ofd`): both belong to the open file, not to
+// the process, so a read of the same file that opens and closes it meanwhile keeps them. A classic fcntl lock is
+// not used: any close of the file in this process would drop it. Waits until `limite` at most.
+std::error_code prendre(int fd, bool ecriture, bool ofd, bool sansLimite, std::chrono::steady_clock::time_point limite)
 {
     for (;;) {
-        if (::flock(fd, sansLimite ? LOCK_EX : LOCK_EX | LOCK_NB) == 0)
+        int r = -1;
+        if (!ofd) {
+            r = ::flock(fd, sansLimite ? LOCK_EX : LOCK_EX | LOCK_NB);
+        } else {
+#ifdef F_OFD_SETLK
+            // A write lock needs a descriptor open for writing; a user who may only read takes a read lock, which
+            // still waits for a writer.
+            struct flock zone {};
+            zone.l_type = ecriture ? F_WRLCK : F_RDLCK;
+            zone.l_whence = SEEK_SET;
+            r = ::fcntl(fd, sansLimite ? F_OFD_SETLKW : F_OFD_SETLK, &zone);
+#else
+            (void)ecriture;
+            errno = EOPNOTSUPP;
+#endif
+        }
+        if (r == 0)
             return {};
         if (errno == EINTR)
             continue;
-        if (errno != EWOULDBLOCK || sansLimite)
+        if ((errno != EWOULDBLOCK && errno != EAGAIN && !(ofd && errno == EACCES)) || sansLimite)
             return erreurSysteme();
         if (std::chrono::steady_clock::now() >= limite)
+            return std::make_error_code(std::errc::device_or_resource_busy);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// The lock files this process holds, by the descriptor its Verrou keeps, so that liberer removes them.
+std::mutex mutexFichiersVerrou;
+std::map<int, std::string> fichiersVerrou;
+
+std::string nomHote()
+{
+    char hote[256] = {};
+    if (::gethostname(hote, sizeof hote - 1) != 0)
+        return {};
+    return hote;
+}
+
+// Whether the lock file `chemin` was left by a process that is gone: one of this host whose process id names no
+// process, or one left empty for long (its maker was stopped between creating and writing it). One of another
+// host is never taken for stale: nothing here can tell. `inoeud` gets the file that was looked at.
+bool verrouLaisse(const std::string& chemin, ino_t& inoeud)
+{
+    Descripteur fd(::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+    struct stat st {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    inoeud = st.st_ino;
+    char texte[512];
+    const ssize_t n = lireSansInterruption(fd.get(), texte, sizeof texte - 1);
+    if (n <= 0)
+        return n == 0 && std::time(nullptr) - st.st_mtim.tv_sec > 10;
+    const std::string_view contenu(texte, static_cast<std::size_t>(n));
+    const auto espace = contenu.find(' ');
+    if (espace == std::string_view::npos)
+        return false;
+    pid_t pid = 0;
+    const auto [fin, erreur] = std::from_chars(contenu.data(), contenu.data() + espace, pid);
+    std::string_view hote = contenu.substr(espace + 1);
+    if (hote.ends_with('\n'))
+        hote.remove_suffix(1);
+    return erreur == std::errc{} && fin == contenu.data() + espace && pid > 0 && hote == nomHote() &&
+           ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// Removes a stale lock file, unless another process replaced it meanwhile: moved aside first, it is removed only if
+// it is still the file that was looked at, else put back.
+void retirerVerrouLaisse(const std::string& chemin, ino_t inoeud)
+{
+    const std::string aCote = chemin + "-" + std::to_string(::getpid());
+    if (::rename(chemin.c_str(), aCote.c_str()) != 0)
+        return;
+    struct stat st {};
+    if (::lstat(aCote.c_str(), &st) == 0 && st.st_ino != inoeud)
+        (void)::link(aCote.c_str(), chemin.c_str());
+    ::unlink(aCote.c_str());
+}
+
+// Closes the descriptor of a held lock; a lock file goes with it, unless it is no longer this one (a stale-lock
+// removal by another process replaced it).
+void lacherVerrou(int fd)
+{
+    {
+        const std::lock_guard garde(mutexFichiersVerrou);
+        if (const auto it = fichiersVerrou.find(fd); it != fichiersVerrou.end()) {
+            struct stat nom {};
+            struct stat tenu {};
+            if (::lstat(it->second.c_str(), &nom) == 0 && ::fstat(fd, &tenu) == 0 && nom.st_dev == tenu.st_dev &&
+                nom.st_ino == tenu.st_ino)
+                ::unlink(it->second.c_str());
+            fichiersVerrou.erase(it);
+        }
+    }
+    ::close(fd);
+}
+
+// The lock file .vireclat-verrou-<inode> beside the file `chemin` leads to, for a file system that refuses locks:
+// named after the file, not the name, so that its hard links in that folder share it, and a save that puts a new
+// file under the name leaves waiters to follow it, as with flock (the inode alone: the device number of a network
+// mount differs from one client to the next). Created with O_EXCL, so that only one process has it; it holds
+// "<pid> <host>". verrouImpossible when it cannot be made there.
+std::error_code prendreFichierVerrou(const std::string& chemin, const struct stat& tenu, bool sansLimite,
+                                     std::chrono::steady_clock::time_point limite, int& resultat)
+{
+    char* brut = ::realpath(chemin.c_str(), nullptr);
+    if (!brut)
+        return erreurSysteme();
+    const std::string reel = brut;
+    std::free(brut);
+    const std::string verrou = dossierDe(reel) + "/" + std::string(kMarque) + "verrou-" +
+                               std::to_string(static_cast<std::uint64_t>(tenu.st_ino));
+    for (;;) {
+        Descripteur fd(::open(verrou.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644));
+        if (fd.get() >= 0) {
+            const std::string texte = std::to_string(::getpid()) + " " + nomHote() + "\n";
+            if (::write(fd.get(), texte.data(), texte.size()) != static_cast<ssize_t>(texte.size())) {
+                const std::error_code e = erreurSysteme();
+                ::unlink(verrou.c_str());
+                return e;
+            }
+            const std::lock_guard garde(mutexFichiersVerrou);
+            fichiersVerrou[fd.get()] = verrou;
+            resultat = fd.lacher();
+            return {};
+        }
+        if (errno != EEXIST)
+            return ErreurFichier::verrouImpossible;
+        if (ino_t inoeud = 0; verrouLaisse(verrou, inoeud)) {
+            retirerVerrouLaisse(verrou, inoeud);
+            continue;
+        }
+        if (!sansLimite && std::chrono::steady_clock::now() >= limite)
             return std::make_error_code(std::errc::device_or_resource_busy);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -850,23 +1008,48 @@ std::error_code verrouiller(const std::string& chemin, Verrou& verrou, std::chro
     const bool sansLimite = attente == std::chrono::milliseconds::max();
     const auto limite =
         sansLimite ? std::chrono::steady_clock::time_point::max() : std::chrono::steady_clock::now() + attente;
+    // Once flock is refused, the other ways are tried in turn; the file system does not change within one call.
+    bool ofd = false;
     for (;;) {
         struct stat st {};
         if (auto e = statOrdinaire(chemin, st))
             return e;
-        // Read-only is enough for flock, and the user may not have more.
-        Descripteur fd(::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+        // Read-only is enough for flock, and the user may not have more. A write lock of fcntl needs more.
+        bool ecriture = ofd;
+        int brut = -1;
+        if (ofd)
+            brut = ::open(chemin.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (brut < 0) {
+            ecriture = false;
+            brut = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        }
+        Descripteur fd(brut);
         struct stat tenu {};
         if (fd.get() < 0 || ::fstat(fd.get(), &tenu) != 0)
             return erreurSysteme();
         if (!S_ISREG(tenu.st_mode))
             return typeRefuse(tenu.st_mode);
-        if (auto e = prendre(fd.get(), sansLimite, limite)) {
-            // Some network file systems have no locks: the check before writing still stands.
-            if (e == std::errc::no_lock_available || e == std::errc::operation_not_supported ||
-                e == std::errc::bad_file_descriptor)
+        if (auto e = prendre(fd.get(), ecriture, ofd, sansLimite, limite)) {
+            if (!verrouRefuse(e))
+                return e;
+            if (!ofd) {
+                ofd = true;
+                continue;
+            }
+            int fichier = -1;
+            if (auto f = prendreFichierVerrou(chemin, tenu, sansLimite, limite, fichier))
+                return f;
+            if (::stat(chemin.c_str(), &st) != 0) {
+                const std::error_code f = erreurSysteme();
+                lacherVerrou(fichier);
+                return f;
+            }
+            if (st.st_dev == tenu.st_dev && st.st_ino == tenu.st_ino) {
+                verrou.poignee_ = fichier;
                 return {};
-            return e;
+            }
+            lacherVerrou(fichier);
+            continue;
         }
         // The holder may have saved meanwhile, putting a new file under the name: that one is the file to lock.
         if (::stat(chemin.c_str(), &st) != 0)
@@ -881,7 +1064,7 @@ std::error_code verrouiller(const std::string& chemin, Verrou& verrou, std::chro
 void Verrou::liberer()
 {
     if (tenu())
-        ::close(static_cast<int>(std::exchange(poignee_, kAucune)));
+        systeme::lacherVerrou(static_cast<int>(std::exchange(poignee_, kAucune)));
 }
 
 } // namespace vireclat

@@ -195,6 +195,27 @@ constexpr Entree kTextes[] = {
     {Texte::marqueUtf8,
      VIRECLAT_TEXTE("Raisons", "le fichier commence par une marque d'ordre des octets UTF-8 (EF BB BF), que le jeu "
                                "lit comme du texte : sa première ligne commence pour lui par %1, non par %2")},
+    {Texte::verrouImpossible,
+     VIRECLAT_TEXTE("Raisons", "le système de fichiers refuse les verrous et aucun fichier de verrou ne peut être "
+                               "créé à côté : un autre programme pourrait l'écrire en même temps, rien n'est écrit")},
+    {Texte::nonPrisEnCharge, VIRECLAT_TEXTE("Raisons", "opération que ce système de fichiers ne permet pas")},
+    {Texte::aucunVerrou, VIRECLAT_TEXTE("Raisons", "ce système de fichiers ne fournit pas de verrou")},
+    {Texte::quotaDepasse, VIRECLAT_TEXTE("Raisons", "quota de disque dépassé")},
+    {Texte::fichierDistantPerime, VIRECLAT_TEXTE("Raisons", "fichier distant périmé : le serveur ne le connaît plus")},
+    {Texte::supportSansReponse,
+     VIRECLAT_TEXTE("Raisons", "le support ne répond plus (partage réseau ou montage déconnecté)")},
+    {Texte::autreSupport, VIRECLAT_TEXTE("Raisons", "le fichier est sur un autre support")},
+    {Texte::existeDeja, VIRECLAT_TEXTE("Raisons", "un fichier de ce nom existe déjà")},
+    {Texte::dossierNonVide, VIRECLAT_TEXTE("Raisons", "le dossier n'est pas vide")},
+    {Texte::indisponiblePourLInstant, VIRECLAT_TEXTE("Raisons", "ressource momentanément indisponible")},
+    {Texte::interrompu, VIRECLAT_TEXTE("Raisons", "opération interrompue")},
+    {Texte::peripheriqueAbsent, VIRECLAT_TEXTE("Raisons", "périphérique absent ou indisponible")},
+    {Texte::tropDeLiensDurs, VIRECLAT_TEXTE("Raisons", "trop de liens vers ce fichier")},
+    {Texte::valeurTropGrande, VIRECLAT_TEXTE("Raisons", "taille ou valeur trop grande pour le système")},
+    {Texte::interblocage, VIRECLAT_TEXTE("Raisons", "verrou refusé : des programmes s'attendraient l'un l'autre")},
+    {Texte::nomInvalide, VIRECLAT_TEXTE("Raisons", "nom de fichier que ce système de fichiers n'accepte pas")},
+    {Texte::systemeEndommage, VIRECLAT_TEXTE("Raisons", "le système de fichiers est endommagé et doit être vérifié")},
+    {Texte::aucunSupport, VIRECLAT_TEXTE("Raisons", "aucun support dans le lecteur")},
 };
 
 constexpr bool enOrdre()
@@ -202,7 +223,7 @@ constexpr bool enOrdre()
     for (std::size_t i = 0; i < std::size(kTextes); ++i)
         if (static_cast<std::size_t>(kTextes[i].code) != i)
             return false;
-    return static_cast<std::size_t>(Texte::marqueUtf8) + 1 == std::size(kTextes);
+    return static_cast<std::size_t>(Texte::aucunSupport) + 1 == std::size(kTextes);
 }
 static_assert(enOrdre(), "one entry per Texte, in its order");
 

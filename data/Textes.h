@@ -138,6 +138,25 @@ enum class Texte {
     // files the game reads otherwise than they look: lines ended by CR alone, a UTF-8 byte order mark
     finsDeLigneCr,
     marqueUtf8,
+    // locks a file system refuses, and more of the system's reasons
+    verrouImpossible,
+    nonPrisEnCharge,
+    aucunVerrou,
+    quotaDepasse,
+    fichierDistantPerime,
+    supportSansReponse,
+    autreSupport,
+    existeDeja,
+    dossierNonVide,
+    indisponiblePourLInstant,
+    interrompu,
+    peripheriqueAbsent,
+    tropDeLiensDurs,
+    valeurTropGrande,
+    interblocage,
+    nomInvalide,
+    systemeEndommage,
+    aucunSupport,
 };
 
 // The French text of `code`, as the catalogue knows it; empty for Texte::tel.

@@ -10,6 +10,7 @@ packages=(
   xvfb xdotool x11-utils
   dpkg-dev librsvg2-bin desktop-file-utils appstream shared-mime-info
   clang-format clang libclang-rt-14-dev ccache strace acl attr fonts-wine
+  fusefat dosfstools
 )
 
 if [ $# -gt 0 ]; then

@@ -29,6 +29,23 @@ TEST(Reasons, OwnAndSystemErrorsHaveTheirFrenchReason)
         {std::make_error_code(std::errc::filename_too_long), "nom de fichier trop long"},
         {std::make_error_code(std::errc::broken_pipe), "la sortie a été fermée"},
         {std::error_code(EPIPE, std::system_category()), "la sortie a été fermée"},
+        // What network and removable file systems refuse, in words rather than a number.
+        {std::make_error_code(std::errc::function_not_supported), "opération que ce système de fichiers ne permet pas"},
+        {std::make_error_code(std::errc::operation_not_supported),
+         "opération que ce système de fichiers ne permet pas"},
+        {std::make_error_code(std::errc::no_lock_available), "ce système de fichiers ne fournit pas de verrou"},
+        {std::make_error_code(std::errc::not_connected),
+         "le support ne répond plus (partage réseau ou montage déconnecté)"},
+        {std::make_error_code(std::errc::cross_device_link), "le fichier est sur un autre support"},
+#ifdef ESTALE
+        {std::error_code(ESTALE, std::generic_category()), "fichier distant périmé : le serveur ne le connaît plus"},
+#endif
+#ifdef EDQUOT
+        {std::error_code(EDQUOT, std::generic_category()), "quota de disque dépassé"},
+#endif
+        {ErreurFichier::verrouImpossible,
+         "le système de fichiers refuse les verrous et aucun fichier de verrou ne peut être créé à côté : un autre "
+         "programme pourrait l'écrire en même temps, rien n'est écrit"},
     };
     for (const auto& [e, texte] : cas)
         EXPECT_EQ(raisonEnFrancais(e), texte) << e.message();

@@ -7,10 +7,16 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <thread>
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 using namespace vireclat;
 using testsupport::DossierTemp;
@@ -221,5 +227,84 @@ TEST(FileLock, AWaiterFollowsTheFileThatReplacedTheOneItWaitedFor)
     EXPECT_TRUE(tenu);
     EXPECT_FALSE(e);
 }
+
+#ifndef _WIN32
+
+// The kind of lock the system is made to refuse, when data_tests runs with refus_systeme preloaded
+// (tests/CMakeLists.txt): "flock", "flock,fcntl"...
+std::string_view refus()
+{
+    const char* r = std::getenv("VIRECLAT_REFUS");
+    return r ? r : "";
+}
+
+// Where flock and fcntl locks are refused, the lock is a file beside the target, named after the file (its inode)
+// and saying who holds it; it goes with the lock.
+TEST(LockFile, IsHeldBesideTheFileAndGoesWithTheLock)
+{
+    if (refus() != "flock,fcntl")
+        GTEST_SKIP() << "run where flock and fcntl locks are refused (data_tests_fichier_verrou)";
+    DossierTemp d;
+    const std::string f = d / "h.cfg";
+    ecrireOctets(f, "ancien");
+    fs::create_symlink("h.cfg", d / "lien.cfg");
+    fs::create_hard_link(f, d / "autre-nom.cfg");
+    struct stat st {};
+    ASSERT_EQ(::stat(f.c_str(), &st), 0);
+    // Named after the file, not the name.
+    const std::string verrou = d / (".vireclat-verrou-" + std::to_string(st.st_ino));
+    {
+        Verrou v;
+        ASSERT_FALSE(verrouiller(f, v));
+        EXPECT_TRUE(v.tenu());
+        const std::string contenu = lireOctets(verrou);
+        EXPECT_TRUE(contenu.starts_with(std::to_string(::getpid()) + " ")) << contenu;
+        // Any name of the file finds the same lock.
+        EXPECT_EQ(essayer(f), std::errc::device_or_resource_busy);
+        EXPECT_EQ(essayer(d / "lien.cfg"), std::errc::device_or_resource_busy);
+        EXPECT_EQ(essayer(d / "autre-nom.cfg"), std::errc::device_or_resource_busy);
+    }
+    EXPECT_FALSE(fs::exists(verrou));
+    EXPECT_FALSE(essayer(f));
+    // Another host's lock cannot be told stale: it is waited for.
+    ecrireOctets(verrou, "1 un-autre-hote\n");
+    EXPECT_EQ(essayer(f), std::errc::device_or_resource_busy);
+    Modele m;
+    m.chargerStock();
+    ResultatEnregistrement r;
+    std::thread([&] { r = enregistrerFichier(m, f, 50ms); }).join();
+    EXPECT_EQ(r.erreur, std::errc::device_or_resource_busy);
+    EXPECT_EQ(lireOctets(f), "ancien");
+    EXPECT_EQ(lireOctets(verrou), "1 un-autre-hote\n");
+    fs::remove(verrou);
+    std::thread([&] { r = enregistrerFichier(m, f, 50ms); }).join();
+    EXPECT_FALSE(r.erreur) << raisonEnFrancais(r.erreur);
+    EXPECT_EQ(testsupport::nomsDans(d.chemin()), (std::vector<std::string>{"autre-nom.cfg", "h.cfg", "lien.cfg"}));
+}
+
+// Where no lock can be had at all, a save over an existing file does not race another run: refused, nothing
+// written. A new file has nothing to lose.
+TEST(LockFile, ASaveIsRefusedWhenNoLockCanBeHad)
+{
+    if (refus() != "flock,fcntl,fichier-verrou")
+        GTEST_SKIP() << "run where no lock can be had (data_tests_sans_verrou)";
+    DossierTemp d;
+    const std::string f = d / "h.cfg";
+    ecrireOctets(f, "ancien");
+    Verrou v;
+    EXPECT_EQ(verrouiller(f, v), ErreurFichier::verrouImpossible);
+    EXPECT_FALSE(v.tenu());
+    EXPECT_NE(raisonEnFrancais(ErreurFichier::verrouImpossible).find("rien n'est écrit"), std::string::npos);
+    Modele m;
+    m.chargerStock();
+    const auto r = enregistrerFichier(m, f);
+    EXPECT_EQ(r.erreur, ErreurFichier::verrouImpossible);
+    EXPECT_EQ(r.chemin, f);
+    EXPECT_EQ(lireOctets(f), "ancien");
+    EXPECT_FALSE(enregistrerFichier(m, d / "neuf.cfg").erreur);
+    EXPECT_EQ(testsupport::nomsDans(d.chemin()), (std::vector<std::string>{"h.cfg", "neuf.cfg"}));
+}
+
+#endif
 
 } // namespace

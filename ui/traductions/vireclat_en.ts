@@ -408,6 +408,78 @@
         <translation>lines ended by CR alone (classic Mac): the game reads it as a single line; nothing was changed</translation>
     </message>
     <message>
+        <source>le système de fichiers refuse les verrous et aucun fichier de verrou ne peut être créé à côté : un autre programme pourrait l&apos;écrire en même temps, rien n&apos;est écrit</source>
+        <translation>the file system refuses locks and no lock file can be created beside it: another program could be writing it at the same time, nothing is written</translation>
+    </message>
+    <message>
+        <source>opération que ce système de fichiers ne permet pas</source>
+        <translation>operation this file system does not support</translation>
+    </message>
+    <message>
+        <source>ce système de fichiers ne fournit pas de verrou</source>
+        <translation>this file system offers no locks</translation>
+    </message>
+    <message>
+        <source>quota de disque dépassé</source>
+        <translation>disk quota exceeded</translation>
+    </message>
+    <message>
+        <source>fichier distant périmé : le serveur ne le connaît plus</source>
+        <translation>stale remote file: the server no longer knows it</translation>
+    </message>
+    <message>
+        <source>le support ne répond plus (partage réseau ou montage déconnecté)</source>
+        <translation>the storage no longer answers (network share or mount disconnected)</translation>
+    </message>
+    <message>
+        <source>le fichier est sur un autre support</source>
+        <translation>the file is on another drive</translation>
+    </message>
+    <message>
+        <source>un fichier de ce nom existe déjà</source>
+        <translation>a file with this name already exists</translation>
+    </message>
+    <message>
+        <source>le dossier n&apos;est pas vide</source>
+        <translation>the folder is not empty</translation>
+    </message>
+    <message>
+        <source>ressource momentanément indisponible</source>
+        <translation>resource temporarily unavailable</translation>
+    </message>
+    <message>
+        <source>opération interrompue</source>
+        <translation>operation interrupted</translation>
+    </message>
+    <message>
+        <source>périphérique absent ou indisponible</source>
+        <translation>device missing or unavailable</translation>
+    </message>
+    <message>
+        <source>trop de liens vers ce fichier</source>
+        <translation>too many links to this file</translation>
+    </message>
+    <message>
+        <source>taille ou valeur trop grande pour le système</source>
+        <translation>size or value too large for the system</translation>
+    </message>
+    <message>
+        <source>verrou refusé : des programmes s&apos;attendraient l&apos;un l&apos;autre</source>
+        <translation>lock refused: programs would wait for each other</translation>
+    </message>
+    <message>
+        <source>nom de fichier que ce système de fichiers n&apos;accepte pas</source>
+        <translation>file name this file system does not accept</translation>
+    </message>
+    <message>
+        <source>le système de fichiers est endommagé et doit être vérifié</source>
+        <translation>the file system is damaged and needs checking</translation>
+    </message>
+    <message>
+        <source>aucun support dans le lecteur</source>
+        <translation>no medium in the drive</translation>
+    </message>
+    <message>
         <source>le fichier commence par une marque d&apos;ordre des octets UTF-8 (EF BB BF), que le jeu lit comme du texte : sa première ligne commence pour lui par %1, non par %2</source>
         <translation>the file starts with a UTF-8 byte order mark (EF BB BF), which the game reads as text: to the game its first line starts with %1, not with %2</translation>
     </message>

@@ -1,0 +1,306 @@
+// The tool on file systems that refuse what a local disk allows: locks (NFS without its lock service), owners and
+// modes (FAT). The refusals are made by a library preloaded into the tool (tests/support/refus_systeme.cpp), and
+// FAT is also a real image mounted through FUSE when the machine can.
+
+#include "Fixtures.h"
+#include "Processus.h"
+#include "Support.h"
+
+#include <gtest/gtest.h>
+
+#if defined(__linux__) && defined(VIRECLAT_REFUS_SYSTEME)
+
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using clitest::lancer;
+using testsupport::DossierTemp;
+using testsupport::ecrireOctets;
+using testsupport::lireOctets;
+
+namespace {
+
+// While it lives, the tools the test starts run with the system refusing `refus` (see refus_systeme.cpp).
+class Refus {
+public:
+    explicit Refus(const std::string& refus)
+    {
+        garder("LD_PRELOAD");
+        garder("VIRECLAT_REFUS");
+        garder("ASAN_OPTIONS");
+        ::setenv("LD_PRELOAD", VIRECLAT_REFUS_SYSTEME, 1);
+        ::setenv("VIRECLAT_REFUS", refus.c_str(), 1);
+        // The library comes before the sanitizers' runtime in a sanitized build.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string options =
+            std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "verify_asan_link_order=0";
+        ::setenv("ASAN_OPTIONS", options.c_str(), 1);
+    }
+    ~Refus()
+    {
+        for (const auto& [nom, valeur] : avant_)
+            if (valeur)
+                ::setenv(nom.c_str(), valeur->c_str(), 1);
+            else
+                ::unsetenv(nom.c_str());
+    }
+    Refus(const Refus&) = delete;
+    Refus& operator=(const Refus&) = delete;
+
+private:
+    void garder(const char* nom)
+    {
+        const char* v = std::getenv(nom);
+        avant_.emplace_back(nom, v ? std::optional<std::string>(v) : std::nullopt);
+    }
+    std::vector<std::pair<std::string, std::optional<std::string>>> avant_;
+};
+
+// Lets threads through together once all have arrived.
+class Depart {
+public:
+    explicit Depart(int nombre) : restants_(nombre) {}
+    void arriverEtAttendre()
+    {
+        std::unique_lock verrou(mutex_);
+        if (--restants_ == 0)
+            tous_.notify_all();
+        else
+            tous_.wait(verrou, [this] { return restants_ == 0; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable tous_;
+    int restants_;
+};
+
+const std::string& stockJeu()
+{
+    static const std::string texte = testsupport::miseEnPageJeu(testsupport::texteStock());
+    return texte;
+}
+
+// Where flock is refused the lock is taken another way, and where none can be had the run is refused: two runs at
+// once each keep their change or say why not, never exit 0 having lost it.
+TEST(CliRefusedLocks, TwoSetsAtOnceKeepBothChangesOrRefuseOne)
+{
+    const struct {
+        const char* nom;
+        const char* refus;
+        bool refusee; // no lock at all: each run is refused
+    } cas[] = {
+        {"flock refused: an fcntl lock", "flock", false},
+        {"flock and fcntl refused: a lock file", "flock,fcntl", false},
+        {"no lock at all", "flock,fcntl,fichier-verrou", true},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        DossierTemp d;
+        const std::string h = d / "handling.cfg";
+        const std::vector<std::string> commandes[2] = {{"set", h, "ADMIRAL", "fMass=1700.5", "-o", h},
+                                                       {"set", h, "BF400", "MaxLean=45.5", "-o", h}};
+        // What the file holds with each run's change: [ADMIRAL's][BF400's].
+        std::string attendu[2][2];
+        for (int a = 0; a < 2; ++a)
+            for (int b = 0; b < 2; ++b) {
+                std::string texte = testsupport::texteStock();
+                if (a)
+                    texte = testsupport::changer(texte, "", "ADMIRAL", 0, "1700.5");
+                if (b)
+                    texte = testsupport::changer(texte, "!", "BF400", 4, "45.5");
+                attendu[a][b] = a || b ? testsupport::sauvegardeAttendue(texte) : stockJeu();
+            }
+        const Refus refus(c.refus);
+        constexpr int kTours = 50;
+        int perdus = 0;
+        int refuses = 0;
+        for (int tour = 0; tour < kTours; ++tour) {
+            ecrireOctets(h, stockJeu());
+            clitest::Resultat r[2];
+            Depart depart(2);
+            std::thread fils[2];
+            for (int i = 0; i < 2; ++i)
+                fils[i] = std::thread([&, i] {
+                    depart.arriverEtAttendre();
+                    r[i] = lancer(commandes[i]);
+                });
+            for (auto& f : fils)
+                f.join();
+            bool garde[2];
+            for (int i = 0; i < 2; ++i) {
+                garde[i] = r[i].code == 0;
+                if (r[i].code != 0) {
+                    ++refuses;
+                    EXPECT_EQ(r[i].code, 2) << "round " << tour << ": " << r[i].erreurs;
+                    EXPECT_EQ(r[i].erreurs, "vireclat-cli: impossible de verrouiller « " + h +
+                                                " » : le système de fichiers refuse les verrous et aucun fichier de "
+                                                "verrou ne peut être créé à côté : un autre programme pourrait "
+                                                "l'écrire en même temps, rien n'est écrit\n");
+                }
+            }
+            perdus += lireOctets(h) != attendu[garde[0]][garde[1]];
+        }
+        EXPECT_EQ(perdus, 0) << perdus << " of " << kTours << " rounds lost a change";
+        EXPECT_EQ(refuses, c.refusee ? 2 * kTours : 0);
+        // The lock file goes with its run.
+        EXPECT_EQ(testsupport::nomsDans(d.chemin()), std::vector<std::string>{"handling.cfg"});
+    }
+}
+
+// A lock file left by a run of this host that was killed does not stop the next one.
+TEST(CliRefusedLocks, ALockFileLeftByAGoneProcessIsTakenOver)
+{
+    DossierTemp d;
+    const std::string h = d / "handling.cfg";
+    ecrireOctets(h, stockJeu());
+    // A process id that no process has: a child that has ended and been reaped.
+    const pid_t pid = [] {
+        const pid_t p = ::fork();
+        if (p == 0)
+            ::_exit(0);
+        int statut = 0;
+        ::waitpid(p, &statut, 0);
+        return p;
+    }();
+    char hote[256] = {};
+    ASSERT_EQ(::gethostname(hote, sizeof hote - 1), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(h.c_str(), &st), 0);
+    ecrireOctets(d / (".vireclat-verrou-" + std::to_string(st.st_ino)), std::to_string(pid) + " " + hote + "\n");
+    const Refus refus("flock,fcntl");
+    const auto r = lancer({"set", h, "ADMIRAL", "fMass=1700.5", "-o", h}, clitest::Options{.secondes = 20});
+    EXPECT_EQ(r.code, 0) << r.erreurs;
+    EXPECT_TRUE(lireOctets(h) == testsupport::sauvegardeAttendue(
+                                     testsupport::changer(testsupport::texteStock(), "", "ADMIRAL", 0, "1700.5")));
+    EXPECT_EQ(testsupport::nomsDans(d.chemin()), std::vector<std::string>{"handling.cfg"});
+}
+
+// FAT and some FUSE mounts have no owners or modes: a call that would set what the file already has is refused all
+// the same, and one that would change it cannot keep it. The save goes on, keeping the file's own.
+TEST(CliNoOwnersOrModes, ASaveSucceedsAndKeepsWhatTheFileHad)
+{
+    const bool root = ::geteuid() == 0;
+    const struct {
+        const char* nom;
+        const char* refus;
+        unsigned mode;
+        bool autreProprietaire; // the file belongs to uid and gid 1234 (root only)
+    } cas[] = {
+        {"fchown unsupported, same owner", "fchown=38", 0644, false},
+        {"fchown refused, same owner", "fchown=1", 0644, false},
+        {"fchown unsupported by the mount", "fchown=95", 0644, false},
+        {"fchmod unsupported, same mode", "fchmod=38", 0600, false},
+        {"fchmod unsupported, another mode", "fchmod=38", 0640, false},
+        {"fchown unsupported, another owner", "fchown=38", 0644, true},
+    };
+    const std::string apres =
+        testsupport::sauvegardeAttendue(testsupport::changer(testsupport::texteStock(), "", "ADMIRAL", 0, "1700.5"));
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        if (c.autreProprietaire && !root) {
+            std::cout << "[  SKIPPED ] " << c.nom << ": giving a file away needs root\n";
+            continue;
+        }
+        DossierTemp d;
+        const std::string h = d / "handling.cfg";
+        ecrireOctets(h, stockJeu());
+        ASSERT_EQ(::chmod(h.c_str(), c.mode), 0);
+        if (c.autreProprietaire) {
+            ASSERT_EQ(::chown(h.c_str(), 1234, 1234), 0);
+        }
+        struct stat avant {};
+        ASSERT_EQ(::stat(h.c_str(), &avant), 0);
+        clitest::Resultat r;
+        {
+            const Refus refus(c.refus);
+            r = lancer({"set", h, "ADMIRAL", "fMass=1700.5", "-o", h});
+        }
+        EXPECT_EQ(r.code, 0) << r.erreurs;
+        EXPECT_EQ(r.erreurs, "");
+        EXPECT_TRUE(lireOctets(h) == apres) << "not saved";
+        struct stat st {};
+        ASSERT_EQ(::stat(h.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        EXPECT_EQ(st.st_uid, avant.st_uid);
+        EXPECT_EQ(st.st_gid, avant.st_gid);
+        EXPECT_EQ(testsupport::nomsDans(d.chemin()), std::vector<std::string>{"handling.cfg"});
+    }
+}
+
+// Whether `programme` is in PATH (or a full path to one that runs).
+bool trouve(const std::string& programme)
+{
+    return std::system(("command -v " + programme + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// A FAT image mounted with fusefat, unmounted when done.
+class MontageFat {
+public:
+    explicit MontageFat(const DossierTemp& d) : image_(d / "fat.img"), point_(d / "fat")
+    {
+        std::filesystem::create_directory(point_);
+        monte_ = std::system(("truncate -s 8M '" + image_ + "' && mkfs.fat '" + image_ + "' >/dev/null 2>&1 && " +
+                              "fusefat -o rw+ '" + image_ + "' '" + point_ + "' >/dev/null 2>&1")
+                                 .c_str()) == 0;
+    }
+    ~MontageFat()
+    {
+        if (monte_)
+            (void)std::system(("fusermount -u '" + point_ + "' 2>/dev/null || umount '" + point_ + "'").c_str());
+    }
+    MontageFat(const MontageFat&) = delete;
+    MontageFat& operator=(const MontageFat&) = delete;
+    bool monte() const { return monte_; }
+    std::string operator/(const std::string& nom) const { return point_ + "/" + nom; }
+
+private:
+    std::string image_;
+    std::string point_;
+    bool monte_ = false;
+};
+
+// A handling file on a USB stick: saved again and again, not only created.
+TEST(CliNoOwnersOrModes, AFileOnAFatImageIsSavedAgain)
+{
+    for (const char* p : {"mkfs.fat", "fusefat"})
+        if (!trouve(p))
+            GTEST_SKIP() << p << " is missing (scripts/install-deps.sh installs fusefat and dosfstools)";
+    if (::access("/dev/fuse", R_OK | W_OK) != 0)
+        GTEST_SKIP() << "/dev/fuse cannot be opened: no FUSE here";
+    DossierTemp d;
+    const MontageFat fat(d);
+    if (!fat.monte())
+        GTEST_SKIP() << "fusefat could not mount the image (FUSE refused in this sandbox?)";
+    const std::string h = fat / "HANDLING.CFG";
+    ecrireOctets(h, stockJeu());
+    for (const char* masse : {"1700.5", "1800.5"}) {
+        const auto r = lancer({"set", h, "ADMIRAL", std::string("fMass=") + masse, "-o", h});
+        EXPECT_EQ(r.code, 0) << r.erreurs;
+        EXPECT_EQ(r.erreurs, "");
+        EXPECT_TRUE(lireOctets(h) == testsupport::sauvegardeAttendue(
+                                         testsupport::changer(testsupport::texteStock(), "", "ADMIRAL", 0, masse)))
+            << "not saved with " << masse;
+    }
+}
+
+} // namespace
+
+#else
+
+TEST(CliRefusedLocks, SkippedWithoutLinuxPreload_TheRefusalsArePreloadedIntoTheTool)
+{
+    GTEST_SKIP() << "the refusals of locks, owners and modes are made by a library preloaded into the tool (Linux)";
+}
+
+#endif

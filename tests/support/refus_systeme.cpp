@@ -1,0 +1,162 @@
+// Preloaded (LD_PRELOAD) into the tool by tests, it makes the system refuse what some file systems refuse:
+// VIRECLAT_REFUS lists what, separated by commas.
+//   flock              flock fails with ENOLCK (NFS without its lock service)
+//   fcntl              fcntl's lock commands fail with ENOLCK too
+//   fichier-verrou     a lock file (a name with ".vireclat-verrou-") cannot be created: EACCES
+//   fchown=N, fchmod=N fchown or fchmod fails with errno N (FAT: 38, ENOSYS)
+// Everything else goes to the real call.
+
+#include <cerrno>
+#include <charconv>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <string_view>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The value of `nom` in VIRECLAT_REFUS: 0 when absent, 1 for a bare name, N for "nom=N".
+int refus(std::string_view nom)
+{
+    const char* liste = std::getenv("VIRECLAT_REFUS");
+    if (!liste)
+        return 0;
+    for (std::string_view reste = liste; !reste.empty();) {
+        const auto virgule = reste.find(',');
+        const std::string_view element = reste.substr(0, virgule);
+        reste = virgule == std::string_view::npos ? std::string_view() : reste.substr(virgule + 1);
+        if (element == nom)
+            return 1;
+        if (element.size() > nom.size() + 1 && element.starts_with(nom) && element[nom.size()] == '=') {
+            int valeur = 0;
+            std::from_chars(element.data() + nom.size() + 1, element.data() + element.size(), valeur);
+            return valeur;
+        }
+    }
+    return 0;
+}
+
+template <typename Fonction>
+Fonction reelle(const char* nom)
+{
+    return reinterpret_cast<Fonction>(::dlsym(RTLD_NEXT, nom));
+}
+
+bool commandeDeVerrou(int commande)
+{
+    switch (commande) {
+    case F_SETLK:
+    case F_SETLKW:
+#ifdef F_OFD_SETLK
+    case F_OFD_SETLK:
+    case F_OFD_SETLKW:
+#endif
+        return true;
+    default: return false;
+    }
+}
+
+int fcntlCommun(const char* nom, int fd, int commande, void* argument)
+{
+    if (commandeDeVerrou(commande) && refus("fcntl")) {
+        errno = ENOLCK;
+        return -1;
+    }
+    return reelle<int (*)(int, int, ...)>(nom)(fd, commande, argument);
+}
+
+bool fichierVerrouRefuse(const char* chemin, int drapeaux)
+{
+    return (drapeaux & O_CREAT) && std::string_view(chemin).find(".vireclat-verrou-") != std::string_view::npos &&
+           refus("fichier-verrou");
+}
+
+template <typename Appel>
+int ouvrirCommun(const char* nom, const char* chemin, int drapeaux, mode_t mode)
+{
+    if (fichierVerrouRefuse(chemin, drapeaux)) {
+        errno = EACCES;
+        return -1;
+    }
+    return reelle<Appel>(nom)(chemin, drapeaux, mode);
+}
+
+} // namespace
+
+extern "C" {
+
+int flock(int fd, int operation) noexcept
+{
+    if ((operation & (LOCK_EX | LOCK_SH)) && refus("flock")) {
+        errno = ENOLCK;
+        return -1;
+    }
+    return reelle<int (*)(int, int)>("flock")(fd, operation);
+}
+
+// The argument is an int or a pointer: passed on as a pointer-sized value, as the ABI passes either.
+int fcntl(int fd, int commande, ...)
+{
+    va_list arguments;
+    va_start(arguments, commande);
+    void* argument = va_arg(arguments, void*);
+    va_end(arguments);
+    return fcntlCommun("fcntl", fd, commande, argument);
+}
+
+int fcntl64(int fd, int commande, ...)
+{
+    va_list arguments;
+    va_start(arguments, commande);
+    void* argument = va_arg(arguments, void*);
+    va_end(arguments);
+    return fcntlCommun("fcntl64", fd, commande, argument);
+}
+
+int open(const char* chemin, int drapeaux, ...)
+{
+    mode_t mode = 0;
+    if (drapeaux & (O_CREAT | O_TMPFILE)) {
+        va_list arguments;
+        va_start(arguments, drapeaux);
+        mode = static_cast<mode_t>(va_arg(arguments, unsigned));
+        va_end(arguments);
+    }
+    return ouvrirCommun<int (*)(const char*, int, ...)>("open", chemin, drapeaux, mode);
+}
+
+int open64(const char* chemin, int drapeaux, ...)
+{
+    mode_t mode = 0;
+    if (drapeaux & (O_CREAT | O_TMPFILE)) {
+        va_list arguments;
+        va_start(arguments, drapeaux);
+        mode = static_cast<mode_t>(va_arg(arguments, unsigned));
+        va_end(arguments);
+    }
+    return ouvrirCommun<int (*)(const char*, int, ...)>("open64", chemin, drapeaux, mode);
+}
+
+int fchown(int fd, uid_t proprietaire, gid_t groupe) noexcept
+{
+    if (const int e = refus("fchown")) {
+        errno = e;
+        return -1;
+    }
+    return reelle<int (*)(int, uid_t, gid_t)>("fchown")(fd, proprietaire, groupe);
+}
+
+int fchmod(int fd, mode_t mode) noexcept
+{
+    if (const int e = refus("fchmod")) {
+        errno = e;
+        return -1;
+    }
+    return reelle<int (*)(int, mode_t)>("fchmod")(fd, mode);
+}
+}
