@@ -324,9 +324,9 @@ find_question() { QUESTION=$(window_named Vireclat); [[ -n $QUESTION ]]; }
 wait_for "la question « Vireclat » sur les modifications non enregistrées" find_question
 wait_for "le focus clavier sur la question" give_focus "$QUESTION"
 import -window root "$OUT/e2e_windows_question.png" || fail "capture de la question"
-# Its default button is « Enregistrer ».
-step "Entrée : « Enregistrer »"
-xdotool key Return
+# Enter takes « Annuler », which loses nothing: « Enregistrer » is two buttons back from it.
+step "Maj+Tab deux fois puis Espace : « Enregistrer »"
+xdotool key shift+Tab shift+Tab space
 
 step "attente : l'arrêt de vireclat.exe"
 deadline=$((SECONDS + WAIT))
