@@ -3,6 +3,7 @@
 // The editor's main window: owns the handling model, shows one vehicle at a time on its tab sheets and
 // hosts every command.
 
+#include "CollageLigne.h"
 #include "Disposition.h"
 #include "controls/GTACheckBox.h"
 #include "controls/GTAEdit.h"
@@ -107,6 +108,10 @@ protected:
     void dropEvent(QDropEvent* e) override;
 
 private:
+    // The features the form's commands delegate to.
+    friend class ui::CollageLigne;
+    ui::CollageLigne collage_{*this};
+
     // One row per drop-down list: its control, its field, its items with the one-character code each writes, and
     // its handler.
     struct Choix {
@@ -169,8 +174,6 @@ private:
     std::optional<std::string> demanderIdentifiant(const std::string& depuis, const QString& propose = QString());
     // Copies vehicle `depuis` under `id`, shows it in the list of kind `genre`; the window is modified.
     void ajouterEtMontrer(const std::string& id, const std::string& depuis, vireclat::Genre genre);
-    // A paste refused: one message, nothing changed.
-    void refuserCollage(const QString& raison, const QString& detail = QString());
     void afficher();
     void afficherListe(const Enumere& e);
     void afficherABS();

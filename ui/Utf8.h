@@ -3,11 +3,14 @@
 // The window's French texts and the model's French messages are UTF-8; file names are shown as users read them.
 
 #include "vcl/FileNames.h"
+#include "vcl/Types.h"
 
 #include <QDir>
 #include <QString>
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace ui {
 
@@ -20,6 +23,18 @@ inline QString u8(const char* s)
 inline QString nomAffiche(const std::string& chemin)
 {
     return QDir::toNativeSeparators(vcl::DisplayFileName(chemin));
+}
+
+// A text's UTF-16 code units, as the model's checks read them.
+inline std::u16string_view utf16(const QString& s)
+{
+    return {reinterpret_cast<const char16_t*>(s.utf16()), static_cast<std::size_t>(s.size())};
+}
+
+// A vehicle's identifier as the window's messages name it.
+inline QString nomVehicule(const std::string& id)
+{
+    return vcl::FromLatin1(id);
 }
 
 } // namespace ui
