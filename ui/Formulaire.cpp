@@ -488,7 +488,7 @@ void TForm1::showEvent(QShowEvent* e)
     // Sized for the screen the window opens on, before the form centres it there.
     ajusterTaille();
     TForm::showEvent(e);
-    placerCommeAvant();
+    recents_.placerCommeAvant();
 }
 
 void TForm1::ajusterTaille()
@@ -710,7 +710,7 @@ void TForm1::construireMenu()
     for (auto* i : {Ouvrir1, Sauvegarder1, Enregistrersous1, FichiersRecents1, Fermer1, Quitter1})
         Fichier1->Add(i);
     // Read when the menu opens, not at start: another run may have changed the list meanwhile.
-    Fichier1->OnClick = [this](TObject*) { remplirRecents(); };
+    Fichier1->OnClick = [this](TObject*) { recents_.remplirMenu(); };
     for (auto* i : {Annuler1, Toutrinitialiser1, Copierligne1, Collerligne1, Ajoutervehicule1, Supprimervehicule1})
         Edition1->Add(i);
     Edition1->OnClick = [this](TObject* s) { Edition1Click(s); };

@@ -472,7 +472,7 @@ void TForm1::Ouvrir1Click(TObject*)
     if (const auto jeu = localisation::localiserJeu(); jeu && jeu->fichier && vireclat::lisibleSansAttente(jeu->chemin))
         OpenDialog1->SetFileName(jeu->chemin);
     else
-        proposerDernierDossier();
+        recents_.proposerDernierDossier();
 
     // A cancelled dialog reads nothing: unsaved edits must not be overwritten by the file's values.
     if (!OpenDialog1->Execute())
@@ -607,7 +607,7 @@ bool TForm1::enregistrerFichierOuvert(int sous)
         return false;
     const bool demander = sous != 0 || fichierOuvert_.empty();
     if (fichierOuvert_.empty())
-        proposerDernierDossier();
+        recents_.proposerDernierDossier();
     SaveDialog1->SetFileName(fichierOuvert_.empty() ? OpenDialog1->FileName() : fichierOuvert_);
     if (demander && !SaveDialog1->Execute())
         return false;

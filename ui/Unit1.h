@@ -5,6 +5,7 @@
 
 #include "CollageLigne.h"
 #include "Disposition.h"
+#include "FichiersRecents.h"
 #include "controls/GTACheckBox.h"
 #include "controls/GTAEdit.h"
 #include "data/Fichier.h"
@@ -98,7 +99,7 @@ public:
     // Whether the user changed something since the last open or save.
     bool modifie() const { return modifie_; }
     // Opens one of the files the menu « Fichiers récents » lists; one that is gone leaves the list.
-    void ouvrirRecent(const std::string& chemin);
+    void ouvrirRecent(const std::string& chemin) { recents_.ouvrir(chemin); }
 
 protected:
     void changeEvent(QEvent* e) override;
@@ -110,7 +111,10 @@ protected:
 private:
     // The features the form's commands delegate to.
     friend class ui::CollageLigne;
+    friend class ui::FichiersRecents;
     ui::CollageLigne collage_{*this};
+    // Remembered between runs: the recent files, the dialogs' folder, the window's place.
+    ui::FichiersRecents recents_{*this};
 
     // One row per drop-down list: its control, its field, its items with the one-character code each writes, and
     // its handler.
@@ -219,10 +223,6 @@ private:
     void verifierSurDisque();
     // Opens the open file again, showing the same vehicle.
     void recharger();
-    // Remembered between runs (FichiersRecents.cpp).
-    void remplirRecents();
-    void proposerDernierDossier();
-    void placerCommeAvant();
 
     // One row per kind of vehicle, in the tree's order: where the window keeps that kind's records and controls,
     // so that a kind is one row (Formulaire.cpp).
@@ -294,8 +294,6 @@ private:
     vireclat::Empreinte lue_;
     // The version of that file the window last told of when it became active, so as not to tell it twice.
     std::optional<vireclat::Empreinte> signalee_;
-    // The dialogs start in the last folder used once, at their first use in this run.
-    bool dossierPropose_ = false;
 };
 
 extern TForm1* Form1;
