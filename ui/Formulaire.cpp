@@ -356,7 +356,7 @@ void TForm1::construireFormulaire()
     OnShow = [this](TObject* s) { FormShow(s); };
     // Asked from the event loop: activation comes while a dialog closes, and the question is modal.
     OnActivate = [this](TObject*) {
-        QTimer::singleShot(0, this, [this] { vcl::Dispatch([this] { verifierSurDisque(); }); });
+        QTimer::singleShot(0, this, [this] { vcl::Dispatch([this] { disque_.verifier(); }); });
     };
 
     // The category tree and the vehicle list stand on the left; the tab sheets stand in a scroll area that shows

@@ -45,14 +45,8 @@ constexpr std::size_t kLignesCitees = 10;
 
 using ui::nomAffiche;
 using ui::nomVehicule;
+using ui::sansDossier;
 using ui::u8;
-
-// The file's name without its folder, on every OS.
-std::string sansDossier(const std::string& chemin)
-{
-    const auto pos = chemin.find_last_of("/\\");
-    return pos == std::string::npos ? chemin : chemin.substr(pos + 1);
-}
 
 // A bABS text read as a whole decimal number; nothing when it is not one.
 std::optional<long long> entier(const std::string& texte)
@@ -546,8 +540,7 @@ bool TForm1::charger(const std::string& nom)
     }
     fichierOuvert_ = nom;
     modifie_ = false;
-    lue_ = lue;
-    signalee_.reset();
+    disque_.vu(lue);
     reglages::ajouterRecent(nom);
 
     afficherTitre();
@@ -620,25 +613,25 @@ bool TForm1::enregistrerFichierOuvert(int sous)
     // that comes in between is refused there and asked about here.
     const bool surOuvert =
         !fichierOuvert_.empty() && (cible == fichierOuvert_ || vireclat::memeFichier(cible, fichierOuvert_));
-    bool verifier = surOuvert && lue_.connue;
+    bool verifier = surOuvert && disque_.lue().connue;
     bool refuse = false;
     vireclat::Empreinte ecrite;
     vireclat::ResultatEnregistrement r;
     for (;;) {
         if (verifier) {
             vireclat::Empreinte maintenant;
-            auto etat = vireclat::etatSurDisque(cible, lue_, &maintenant);
+            auto etat = vireclat::etatSurDisque(cible, disque_.lue(), &maintenant);
             if (etat == vireclat::EtatSurDisque::inchange && refuse)
                 etat = vireclat::EtatSurDisque::modifie;
             if (etat != vireclat::EtatSurDisque::inchange) {
                 // Told here, this version is not told again when the window comes back to the front.
-                signalee_ = maintenant;
-                if (!ecraserChangementAilleurs(etat))
+                disque_.signalee(maintenant);
+                if (!disque_.ecraser(etat))
                     return false;
                 verifier = false;
             }
         }
-        r = vireclat::enregistrerFichier(*this, cible, verifier ? &lue_ : nullptr, &ecrite);
+        r = vireclat::enregistrerFichier(*this, cible, verifier ? &disque_.lue() : nullptr, &ecrite);
         if (r.erreur != vireclat::ErreurFichier::modifieAilleurs || !verifier)
             break;
         refuse = true;
@@ -661,11 +654,9 @@ bool TForm1::enregistrerFichierOuvert(int sous)
         // the window's doing, not another program's change to tell or to ask about.
         if (surOuvert && r.erreur == vireclat::ErreurFichier::ecritureInterrompue) {
             vireclat::Empreinte laissee;
-            vireclat::etatSurDisque(cible, lue_, &laissee);
-            if (laissee.connue) {
-                lue_ = laissee;
-                signalee_.reset();
-            }
+            vireclat::etatSurDisque(cible, disque_.lue(), &laissee);
+            if (laissee.connue)
+                disque_.vu(laissee);
         }
         QString texte = tr("Impossible d'enregistrer le fichier « %1 » : %2.")
                             .arg(nomAffiche(cible), ui::raisonFichier(r.erreur, cible));
@@ -675,77 +666,10 @@ bool TForm1::enregistrerFichierOuvert(int sous)
         return false;
     }
     modifie_ = false;
-    if (surOuvert) {
-        lue_ = ecrite;
-        signalee_.reset();
-    }
+    if (surOuvert)
+        disque_.vu(ecrite);
     reglages::ajouterRecent(cible);
     return true;
-}
-
-bool TForm1::ecraserChangementAilleurs(vireclat::EtatSurDisque etat)
-{
-    const QString nom = nomAffiche(sansDossier(fichierOuvert_));
-    if (etat == vireclat::EtatSurDisque::disparu)
-        return vcl::MessageDlg(this, vcl::mtWarning, QStringLiteral("Vireclat"),
-                               tr("Le fichier « %1 » n'existe plus : il a été supprimé ou renommé par un "
-                                  "autre programme depuis son ouverture.\nL'enregistrer de nouveau ?")
-                                   .arg(nom),
-                               {tr("Enregistrer"), tr("Annuler")}, QStringLiteral("MessageDisparu"),
-                               // Enter writes nothing.
-                               1) == 0;
-    return vcl::MessageDlg(this, vcl::mtWarning, QStringLiteral("Vireclat"),
-                           tr("Le fichier « %1 » a été modifié par un autre programme depuis son "
-                              "ouverture.\nÉcraser ses modifications ?")
-                               .arg(nom),
-                           {tr("Écraser"), tr("Annuler")}, QStringLiteral("MessageModifieAilleurs"),
-                           // Enter must not write over another program's work.
-                           1) == 0;
-}
-
-void TForm1::verifierSurDisque()
-{
-    // Between commands only: while a dialog or a question is up, a command is running.
-    if (fichierOuvert_.empty() || QApplication::activeModalWidget() || !isActiveWindow())
-        return;
-    // Comes with every return to the window: the file's identity, size and time decide, its bytes only when they
-    // cannot.
-    vireclat::Empreinte maintenant;
-    const auto etat = vireclat::etatSurDisqueSansLire(fichierOuvert_, lue_, &maintenant);
-    // Found unchanged now, the file's time need only be older than this look for the next ones to trust it: a file
-    // written just before it was read (by a save of the window's) is not read again at every return.
-    if (etat == vireclat::EtatSurDisque::inchange && maintenant.connue && maintenant == lue_)
-        lue_.priseA = maintenant.priseA;
-    // "Ignorer" holds for this version of the file; a later change is told again.
-    if (etat == vireclat::EtatSurDisque::inchange || (signalee_ && vireclat::memeVersion(*signalee_, maintenant)))
-        return;
-    signalee_ = maintenant;
-    const QString nom = nomAffiche(sansDossier(fichierOuvert_));
-    if (etat == vireclat::EtatSurDisque::disparu) {
-        signaler(tr("Le fichier « %1 » n'existe plus : il a été supprimé ou renommé par un autre "
-                    "programme depuis son ouverture.")
-                     .arg(nom),
-                 false);
-        return;
-    }
-    QString texte = tr("Le fichier « %1 » a été modifié par un autre programme. Le recharger ?").arg(nom);
-    if (modifie_)
-        texte += tr("\nVos modifications non enregistrées seront perdues si vous le rechargez.");
-    // With unsaved edits, Enter keeps them.
-    if (vcl::MessageDlg(this, vcl::mtConfirmation, QStringLiteral("Vireclat"), texte, {tr("Recharger"), tr("Ignorer")},
-                        QStringLiteral("MessageRecharger"), modifie_ ? 1 : 0) == 0)
-        recharger();
-}
-
-void TForm1::recharger()
-{
-    const std::string chemin = fichierOuvert_;
-    const std::string id = vehiculeChoisi();
-    const vireclat::Genre genreMontre = categorie.genre;
-    if (!charger(chemin) || id.empty())
-        return;
-    // The open shows the first car; the vehicle shown before is shown again.
-    montrer(genreMontre, id);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "CollageLigne.h"
 #include "Disposition.h"
 #include "FichiersRecents.h"
+#include "SurveillanceDisque.h"
 #include "controls/GTACheckBox.h"
 #include "controls/GTAEdit.h"
 #include "data/Fichier.h"
@@ -112,9 +113,12 @@ private:
     // The features the form's commands delegate to.
     friend class ui::CollageLigne;
     friend class ui::FichiersRecents;
+    friend class ui::SurveillanceDisque;
     ui::CollageLigne collage_{*this};
     // Remembered between runs: the recent files, the dialogs' folder, the window's place.
     ui::FichiersRecents recents_{*this};
+    // The open file watched for another program's changes.
+    ui::SurveillanceDisque disque_{*this};
 
     // One row per drop-down list: its control, its field, its items with the one-character code each writes, and
     // its handler.
@@ -217,12 +221,6 @@ private:
     bool enregistrerFichierOuvert(int sous);
     bool confirmerAbandon();
     void suivreModifications();
-    // Whether to write over the open file that another program changed (`etat`) since it was read or saved.
-    bool ecraserChangementAilleurs(vireclat::EtatSurDisque etat);
-    // Back in the window: offers to reload the open file when another program changed it.
-    void verifierSurDisque();
-    // Opens the open file again, showing the same vehicle.
-    void recharger();
 
     // One row per kind of vehicle, in the tree's order: where the window keeps that kind's records and controls,
     // so that a kind is one row (Formulaire.cpp).
@@ -290,10 +288,6 @@ private:
     // The file opened last successfully: the one the caption names and "Enregistrer" writes.
     std::string fichierOuvert_;
     bool modifie_ = false;
-    // What the last open or save of that file saw of it: another program's change since then is caught.
-    vireclat::Empreinte lue_;
-    // The version of that file the window last told of when it became active, so as not to tell it twice.
-    std::optional<vireclat::Empreinte> signalee_;
 };
 
 extern TForm1* Form1;

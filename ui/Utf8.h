@@ -31,6 +31,13 @@ inline std::u16string_view utf16(const QString& s)
     return {reinterpret_cast<const char16_t*>(s.utf16()), static_cast<std::size_t>(s.size())};
 }
 
+// The file's name without its folder, on every OS.
+inline std::string sansDossier(const std::string& chemin)
+{
+    const auto pos = chemin.find_last_of("/\\");
+    return pos == std::string::npos ? chemin : chemin.substr(pos + 1);
+}
+
 // A vehicle's identifier as the window's messages name it.
 inline QString nomVehicule(const std::string& id)
 {
