@@ -791,92 +791,19 @@ vireclat::Genre TForm1::genreListant(vireclat::Genre genre, const std::string& i
 }
 
 // ---------------------------------------------------------------------------------------------------------------
-// Vehicles the user adds and removes
+// Vehicles the user adds and removes (VehiculesAjoutes.cpp)
 
 void TForm1::Edition1Click(TObject*)
 {
-    const std::string id = modeCreation ? std::string() : vehiculeChoisi();
-    Ajoutervehicule1->SetEnabled(!id.empty());
-    // Stock vehicles stay: the game needs their lines.
-    Supprimervehicule1->SetEnabled(!id.empty() && vue().ajoute(*this, id));
-}
-
-std::optional<std::string> TForm1::demanderIdentifiant(const std::string& depuis, const QString& propose)
-{
-    QString texte = propose;
-    for (;;) {
-        if (!vcl::InputQuery(this, tr("Ajouter un véhicule"),
-                             tr("Identifiant du nouveau véhicule, copie de %1 :").arg(nomVehicule(depuis)), texte,
-                             tr("Ajouter"), tr("Annuler"), QStringLiteral("SaisieIdentifiant")))
-            return std::nullopt;
-        QString raison;
-        if (const auto c = vireclat::horsLatin1(ui::utf16(texte)))
-            raison = tr("l'identifiant contient « %1 », un caractère qu'un fichier handling.cfg ne peut pas contenir")
-                         .arg(QString::fromUcs4(&*c, 1));
-        const std::string id = ToLatin1(texte);
-        if (raison.isEmpty())
-            if (const auto refus = refusNouvelIdentifiant(id, depuis))
-                raison = ui::traduire(*refus);
-        if (raison.isEmpty())
-            return id;
-        // Asked again with the text typed, to be corrected.
-        signaler(tr("Ajout refusé : %1. Aucun véhicule n'a été ajouté.").arg(raison), true);
-    }
-}
-
-void TForm1::ajouterEtMontrer(const std::string& id, const std::string& depuis, vireclat::Genre genre)
-{
-    if (!ajouterVehicule(id, depuis))
-        return;
-    modifie_ = true;
-    montrer(genre, id);
+    vehicules_.activerCommandes();
 }
 
 void TForm1::Ajoutervehicule1Click(TObject*)
 {
-    const std::string depuis = modeCreation ? std::string() : vehiculeChoisi();
-    if (depuis.empty())
-        return;
-    const vireclat::Genre genre = categorie.genre;
-    if (const auto id = demanderIdentifiant(depuis))
-        ajouterEtMontrer(*id, depuis, genre);
+    vehicules_.ajouter();
 }
 
 void TForm1::Supprimervehicule1Click(TObject*)
 {
-    const std::string id = modeCreation ? std::string() : vehiculeChoisi();
-    if (id.empty())
-        return;
-    const vireclat::Genre genre = categorie.genre;
-    if (!vue().ajoute(*this, id)) {
-        signaler(tr("%1 est un véhicule d'origine : il ne peut pas être supprimé, le jeu a besoin de ses lignes.")
-                     .arg(nomVehicule(id)),
-                 true);
-        return;
-    }
-    const CAISSE* caisse = caisseDuVehicule(id);
-    const QString question =
-        caisse && caisse->ajoute
-            ? tr("Supprimer le véhicule %1 et toutes ses lignes ? Il ne sera pas dans le fichier enregistré.")
-                  .arg(nomVehicule(id))
-            : tr("Supprimer la %1 ajoutée à %2 ? Le véhicule garde ses lignes d'origine.")
-                  .arg(ui::ligneDeGenre(genre), nomVehicule(id));
-    // Enter keeps the vehicle.
-    if (vcl::MessageDlg(this, vcl::mtConfirmation, tr("Vireclat"), question, {tr("Supprimer"), tr("Annuler")},
-                        QStringLiteral("MessageSupprimer"), 1) != 0)
-        return;
-    // The vehicle listed after it is shown next, or the one before.
-    const int ligne = ListBox1->ItemIndex();
-    const std::string voisin = ligne + 1 < ListBox1->count() ? ListBox1->Items()->Strings(ligne + 1)
-                               : ligne > 0                   ? ListBox1->Items()->Strings(ligne - 1)
-                                                             : std::string();
-    if (!supprimerVehicule(id, genre))
-        return;
-    modifie_ = true;
-    // The cursors may still name the records just taken out of the maps.
-    caisseCourante = nullptr;
-    for (const Vue& v : vues)
-        v.oublier(*this);
-    choisi_ = voisin;
-    remplirListe();
+    vehicules_.supprimer();
 }

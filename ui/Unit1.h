@@ -7,6 +7,7 @@
 #include "Disposition.h"
 #include "FichiersRecents.h"
 #include "SurveillanceDisque.h"
+#include "VehiculesAjoutes.h"
 #include "controls/GTACheckBox.h"
 #include "controls/GTAEdit.h"
 #include "data/Fichier.h"
@@ -114,11 +115,14 @@ private:
     friend class ui::CollageLigne;
     friend class ui::FichiersRecents;
     friend class ui::SurveillanceDisque;
+    friend class ui::VehiculesAjoutes;
     ui::CollageLigne collage_{*this};
     // Remembered between runs: the recent files, the dialogs' folder, the window's place.
     ui::FichiersRecents recents_{*this};
     // The open file watched for another program's changes.
     ui::SurveillanceDisque disque_{*this};
+    // The vehicles the user adds and removes.
+    ui::VehiculesAjoutes vehicules_{*this};
 
     // One row per drop-down list: its control, its field, its items with the one-character code each writes, and
     // its handler.
@@ -177,11 +181,6 @@ private:
     void montrer(vireclat::Genre genre, const std::string& id);
     // The kind whose list shows a line of kind `genre` of vehicle `id`: the kind shown when it lists it.
     vireclat::Genre genreListant(vireclat::Genre genre, const std::string& id) const;
-    // Asks for the identifier of a new vehicle copied from `depuis` until it is one the model takes (each refusal
-    // told); nothing when the user cancels. `propose` is the text the question starts with.
-    std::optional<std::string> demanderIdentifiant(const std::string& depuis, const QString& propose = QString());
-    // Copies vehicle `depuis` under `id`, shows it in the list of kind `genre`; the window is modified.
-    void ajouterEtMontrer(const std::string& id, const std::string& depuis, vireclat::Genre genre);
     void afficher();
     void afficherListe(const Enumere& e);
     void afficherABS();
