@@ -767,8 +767,7 @@ void TForm1::construireFiltre()
 
 void TForm1::traduire(std::function<void()> poser)
 {
-    poser();
-    textes_.push_back(std::move(poser));
+    langue_.suivre(std::move(poser));
 }
 
 QString TForm1::traduit(const char* source)
@@ -778,10 +777,7 @@ QString TForm1::traduit(const char* source)
 
 void TForm1::LangueClick(TObject* Sender)
 {
-    const Langue langue = Sender == Anglais1 ? Langue::anglais : Langue::francais;
-    enregistrerLangue(langue);
-    if (langue != langueCourante())
-        appliquerLangue(langue);
+    langue_.choisir(Sender == Anglais1 ? Langue::anglais : Langue::francais);
 }
 
 void TForm1::changeEvent(QEvent* e)
@@ -793,9 +789,7 @@ void TForm1::changeEvent(QEvent* e)
 
 void TForm1::retraduire()
 {
-    for (const auto& poser : textes_)
-        poser();
-    (langueCourante() == Langue::anglais ? Anglais1 : Francais1)->setChecked(true);
+    langue_.retraduire();
     afficherTitre();
     // The help of the vehicle shown is rebuilt in the new language; before any, it is the column names.
     plagesFaites().clear();

@@ -3,6 +3,7 @@
 // The editor's main window: owns the handling model, shows one vehicle at a time on its tab sheets and
 // hosts every command.
 
+#include "ChangementDeLangue.h"
 #include "CollageLigne.h"
 #include "Disposition.h"
 #include "FichiersRecents.h"
@@ -117,6 +118,8 @@ private:
     friend class ui::SurveillanceDisque;
     friend class ui::VehiculesAjoutes;
     ui::CollageLigne collage_{*this};
+    // The menu « Langue » and the texts set again in a new language.
+    ui::ChangementDeLangue langue_{*this};
     // Remembered between runs: the recent files, the dialogs' folder, the window's place.
     ui::FichiersRecents recents_{*this};
     // The open file watched for another program's changes.
@@ -282,7 +285,6 @@ private:
     // The form scrolls inside the window when the screen has less room than it needs.
     QScrollArea* defilement_ = nullptr;
     QWidget* contenu_ = nullptr;
-    std::vector<std::function<void()>> textes_;
 
     // The file opened last successfully: the one the caption names and "Enregistrer" writes.
     std::string fichierOuvert_;
