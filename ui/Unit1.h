@@ -1,7 +1,8 @@
 #pragma once
 
 // The editor's main window: owns the handling model, shows one vehicle at a time on its tab sheets and
-// hosts every command.
+// hosts every command. Its handlers are the form's table; a feature's own work lives in a class of its own that
+// the window owns (the members under "The features the form's commands delegate to").
 
 #include "ChangementDeLangue.h"
 #include "CollageLigne.h"
