@@ -7,6 +7,49 @@
 
 namespace ui {
 
+std::optional<vireclat::ResultatEnregistrement> SurveillanceDisque::enregistrer(const std::string& cible,
+                                                                                bool surOuvert)
+{
+    // The data layer checks it again under the file's lock, once the new bytes are on disk: a change that comes
+    // in between is refused there and asked about here.
+    bool verifier = surOuvert && lue_.connue;
+    bool refuse = false;
+    vireclat::Empreinte ecrite;
+    vireclat::ResultatEnregistrement r;
+    for (;;) {
+        if (verifier) {
+            vireclat::Empreinte maintenant;
+            auto etat = vireclat::etatSurDisque(cible, lue_, &maintenant);
+            if (etat == vireclat::EtatSurDisque::inchange && refuse)
+                etat = vireclat::EtatSurDisque::modifie;
+            if (etat != vireclat::EtatSurDisque::inchange) {
+                // Told here, this version is not told again when the window comes back to the front.
+                signalee_ = maintenant;
+                if (!ecraser(etat))
+                    return std::nullopt;
+                verifier = false;
+            }
+        }
+        r = vireclat::enregistrerFichier(f_, cible, verifier ? &lue_ : nullptr, &ecrite);
+        if (r.erreur != vireclat::ErreurFichier::modifieAilleurs || !verifier)
+            break;
+        refuse = true;
+    }
+    if (!surOuvert)
+        return r;
+    if (!r.erreur) {
+        vu(ecrite);
+    } else if (r.erreur == vireclat::ErreurFichier::ecritureInterrompue) {
+        // A write in place that could not put the old bytes back changed the file itself: what it left there is
+        // the window's doing, not another program's change to tell or to ask about.
+        vireclat::Empreinte laissee;
+        vireclat::etatSurDisque(cible, lue_, &laissee);
+        if (laissee.connue)
+            vu(laissee);
+    }
+    return r;
+}
+
 bool SurveillanceDisque::ecraser(vireclat::EtatSurDisque etat)
 {
     const QString nom = nomAffiche(sansDossier(f_.fichierOuvert_));

@@ -7,6 +7,7 @@
 #include "data/Fichier.h"
 
 #include <optional>
+#include <string>
 
 class TForm1;
 
@@ -22,16 +23,18 @@ public:
         lue_ = empreinte;
         signalee_.reset();
     }
-    const vireclat::Empreinte& lue() const { return lue_; }
-    // This version of the file was told of: it is not told again when the window comes back to the front.
-    void signalee(const vireclat::Empreinte& maintenant) { signalee_ = maintenant; }
+
+    // Saves the model to `cible`. Over the open file (`surOuvert`), a change another program made since it was
+    // read is asked about first, and so is one that comes in during the save; what the save leaves on disk is
+    // noted. Nothing when the user keeps the other program's change.
+    std::optional<vireclat::ResultatEnregistrement> enregistrer(const std::string& cible, bool surOuvert);
 
     // Back in the window: offers to reload the open file when another program changed it.
     void verifier();
-    // Whether to write over the open file that another program changed (`etat`) since it was read or saved.
-    bool ecraser(vireclat::EtatSurDisque etat);
 
 private:
+    // Whether to write over the open file that another program changed (`etat`) since it was read or saved.
+    bool ecraser(vireclat::EtatSurDisque etat);
     // Opens the open file again, showing the same vehicle.
     void recharger();
 

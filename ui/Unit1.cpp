@@ -609,33 +609,13 @@ bool TForm1::enregistrerFichierOuvert(int sous)
         reglages::noterDossier(cible);
 
     // Over the open file (under any name), a change another program made since it was read must not be lost
-    // unasked. The data layer checks it again under the file's lock, once the new bytes are on disk: a change
-    // that comes in between is refused there and asked about here.
+    // unasked (SurveillanceDisque::enregistrer).
     const bool surOuvert =
         !fichierOuvert_.empty() && (cible == fichierOuvert_ || vireclat::memeFichier(cible, fichierOuvert_));
-    bool verifier = surOuvert && disque_.lue().connue;
-    bool refuse = false;
-    vireclat::Empreinte ecrite;
-    vireclat::ResultatEnregistrement r;
-    for (;;) {
-        if (verifier) {
-            vireclat::Empreinte maintenant;
-            auto etat = vireclat::etatSurDisque(cible, disque_.lue(), &maintenant);
-            if (etat == vireclat::EtatSurDisque::inchange && refuse)
-                etat = vireclat::EtatSurDisque::modifie;
-            if (etat != vireclat::EtatSurDisque::inchange) {
-                // Told here, this version is not told again when the window comes back to the front.
-                disque_.signalee(maintenant);
-                if (!disque_.ecraser(etat))
-                    return false;
-                verifier = false;
-            }
-        }
-        r = vireclat::enregistrerFichier(*this, cible, verifier ? &disque_.lue() : nullptr, &ecrite);
-        if (r.erreur != vireclat::ErreurFichier::modifieAilleurs || !verifier)
-            break;
-        refuse = true;
-    }
+    const auto fait = disque_.enregistrer(cible, surOuvert);
+    if (!fait)
+        return false;
+    const vireclat::ResultatEnregistrement& r = *fait;
     if (r.erreur == vireclat::ErreurFichier::valeurInvalide) {
         // A value that is empty or holds whitespace would shift every later column of its line when read back;
         // a line longer than a reader takes would lose its end.
@@ -650,14 +630,6 @@ bool TForm1::enregistrerFichierOuvert(int sous)
     ListBox1Click(nullptr);
 
     if (r.erreur) {
-        // A write in place that could not put the old bytes back changed the file itself: what it left there is
-        // the window's doing, not another program's change to tell or to ask about.
-        if (surOuvert && r.erreur == vireclat::ErreurFichier::ecritureInterrompue) {
-            vireclat::Empreinte laissee;
-            vireclat::etatSurDisque(cible, disque_.lue(), &laissee);
-            if (laissee.connue)
-                disque_.vu(laissee);
-        }
         QString texte = tr("Impossible d'enregistrer le fichier « %1 » : %2.")
                             .arg(nomAffiche(cible), ui::raisonFichier(r.erreur, cible));
         if (r.erreur != vireclat::ErreurFichier::ecritureInterrompue)
@@ -666,8 +638,6 @@ bool TForm1::enregistrerFichierOuvert(int sous)
         return false;
     }
     modifie_ = false;
-    if (surOuvert)
-        disque_.vu(ecrite);
     reglages::ajouterRecent(cible);
     return true;
 }
