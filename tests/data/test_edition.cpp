@@ -509,8 +509,8 @@ TEST(PastedLine, FlagTextsGetTheirEightDigitsOnCarLinesOnly)
     struct Cas {
         std::string texte, attendu;
     };
-    for (const Cas& c :
-         {Cas{"", "00000000"}, Cas{"1", "00000001"}, Cas{"40002004", "40002004"}, Cas{"123456789", "123456789"}}) {
+    for (const Cas& c : {Cas{"", "00000000"}, Cas{"1", "00000001"}, Cas{"4002004", "04002004"},
+                         Cas{"40002004", "40002004"}, Cas{"123456789", "123456789"}}) {
         std::string t = c.texte;
         completerFlags(t);
         EXPECT_EQ(t, c.attendu) << c.texte;
