@@ -295,4 +295,51 @@ std::vector<ValeurChangee> valeursChangees(Modele& m, const std::string& vehicul
     return out;
 }
 
+std::optional<char32_t> horsLatin1(std::u16string_view texte)
+{
+    for (std::size_t i = 0; i < texte.size(); ++i) {
+        const char32_t c = texte[i];
+        if (c <= 0xFF)
+            continue;
+        const bool paire =
+            c >= 0xD800 && c < 0xDC00 && i + 1 < texte.size() && texte[i + 1] >= 0xDC00 && texte[i + 1] < 0xE000;
+        return paire ? 0x10000 + ((c - 0xD800) << 10) + (texte[i + 1] - 0xDC00) : c;
+    }
+    return std::nullopt;
+}
+
+void completerFlags(std::string& texte)
+{
+    if (texte.size() < 8)
+        texte.insert(0, 8 - texte.size(), '0');
+}
+
+void completerFlags(LigneVehicule& ligne)
+{
+    if (ligne.genre != Genre::Voiture)
+        return;
+    for (std::size_t i = 0; i < Modele::champsCaisse.size() && i < ligne.valeurs.size(); ++i)
+        if (const auto m = Modele::champsCaisse[i].membre;
+            m == &Modele::CAISSE::ModelFlags || m == &Modele::CAISSE::HandlingFlags)
+            completerFlags(ligne.valeurs[i]);
+}
+
+CibleCollage cibleCollage(const Modele& m, const LigneVehicule& ligne, const std::string& choisi)
+{
+    using Cas = CibleCollage::Cas;
+    CibleCollage c;
+    c.choisiPrend = !choisi.empty() && aUneLigne(m, choisi, ligne.genre);
+    c.connu = aUneLigne(m, ligne.id, ligne.genre);
+    c.aucun = !m.caisseDuVehicule(ligne.id) && !m.estSpecial(ligne.id);
+    if (c.aucun && ligne.genre == Genre::Voiture)
+        c.cas = Cas::nouveau;
+    else if (!choisi.empty() && ligne.id == choisi)
+        c.cas = c.choisiPrend ? Cas::choisi : Cas::sansLigneDeCeGenre;
+    else if (c.choisiPrend)
+        c.cas = Cas::demander;
+    else if (c.connu && choisi.empty())
+        c.cas = Cas::sonVehicule;
+    return c;
+}
+
 } // namespace vireclat

@@ -126,4 +126,30 @@ struct ValeurChangee {
 // when the vehicle has no such line.
 std::vector<ValeurChangee> valeursChangees(Modele& modele, const std::string& vehicule, const LigneVehicule& ligne);
 
+// The first character of a UTF-16 text that a handling file cannot hold (beyond Latin-1), if any: a pair of
+// surrogates gives its one character, a lone surrogate itself.
+std::optional<char32_t> horsLatin1(std::u16string_view texte);
+
+// A flags text with its eight digits: a shorter text is the same value, zeros in front. Longer ones stay.
+void completerFlags(std::string& texte);
+// The same for the flag columns of a car line; other kinds have none.
+void completerFlags(LigneVehicule& ligne);
+
+// Where a pasted line goes, from the line and the vehicle selected (empty when none is).
+struct CibleCollage {
+    enum class Cas {
+        nouveau, // no vehicle has the line's identifier: a car line can add it
+        choisi, // the selected vehicle is the one the line names and has that kind of line
+        sansLigneDeCeGenre, // the selected vehicle is the one the line names, without that kind of line
+        demander, // the selected vehicle can take the line: which one is asked
+        sonVehicule, // nothing selected, the file has the line's vehicle
+        refusee, // none of these
+    };
+    Cas cas = Cas::refusee;
+    bool choisiPrend = false; // the selected vehicle has a line of the line's kind
+    bool connu = false; // the line's own vehicle has a line of its kind
+    bool aucun = false; // no vehicle of any kind has the line's identifier
+};
+CibleCollage cibleCollage(const Modele& modele, const LigneVehicule& ligne, const std::string& choisi);
+
 } // namespace vireclat

@@ -1,5 +1,7 @@
 // What the main window remembers between runs: the recent files, the dialogs' folder, its place on screen.
 
+#include "FichiersRecents.h"
+
 #include "Reglages.h"
 #include "Unit1.h"
 #include "Utf8.h"
@@ -16,35 +18,37 @@
 #include <memory>
 #include <thread>
 
-using namespace vcl;
-using ui::nomAffiche;
+using vcl::TMenuItem;
 
-void TForm1::remplirRecents()
+namespace ui {
+
+void FichiersRecents::remplirMenu()
 {
-    FichiersRecents1->Clear();
+    f_.FichiersRecents1->Clear();
     int n = 0;
     // From what is remembered alone: a file on a share that stopped answering must not hold the menu. What is no
     // longer a file is told when chosen.
     for (const std::string& chemin : reglages::fichiersRecents()) {
-        auto* i = new TMenuItem(this);
+        auto* i = new TMenuItem(&f_);
         i->setObjectName(QStringLiteral("FichierRecent%1").arg(++n));
         // "&" in a name would mark an accelerator.
         i->SetCaption(QStringLiteral("&%1 %2").arg(n).arg(nomAffiche(chemin).replace('&', QStringLiteral("&&"))));
-        i->OnClick = [this, chemin](TObject*) { ouvrirRecent(chemin); };
-        FichiersRecents1->Add(i);
+        i->OnClick = [this, chemin](vcl::TObject*) { ouvrir(chemin); };
+        f_.FichiersRecents1->Add(i);
     }
-    FichiersRecents1->SetEnabled(n > 0);
+    f_.FichiersRecents1->SetEnabled(n > 0);
 }
 
-void TForm1::ouvrirRecent(const std::string& chemin)
+void FichiersRecents::ouvrir(const std::string& chemin)
 {
     if (vireclat::ouvrableSansAttente(chemin) == std::errc::no_such_file_or_directory) {
         reglages::retirerRecent(chemin);
-        signaler(tr("Le fichier « %1 » n'existe plus : il est retiré des fichiers récents.").arg(nomAffiche(chemin)),
-                 false);
+        f_.signaler(
+            TForm1::tr("Le fichier « %1 » n'existe plus : il est retiré des fichiers récents.").arg(nomAffiche(chemin)),
+            false);
         return;
     }
-    ouvrirChemin(chemin);
+    f_.ouvrirChemin(chemin);
 }
 
 namespace {
@@ -65,20 +69,20 @@ bool dossierRepond(const std::string& dossier)
 
 } // namespace
 
-void TForm1::proposerDernierDossier()
+void FichiersRecents::proposerDernierDossier()
 {
     if (std::exchange(dossierPropose_, true))
         return;
     const std::string dossier = reglages::dernierDossier();
     if (dossier.empty() || !dossierRepond(dossier))
         return;
-    const std::string nom = OpenDialog1->FileName();
+    const std::string nom = f_.OpenDialog1->FileName();
     const std::size_t barre = nom.find_last_of("/\\");
-    OpenDialog1->SetFileName(dossier + (dossier.ends_with('/') ? "" : "/") +
-                             (barre == std::string::npos ? nom : nom.substr(barre + 1)));
+    f_.OpenDialog1->SetFileName(dossier + (dossier.ends_with('/') ? "" : "/") +
+                                (barre == std::string::npos ? nom : nom.substr(barre + 1)));
 }
 
-void TForm1::placerCommeAvant()
+void FichiersRecents::placerCommeAvant()
 {
     const auto coin = reglages::position();
     if (!coin)
@@ -90,11 +94,13 @@ void TForm1::placerCommeAvant()
     if (!ecran)
         return;
     const QRect place = ecran->availableGeometry();
-    QSize taille = frameGeometry().size();
+    QSize taille = f_.frameGeometry().size();
     // Before the window manager framed the window its title bar is not known yet: leave room for one.
-    if (taille.height() <= geometry().height())
-        taille.rheight() += style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    if (taille.height() <= f_.geometry().height())
+        taille.rheight() += f_.style()->pixelMetric(QStyle::PM_TitleBarHeight);
     const int x = std::max(place.left(), std::min(coin->x(), place.right() + 1 - taille.width()));
     const int y = std::max(place.top(), std::min(coin->y(), place.bottom() + 1 - taille.height()));
-    move(x, y);
+    f_.move(x, y);
 }
+
+} // namespace ui

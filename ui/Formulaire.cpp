@@ -356,7 +356,7 @@ void TForm1::construireFormulaire()
     OnShow = [this](TObject* s) { FormShow(s); };
     // Asked from the event loop: activation comes while a dialog closes, and the question is modal.
     OnActivate = [this](TObject*) {
-        QTimer::singleShot(0, this, [this] { vcl::Dispatch([this] { verifierSurDisque(); }); });
+        QTimer::singleShot(0, this, [this] { vcl::Dispatch([this] { disque_.verifier(); }); });
     };
 
     // The category tree and the vehicle list stand on the left; the tab sheets stand in a scroll area that shows
@@ -488,7 +488,7 @@ void TForm1::showEvent(QShowEvent* e)
     // Sized for the screen the window opens on, before the form centres it there.
     ajusterTaille();
     TForm::showEvent(e);
-    placerCommeAvant();
+    recents_.placerCommeAvant();
 }
 
 void TForm1::ajusterTaille()
@@ -710,7 +710,7 @@ void TForm1::construireMenu()
     for (auto* i : {Ouvrir1, Sauvegarder1, Enregistrersous1, FichiersRecents1, Fermer1, Quitter1})
         Fichier1->Add(i);
     // Read when the menu opens, not at start: another run may have changed the list meanwhile.
-    Fichier1->OnClick = [this](TObject*) { remplirRecents(); };
+    Fichier1->OnClick = [this](TObject*) { recents_.remplirMenu(); };
     for (auto* i : {Annuler1, Toutrinitialiser1, Copierligne1, Collerligne1, Ajoutervehicule1, Supprimervehicule1})
         Edition1->Add(i);
     Edition1->OnClick = [this](TObject* s) { Edition1Click(s); };
@@ -767,8 +767,7 @@ void TForm1::construireFiltre()
 
 void TForm1::traduire(std::function<void()> poser)
 {
-    poser();
-    textes_.push_back(std::move(poser));
+    langue_.suivre(std::move(poser));
 }
 
 QString TForm1::traduit(const char* source)
@@ -778,10 +777,7 @@ QString TForm1::traduit(const char* source)
 
 void TForm1::LangueClick(TObject* Sender)
 {
-    const Langue langue = Sender == Anglais1 ? Langue::anglais : Langue::francais;
-    enregistrerLangue(langue);
-    if (langue != langueCourante())
-        appliquerLangue(langue);
+    langue_.choisir(Sender == Anglais1 ? Langue::anglais : Langue::francais);
 }
 
 void TForm1::changeEvent(QEvent* e)
@@ -793,9 +789,7 @@ void TForm1::changeEvent(QEvent* e)
 
 void TForm1::retraduire()
 {
-    for (const auto& poser : textes_)
-        poser();
-    (langueCourante() == Langue::anglais ? Anglais1 : Francais1)->setChecked(true);
+    langue_.retraduire();
     afficherTitre();
     // The help of the vehicle shown is rebuilt in the new language; before any, it is the column names.
     plagesFaites().clear();

@@ -11,7 +11,6 @@
 #include "localisation/Localiser.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -45,14 +44,9 @@ namespace {
 constexpr std::size_t kLignesCitees = 10;
 
 using ui::nomAffiche;
+using ui::nomVehicule;
+using ui::sansDossier;
 using ui::u8;
-
-// The file's name without its folder, on every OS.
-std::string sansDossier(const std::string& chemin)
-{
-    const auto pos = chemin.find_last_of("/\\");
-    return pos == std::string::npos ? chemin : chemin.substr(pos + 1);
-}
 
 // A bABS text read as a whole decimal number; nothing when it is not one.
 std::optional<long long> entier(const std::string& texte)
@@ -283,10 +277,8 @@ void TForm1::marquerAutres()
 void TForm1::afficherFlags(PROP& p, TGTACheckBox* const grille[8][8])
 {
     // Eight digits in both texts, so every digit a box stands for exists; the filled texts stay in the record.
-    if (p.valeur.size() < 8)
-        p.valeur.insert(0, 8 - p.valeur.size(), '0');
-    if (p.origine.size() < 8)
-        p.origine.insert(0, 8 - p.origine.size(), '0');
+    vireclat::completerFlags(p.valeur);
+    vireclat::completerFlags(p.origine);
     for (int r = 0; r < 8; ++r)
         for (short b : {1, 2, 4, 8})
             if (TGTACheckBox* box = grille[r][b - 1])
@@ -474,7 +466,7 @@ void TForm1::Ouvrir1Click(TObject*)
     if (const auto jeu = localisation::localiserJeu(); jeu && jeu->fichier && vireclat::lisibleSansAttente(jeu->chemin))
         OpenDialog1->SetFileName(jeu->chemin);
     else
-        proposerDernierDossier();
+        recents_.proposerDernierDossier();
 
     // A cancelled dialog reads nothing: unsaved edits must not be overwritten by the file's values.
     if (!OpenDialog1->Execute())
@@ -548,8 +540,7 @@ bool TForm1::charger(const std::string& nom)
     }
     fichierOuvert_ = nom;
     modifie_ = false;
-    lue_ = lue;
-    signalee_.reset();
+    disque_.vu(lue);
     reglages::ajouterRecent(nom);
 
     afficherTitre();
@@ -609,7 +600,7 @@ bool TForm1::enregistrerFichierOuvert(int sous)
         return false;
     const bool demander = sous != 0 || fichierOuvert_.empty();
     if (fichierOuvert_.empty())
-        proposerDernierDossier();
+        recents_.proposerDernierDossier();
     SaveDialog1->SetFileName(fichierOuvert_.empty() ? OpenDialog1->FileName() : fichierOuvert_);
     if (demander && !SaveDialog1->Execute())
         return false;
@@ -618,33 +609,13 @@ bool TForm1::enregistrerFichierOuvert(int sous)
         reglages::noterDossier(cible);
 
     // Over the open file (under any name), a change another program made since it was read must not be lost
-    // unasked. The data layer checks it again under the file's lock, once the new bytes are on disk: a change
-    // that comes in between is refused there and asked about here.
+    // unasked (SurveillanceDisque::enregistrer).
     const bool surOuvert =
         !fichierOuvert_.empty() && (cible == fichierOuvert_ || vireclat::memeFichier(cible, fichierOuvert_));
-    bool verifier = surOuvert && lue_.connue;
-    bool refuse = false;
-    vireclat::Empreinte ecrite;
-    vireclat::ResultatEnregistrement r;
-    for (;;) {
-        if (verifier) {
-            vireclat::Empreinte maintenant;
-            auto etat = vireclat::etatSurDisque(cible, lue_, &maintenant);
-            if (etat == vireclat::EtatSurDisque::inchange && refuse)
-                etat = vireclat::EtatSurDisque::modifie;
-            if (etat != vireclat::EtatSurDisque::inchange) {
-                // Told here, this version is not told again when the window comes back to the front.
-                signalee_ = maintenant;
-                if (!ecraserChangementAilleurs(etat))
-                    return false;
-                verifier = false;
-            }
-        }
-        r = vireclat::enregistrerFichier(*this, cible, verifier ? &lue_ : nullptr, &ecrite);
-        if (r.erreur != vireclat::ErreurFichier::modifieAilleurs || !verifier)
-            break;
-        refuse = true;
-    }
+    const auto fait = disque_.enregistrer(cible, surOuvert);
+    if (!fait)
+        return false;
+    const vireclat::ResultatEnregistrement& r = *fait;
     if (r.erreur == vireclat::ErreurFichier::valeurInvalide) {
         // A value that is empty or holds whitespace would shift every later column of its line when read back;
         // a line longer than a reader takes would lose its end.
@@ -659,16 +630,6 @@ bool TForm1::enregistrerFichierOuvert(int sous)
     ListBox1Click(nullptr);
 
     if (r.erreur) {
-        // A write in place that could not put the old bytes back changed the file itself: what it left there is
-        // the window's doing, not another program's change to tell or to ask about.
-        if (surOuvert && r.erreur == vireclat::ErreurFichier::ecritureInterrompue) {
-            vireclat::Empreinte laissee;
-            vireclat::etatSurDisque(cible, lue_, &laissee);
-            if (laissee.connue) {
-                lue_ = laissee;
-                signalee_.reset();
-            }
-        }
         QString texte = tr("Impossible d'enregistrer le fichier « %1 » : %2.")
                             .arg(nomAffiche(cible), ui::raisonFichier(r.erreur, cible));
         if (r.erreur != vireclat::ErreurFichier::ecritureInterrompue)
@@ -677,77 +638,8 @@ bool TForm1::enregistrerFichierOuvert(int sous)
         return false;
     }
     modifie_ = false;
-    if (surOuvert) {
-        lue_ = ecrite;
-        signalee_.reset();
-    }
     reglages::ajouterRecent(cible);
     return true;
-}
-
-bool TForm1::ecraserChangementAilleurs(vireclat::EtatSurDisque etat)
-{
-    const QString nom = nomAffiche(sansDossier(fichierOuvert_));
-    if (etat == vireclat::EtatSurDisque::disparu)
-        return vcl::MessageDlg(this, vcl::mtWarning, QStringLiteral("Vireclat"),
-                               tr("Le fichier « %1 » n'existe plus : il a été supprimé ou renommé par un "
-                                  "autre programme depuis son ouverture.\nL'enregistrer de nouveau ?")
-                                   .arg(nom),
-                               {tr("Enregistrer"), tr("Annuler")}, QStringLiteral("MessageDisparu"),
-                               // Enter writes nothing.
-                               1) == 0;
-    return vcl::MessageDlg(this, vcl::mtWarning, QStringLiteral("Vireclat"),
-                           tr("Le fichier « %1 » a été modifié par un autre programme depuis son "
-                              "ouverture.\nÉcraser ses modifications ?")
-                               .arg(nom),
-                           {tr("Écraser"), tr("Annuler")}, QStringLiteral("MessageModifieAilleurs"),
-                           // Enter must not write over another program's work.
-                           1) == 0;
-}
-
-void TForm1::verifierSurDisque()
-{
-    // Between commands only: while a dialog or a question is up, a command is running.
-    if (fichierOuvert_.empty() || QApplication::activeModalWidget() || !isActiveWindow())
-        return;
-    // Comes with every return to the window: the file's identity, size and time decide, its bytes only when they
-    // cannot.
-    vireclat::Empreinte maintenant;
-    const auto etat = vireclat::etatSurDisqueSansLire(fichierOuvert_, lue_, &maintenant);
-    // Found unchanged now, the file's time need only be older than this look for the next ones to trust it: a file
-    // written just before it was read (by a save of the window's) is not read again at every return.
-    if (etat == vireclat::EtatSurDisque::inchange && maintenant.connue && maintenant == lue_)
-        lue_.priseA = maintenant.priseA;
-    // "Ignorer" holds for this version of the file; a later change is told again.
-    if (etat == vireclat::EtatSurDisque::inchange || (signalee_ && vireclat::memeVersion(*signalee_, maintenant)))
-        return;
-    signalee_ = maintenant;
-    const QString nom = nomAffiche(sansDossier(fichierOuvert_));
-    if (etat == vireclat::EtatSurDisque::disparu) {
-        signaler(tr("Le fichier « %1 » n'existe plus : il a été supprimé ou renommé par un autre "
-                    "programme depuis son ouverture.")
-                     .arg(nom),
-                 false);
-        return;
-    }
-    QString texte = tr("Le fichier « %1 » a été modifié par un autre programme. Le recharger ?").arg(nom);
-    if (modifie_)
-        texte += tr("\nVos modifications non enregistrées seront perdues si vous le rechargez.");
-    // With unsaved edits, Enter keeps them.
-    if (vcl::MessageDlg(this, vcl::mtConfirmation, QStringLiteral("Vireclat"), texte, {tr("Recharger"), tr("Ignorer")},
-                        QStringLiteral("MessageRecharger"), modifie_ ? 1 : 0) == 0)
-        recharger();
-}
-
-void TForm1::recharger()
-{
-    const std::string chemin = fichierOuvert_;
-    const std::string id = vehiculeChoisi();
-    const vireclat::Genre genreMontre = categorie.genre;
-    if (!charger(chemin) || id.empty())
-        return;
-    // The open shows the first car; the vehicle shown before is shown again.
-    montrer(genreMontre, id);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -842,17 +734,17 @@ void TForm1::Toutrinitialiser1Click(TObject*)
 }
 
 // ---------------------------------------------------------------------------------------------------------------
-// A vehicle's whole line through the clipboard
+// A vehicle's whole line through the clipboard (CollageLigne.cpp)
 
-namespace {
-
-// Whose line a paste changes, as the question names it.
-QString nomVehicule(const std::string& id)
+void TForm1::Copierligne1Click(TObject*)
 {
-    return FromLatin1(id);
+    collage_.copier();
 }
 
-} // namespace
+void TForm1::Collerligne1Click(TObject*)
+{
+    collage_.coller();
+}
 
 vireclat::Genre TForm1::genreListant(vireclat::Genre genre, const std::string& id) const
 {
@@ -868,325 +760,20 @@ vireclat::Genre TForm1::genreListant(vireclat::Genre genre, const std::string& i
     return genre;
 }
 
-void TForm1::refuserCollage(const QString& raison, const QString& detail)
-{
-    QString texte = tr("Collage refusé : %1. Rien n'a été changé.").arg(raison);
-    if (!detail.isEmpty())
-        texte += QStringLiteral("\n\n") + detail;
-    signaler(texte, true);
-}
-
-void TForm1::Copierligne1Click(TObject*)
-{
-    const std::string id = vehiculeChoisi();
-    if (id.empty()) {
-        signaler(tr("Aucun véhicule n'est sélectionné dans la liste : rien n'est copié."), false);
-        return;
-    }
-    const auto ligne = vireclat::ligneDuVehicule(*this, categorie.genre, id);
-    if (!ligne)
-        return;
-    // A value left empty or holding a blank would not read back as this vehicle's line.
-    const auto relue = vireclat::lireLigneVehicule(*ligne);
-    if (!relue.ligne || vireclat::valeursChangees(*this, id, *relue.ligne).size() > 0) {
-        signaler(tr("La ligne de %1 n'est pas copiée : une de ses valeurs est vide ou contient un "
-                    "espace.")
-                     .arg(nomVehicule(id)),
-                 true);
-        return;
-    }
-    QGuiApplication::clipboard()->setText(FromLatin1(*ligne));
-}
-
-void TForm1::Collerligne1Click(TObject*)
-{
-    if (modeCreation) {
-        refuserCollage(tr("aucun fichier n'est ouvert"));
-        return;
-    }
-    // What the clipboard holds, told apart before anything is read as a line.
-    const QMimeData* donnees = QGuiApplication::clipboard()->mimeData();
-    if (!donnees || donnees->formats().isEmpty()) {
-        refuserCollage(tr("le presse-papiers est vide"));
-        return;
-    }
-    if (!donnees->hasText()) {
-        refuserCollage(donnees->hasImage() ? tr("le presse-papiers contient une image, pas une ligne")
-                                           : tr("le presse-papiers ne contient pas de texte"));
-        return;
-    }
-    const QString texte = donnees->text();
-    if (texte.isEmpty()) {
-        refuserCollage(tr("le presse-papiers est vide"));
-        return;
-    }
-    // The file's texts are single bytes: a character beyond Latin-1 has no place in it.
-    for (qsizetype i = 0; i < texte.size(); ++i)
-        if (texte[i].unicode() > 0xFF) {
-            const char32_t code = texte.at(i).isHighSurrogate() && i + 1 < texte.size()
-                                      ? QChar::surrogateToUcs4(texte[i], texte[i + 1])
-                                      : texte[i].unicode();
-            refuserCollage(tr("le texte contient « %1 » (U+%2), un caractère qu'un fichier handling.cfg "
-                              "ne peut pas contenir")
-                               .arg(QString::fromUcs4(&code, 1),
-                                    QString::number(static_cast<uint>(code), 16).toUpper().rightJustified(4, u'0')));
-            return;
-        }
-    const auto lue = vireclat::lireLigneVehicule(ToLatin1(texte));
-    if (!lue.ligne) {
-        refuserCollage(ui::traduire(lue.phrase));
-        return;
-    }
-    vireclat::LigneVehicule ligne = *lue.ligne;
-    // The flags' texts get their eight digits when a vehicle is shown: a shorter text is the same value.
-    if (ligne.genre == vireclat::Genre::Voiture)
-        for (std::size_t i = 0; i < champsCaisse.size(); ++i)
-            if (champsCaisse[i].membre == &CAISSE::ModelFlags || champsCaisse[i].membre == &CAISSE::HandlingFlags)
-                if (std::string& v = ligne.valeurs[i]; v.size() < 8)
-                    v.insert(0, 8 - v.size(), '0');
-    const QString sorte = ui::ligneDeGenre(ligne.genre); // "ligne de moto (« ! »)"
-
-    // Every value checked as `set` checks it, before anything changes.
-    const auto changements = vireclat::affectationsDeLigne(ligne);
-    const auto refuserValeurs = [&](const std::vector<vireclat::RefusAffectation>& refus, const std::string& nom) {
-        QStringList raisons;
-        for (const auto& r : refus)
-            raisons << ui::traduire(r.phrase);
-        refuserCollage(tr("%1 de la ligne ne %2 pas à %3")
-                           .arg(refus.size() == 1 ? tr("une valeur") : tr("%1 valeurs").arg(refus.size()),
-                                refus.size() == 1 ? tr("convient") : tr("conviennent"), nomVehicule(nom)),
-                       raisons.join(QLatin1Char('\n')));
-    };
-
-    // The line goes to the vehicle it names when that one is selected; else the user says which.
-    const std::string choisi = vehiculeChoisi();
-    const bool choisiPrend = !choisi.empty() && vireclat::aUneLigne(*this, choisi, ligne.genre);
-    const bool connu = vireclat::aUneLigne(*this, ligne.id, ligne.genre);
-    // No vehicle of any kind has that identifier.
-    const bool aucun = !caisseDuVehicule(ligne.id) && !estSpecial(ligne.id);
-    std::string cible;
-    if (aucun && ligne.genre == vireclat::Genre::Voiture) {
-        // A car line of its own: it can be a vehicle the file adds, with the line's values as they are.
-        std::string modele;
-        for (const auto& [id, c] : mapCaisse)
-            if (!c->ajoute) {
-                modele = id;
-                break;
-            }
-        if (const auto refus = refusNouvelIdentifiant(ligne.id, modele)) {
-            refuserCollage(ui::traduire(*refus));
-            return;
-        }
-        if (const auto refus = vireclat::verifierAffectations(*this, modele, changements, false); !refus.empty()) {
-            refuserValeurs(refus, ligne.id);
-            return;
-        }
-        QString question =
-            tr("La ligne collée est celle de %1, qu'aucun véhicule n'a. L'ajouter comme nouveau véhicule ?")
-                .arg(nomVehicule(ligne.id));
-        QStringList boutons{tr("Ajouter")};
-        if (choisiPrend) {
-            question += tr("\nOu l'appliquer au véhicule sélectionné, %1 ?").arg(nomVehicule(choisi));
-            boutons << tr("Appliquer à %1").arg(nomVehicule(choisi));
-        }
-        boutons << tr("Annuler");
-        // Enter changes nothing.
-        const int choix = vcl::MessageDlg(this, vcl::mtConfirmation, tr("Vireclat"), question, boutons,
-                                          QStringLiteral("MessageAjouterLigne"), static_cast<int>(boutons.size()) - 1);
-        if (choix == 0) {
-            if (!ajouterVehicule(ligne.id, modele) || !vireclat::affecter(*this, ligne.id, changements, false).empty())
-                return; // checked above
-            // The line's values are the new vehicle's own, as a file's would be.
-            CAISSE& c = *mapCaisse.at(ligne.id);
-            for (const auto& champ : champsCaisse)
-                (c.*champ.membre).origine = (c.*champ.membre).valeur;
-            modifie_ = true;
-            montrer(vireclat::Genre::Voiture, ligne.id);
-            return;
-        }
-        if (!choisiPrend || choix != 1)
-            return;
-        cible = choisi;
-    } else if (!choisi.empty() && ligne.id == choisi) {
-        if (!choisiPrend) {
-            refuserCollage(tr("c'est une %1, et %2 n'a pas de %3")
-                               .arg(sorte, nomVehicule(choisi), ui::ligneDeGenre(ligne.genre, false)));
-            return;
-        }
-        cible = choisi;
-    } else if (choisiPrend) {
-        const QString question =
-            connu ? tr("La ligne collée est celle de %1. L'appliquer au véhicule sélectionné, %2 ?")
-                        .arg(nomVehicule(ligne.id), nomVehicule(choisi))
-                  : tr("La ligne collée est celle de %1, qui n'est pas dans le fichier. L'appliquer au "
-                       "véhicule sélectionné, %2 ?")
-                        .arg(nomVehicule(ligne.id), nomVehicule(choisi));
-        QStringList boutons{tr("Appliquer à %1").arg(nomVehicule(choisi))};
-        if (connu)
-            boutons << tr("Appliquer à %1").arg(nomVehicule(ligne.id));
-        boutons << tr("Annuler");
-        // Enter takes the vehicle the line names (the second button), or Annuler when the file has no such line:
-        // never another vehicle's values. What the line replaces is asked about next.
-        const int choix = vcl::MessageDlg(this, vcl::mtConfirmation, tr("Vireclat"), question, boutons,
-                                          QStringLiteral("MessageCibleLigne"), 1);
-        if (choix == 0)
-            cible = choisi;
-        else if (connu && choix == 1)
-            cible = ligne.id;
-        else
-            return;
-    } else if (connu && choisi.empty()) {
-        cible = ligne.id;
-    } else {
-        // A special line needs its vehicle's car line: it adds no vehicle on its own.
-        refuserCollage(
-            aucun ? tr("c'est une %1 de %2, qu'aucun véhicule n'a ; seule une ligne de voiture peut "
-                       "ajouter un véhicule")
-                        .arg(sorte, nomVehicule(ligne.id))
-            : choisi.empty()
-                ? tr("la ligne est celle de %1, qui n'est pas dans le fichier, et aucun véhicule n'est "
-                     "sélectionné")
-                      .arg(nomVehicule(ligne.id))
-                : tr("c'est la %1 de %2, et %3 n'a pas de %4")
-                      .arg(sorte, nomVehicule(ligne.id), nomVehicule(choisi), ui::ligneDeGenre(ligne.genre, false)));
-        return;
-    }
-
-    if (const auto refus = vireclat::verifierAffectations(*this, cible, changements, false); !refus.empty()) {
-        refuserValeurs(refus, cible);
-        return;
-    }
-
-    if (cible != choisi)
-        montrer(genreListant(ligne.genre, cible), cible);
-    const auto valeurs = vireclat::valeursChangees(*this, cible, ligne);
-    if (valeurs.empty()) {
-        signaler(tr("La ligne collée ne change aucune valeur de %1.").arg(nomVehicule(cible)), false);
-        return;
-    }
-    QString detail;
-    for (const auto& v : valeurs) {
-        const QString libelle = libelleDe(ligne.genre, v.colonne);
-        const QString colonne = QString::fromLatin1(v.nom.data(), static_cast<qsizetype>(v.nom.size()));
-        detail += QStringLiteral("\n%1 : %2 → %3")
-                      .arg(libelle.isEmpty() ? colonne : QStringLiteral("%1 (%2)").arg(libelle, colonne),
-                           FromLatin1(v.avant), FromLatin1(v.apres));
-    }
-    const QString question =
-        tr("Coller la %1 sur %2 change %3 :%4")
-            .arg(sorte, nomVehicule(cible), valeurs.size() == 1 ? tr("1 valeur") : tr("%1 valeurs").arg(valeurs.size()),
-                 detail);
-    // Enter replaces nothing.
-    if (vcl::MessageDlg(this, vcl::mtConfirmation, tr("Vireclat"), question, {tr("Appliquer"), tr("Annuler")},
-                        QStringLiteral("MessageCollerLigne"), 1) != 0)
-        return;
-    if (!vireclat::affecter(*this, cible, changements, false).empty())
-        return; // checked above: the model is as it was
-    modifie_ = true;
-    ListBox1Click(nullptr);
-}
-
 // ---------------------------------------------------------------------------------------------------------------
-// Vehicles the user adds and removes
-
-namespace {
-
-// The first character of `texte` that a handling file cannot hold (beyond Latin-1), if any.
-std::optional<char32_t> horsLatin1(const QString& texte)
-{
-    for (qsizetype i = 0; i < texte.size(); ++i)
-        if (texte[i].unicode() > 0xFF)
-            return texte[i].isHighSurrogate() && i + 1 < texte.size() ? QChar::surrogateToUcs4(texte[i], texte[i + 1])
-                                                                      : char32_t{texte[i].unicode()};
-    return std::nullopt;
-}
-
-} // namespace
+// Vehicles the user adds and removes (VehiculesAjoutes.cpp)
 
 void TForm1::Edition1Click(TObject*)
 {
-    const std::string id = modeCreation ? std::string() : vehiculeChoisi();
-    Ajoutervehicule1->SetEnabled(!id.empty());
-    // Stock vehicles stay: the game needs their lines.
-    Supprimervehicule1->SetEnabled(!id.empty() && vue().ajoute(*this, id));
-}
-
-std::optional<std::string> TForm1::demanderIdentifiant(const std::string& depuis, const QString& propose)
-{
-    QString texte = propose;
-    for (;;) {
-        if (!vcl::InputQuery(this, tr("Ajouter un véhicule"),
-                             tr("Identifiant du nouveau véhicule, copie de %1 :").arg(nomVehicule(depuis)), texte,
-                             tr("Ajouter"), tr("Annuler"), QStringLiteral("SaisieIdentifiant")))
-            return std::nullopt;
-        QString raison;
-        if (const auto c = horsLatin1(texte))
-            raison = tr("l'identifiant contient « %1 », un caractère qu'un fichier handling.cfg ne peut pas contenir")
-                         .arg(QString::fromUcs4(&*c, 1));
-        const std::string id = ToLatin1(texte);
-        if (raison.isEmpty())
-            if (const auto refus = refusNouvelIdentifiant(id, depuis))
-                raison = ui::traduire(*refus);
-        if (raison.isEmpty())
-            return id;
-        // Asked again with the text typed, to be corrected.
-        signaler(tr("Ajout refusé : %1. Aucun véhicule n'a été ajouté.").arg(raison), true);
-    }
-}
-
-void TForm1::ajouterEtMontrer(const std::string& id, const std::string& depuis, vireclat::Genre genre)
-{
-    if (!ajouterVehicule(id, depuis))
-        return;
-    modifie_ = true;
-    montrer(genre, id);
+    vehicules_.activerCommandes();
 }
 
 void TForm1::Ajoutervehicule1Click(TObject*)
 {
-    const std::string depuis = modeCreation ? std::string() : vehiculeChoisi();
-    if (depuis.empty())
-        return;
-    const vireclat::Genre genre = categorie.genre;
-    if (const auto id = demanderIdentifiant(depuis))
-        ajouterEtMontrer(*id, depuis, genre);
+    vehicules_.ajouter();
 }
 
 void TForm1::Supprimervehicule1Click(TObject*)
 {
-    const std::string id = modeCreation ? std::string() : vehiculeChoisi();
-    if (id.empty())
-        return;
-    const vireclat::Genre genre = categorie.genre;
-    if (!vue().ajoute(*this, id)) {
-        signaler(tr("%1 est un véhicule d'origine : il ne peut pas être supprimé, le jeu a besoin de ses lignes.")
-                     .arg(nomVehicule(id)),
-                 true);
-        return;
-    }
-    const CAISSE* caisse = caisseDuVehicule(id);
-    const QString question =
-        caisse && caisse->ajoute
-            ? tr("Supprimer le véhicule %1 et toutes ses lignes ? Il ne sera pas dans le fichier enregistré.")
-                  .arg(nomVehicule(id))
-            : tr("Supprimer la %1 ajoutée à %2 ? Le véhicule garde ses lignes d'origine.")
-                  .arg(ui::ligneDeGenre(genre), nomVehicule(id));
-    // Enter keeps the vehicle.
-    if (vcl::MessageDlg(this, vcl::mtConfirmation, tr("Vireclat"), question, {tr("Supprimer"), tr("Annuler")},
-                        QStringLiteral("MessageSupprimer"), 1) != 0)
-        return;
-    // The vehicle listed after it is shown next, or the one before.
-    const int ligne = ListBox1->ItemIndex();
-    const std::string voisin = ligne + 1 < ListBox1->count() ? ListBox1->Items()->Strings(ligne + 1)
-                               : ligne > 0                   ? ListBox1->Items()->Strings(ligne - 1)
-                                                             : std::string();
-    if (!supprimerVehicule(id, genre))
-        return;
-    modifie_ = true;
-    // The cursors may still name the records just taken out of the maps.
-    caisseCourante = nullptr;
-    for (const Vue& v : vues)
-        v.oublier(*this);
-    choisi_ = voisin;
-    remplirListe();
+    vehicules_.supprimer();
 }

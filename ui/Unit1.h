@@ -1,9 +1,15 @@
 #pragma once
 
 // The editor's main window: owns the handling model, shows one vehicle at a time on its tab sheets and
-// hosts every command.
+// hosts every command. Its handlers are the form's table; a feature's own work lives in a class of its own that
+// the window owns (the members under "The features the form's commands delegate to").
 
+#include "ChangementDeLangue.h"
+#include "CollageLigne.h"
 #include "Disposition.h"
+#include "FichiersRecents.h"
+#include "SurveillanceDisque.h"
+#include "VehiculesAjoutes.h"
 #include "controls/GTACheckBox.h"
 #include "controls/GTAEdit.h"
 #include "data/Fichier.h"
@@ -12,7 +18,6 @@
 
 #include <array>
 #include <functional>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -97,7 +102,7 @@ public:
     // Whether the user changed something since the last open or save.
     bool modifie() const { return modifie_; }
     // Opens one of the files the menu « Fichiers récents » lists; one that is gone leaves the list.
-    void ouvrirRecent(const std::string& chemin);
+    void ouvrirRecent(const std::string& chemin) { recents_.ouvrir(chemin); }
 
 protected:
     void changeEvent(QEvent* e) override;
@@ -107,6 +112,21 @@ protected:
     void dropEvent(QDropEvent* e) override;
 
 private:
+    // The features the form's commands delegate to.
+    friend class ui::CollageLigne;
+    friend class ui::FichiersRecents;
+    friend class ui::SurveillanceDisque;
+    friend class ui::VehiculesAjoutes;
+    ui::CollageLigne collage_{*this};
+    // The menu « Langue » and the texts set again in a new language.
+    ui::ChangementDeLangue langue_{*this};
+    // Remembered between runs: the recent files, the dialogs' folder, the window's place.
+    ui::FichiersRecents recents_{*this};
+    // The open file watched for another program's changes.
+    ui::SurveillanceDisque disque_{*this};
+    // The vehicles the user adds and removes.
+    ui::VehiculesAjoutes vehicules_{*this};
+
     // One row per drop-down list: its control, its field, its items with the one-character code each writes, and
     // its handler.
     struct Choix {
@@ -164,13 +184,6 @@ private:
     void montrer(vireclat::Genre genre, const std::string& id);
     // The kind whose list shows a line of kind `genre` of vehicle `id`: the kind shown when it lists it.
     vireclat::Genre genreListant(vireclat::Genre genre, const std::string& id) const;
-    // Asks for the identifier of a new vehicle copied from `depuis` until it is one the model takes (each refusal
-    // told); nothing when the user cancels. `propose` is the text the question starts with.
-    std::optional<std::string> demanderIdentifiant(const std::string& depuis, const QString& propose = QString());
-    // Copies vehicle `depuis` under `id`, shows it in the list of kind `genre`; the window is modified.
-    void ajouterEtMontrer(const std::string& id, const std::string& depuis, vireclat::Genre genre);
-    // A paste refused: one message, nothing changed.
-    void refuserCollage(const QString& raison, const QString& detail = QString());
     void afficher();
     void afficherListe(const Enumere& e);
     void afficherABS();
@@ -210,16 +223,6 @@ private:
     bool enregistrerFichierOuvert(int sous);
     bool confirmerAbandon();
     void suivreModifications();
-    // Whether to write over the open file that another program changed (`etat`) since it was read or saved.
-    bool ecraserChangementAilleurs(vireclat::EtatSurDisque etat);
-    // Back in the window: offers to reload the open file when another program changed it.
-    void verifierSurDisque();
-    // Opens the open file again, showing the same vehicle.
-    void recharger();
-    // Remembered between runs (FichiersRecents.cpp).
-    void remplirRecents();
-    void proposerDernierDossier();
-    void placerCommeAvant();
 
     // One row per kind of vehicle, in the tree's order: where the window keeps that kind's records and controls,
     // so that a kind is one row (Formulaire.cpp).
@@ -282,17 +285,10 @@ private:
     // The form scrolls inside the window when the screen has less room than it needs.
     QScrollArea* defilement_ = nullptr;
     QWidget* contenu_ = nullptr;
-    std::vector<std::function<void()>> textes_;
 
     // The file opened last successfully: the one the caption names and "Enregistrer" writes.
     std::string fichierOuvert_;
     bool modifie_ = false;
-    // What the last open or save of that file saw of it: another program's change since then is caught.
-    vireclat::Empreinte lue_;
-    // The version of that file the window last told of when it became active, so as not to tell it twice.
-    std::optional<vireclat::Empreinte> signalee_;
-    // The dialogs start in the last folder used once, at their first use in this run.
-    bool dossierPropose_ = false;
 };
 
 extern TForm1* Form1;

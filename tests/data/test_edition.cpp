@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -478,6 +479,107 @@ TEST_F(Editing, APastedLineChangesItsKindsValuesAllOrNothing)
                   Modele::champsCaisse.end())
             << v.nom;
     EXPECT_TRUE(valeursChangees(m, "ADMIRAL", *bf.ligne).empty());
+}
+
+TEST(PastedText, OnlyCharactersBeyondLatin1AreRefused)
+{
+    struct Cas {
+        const char* nom;
+        std::u16string texte;
+        std::optional<char32_t> attendu;
+    };
+    const Cas cas[] = {
+        {"plain", u"INFERNUS 1400.0", std::nullopt},
+        // Latin-1 letters are bytes of the file like any other.
+        {"Latin-1 letters", u"INFERNUS \u00E9\u00C9\u00FF 1400.0", std::nullopt},
+        {"euro sign", u"INFERNUS 1400.0 \u20AC", U'\u20AC'},
+        {"first one told", u"\u00E9\u0100\u20AC", U'\u0100'},
+        {"surrogate pair", u"A \U0001F600 B", U'\U0001F600'},
+        {"lone high surrogate at the end", u"A \xD83D", char32_t{0xD83D}},
+        {"lone low surrogate", u"A \xDE00 B", char32_t{0xDE00}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        EXPECT_EQ(horsLatin1(c.texte), c.attendu);
+    }
+}
+
+TEST(PastedLine, FlagTextsGetTheirEightDigitsOnCarLinesOnly)
+{
+    struct Cas {
+        std::string texte, attendu;
+    };
+    for (const Cas& c : {Cas{"", "00000000"}, Cas{"1", "00000001"}, Cas{"4002004", "04002004"},
+                         Cas{"40002004", "40002004"}, Cas{"123456789", "123456789"}}) {
+        std::string t = c.texte;
+        completerFlags(t);
+        EXPECT_EQ(t, c.attendu) << c.texte;
+    }
+
+    Modele m;
+    m.chargerStock();
+    auto voiture = lireLigneVehicule(*ligneDuVehicule(m, Genre::Voiture, "ADMIRAL")).ligne;
+    ASSERT_TRUE(voiture.has_value());
+    std::vector<std::size_t> flags;
+    for (std::size_t i = 0; i < Modele::champsCaisse.size(); ++i)
+        if (Modele::champsCaisse[i].nom == std::string_view("ModelFlags") ||
+            Modele::champsCaisse[i].nom == std::string_view("HandlingFlags"))
+            flags.push_back(i);
+    ASSERT_EQ(flags.size(), 2u);
+    for (std::size_t i : flags)
+        voiture->valeurs[i] = "2";
+    voiture->valeurs[0] = "7";
+    completerFlags(*voiture);
+    for (std::size_t i : flags)
+        EXPECT_EQ(voiture->valeurs[i], "00000002");
+    EXPECT_EQ(voiture->valeurs[0], "7");
+
+    auto moto = lireLigneVehicule(*ligneDuVehicule(m, Genre::Moto, "BF400")).ligne;
+    ASSERT_TRUE(moto.has_value());
+    const auto avant = moto->valeurs;
+    completerFlags(*moto);
+    EXPECT_EQ(moto->valeurs, avant);
+}
+
+TEST_F(Editing, APastedLineGoesToTheVehicleItNamesOrTheOneSelected)
+{
+    using Cas = CibleCollage::Cas;
+    auto ligne = [this](Genre g, const char* id, const char* nouveau = nullptr) {
+        LigneVehicule l = *lireLigneVehicule(*ligneDuVehicule(m, g, id)).ligne;
+        if (nouveau)
+            l.id = nouveau;
+        return l;
+    };
+    struct Ligne {
+        const char* nom;
+        LigneVehicule ligne;
+        std::string choisi;
+        Cas cas;
+    };
+    const Ligne lignes[] = {
+        {"a new car, something selected", ligne(Genre::Voiture, "INFERNUS", "NOUVELLE"), "ADMIRAL", Cas::nouveau},
+        {"a new car, nothing selected", ligne(Genre::Voiture, "INFERNUS", "NOUVELLE"), "", Cas::nouveau},
+        {"its own vehicle selected", ligne(Genre::Voiture, "INFERNUS"), "INFERNUS", Cas::choisi},
+        {"a bike line onto its car", ligne(Genre::Moto, "BF400", "ADMIRAL"), "ADMIRAL", Cas::sansLigneDeCeGenre},
+        {"another car selected", ligne(Genre::Voiture, "INFERNUS"), "ADMIRAL", Cas::demander},
+        {"nothing selected", ligne(Genre::Voiture, "INFERNUS"), "", Cas::sonVehicule},
+        {"a bike line onto a car", ligne(Genre::Moto, "BF400"), "ADMIRAL", Cas::refusee},
+        {"a new bike", ligne(Genre::Moto, "BF400", "MOTONEUVE"), "ADMIRAL", Cas::refusee},
+        {"a bike line of a car, nothing selected", ligne(Genre::Moto, "BF400", "ADMIRAL"), "", Cas::refusee},
+        {"a bike line onto another bike", ligne(Genre::Moto, "BF400"), "FREEWAY", Cas::demander},
+    };
+    for (const Ligne& l : lignes) {
+        SCOPED_TRACE(l.nom);
+        EXPECT_EQ(cibleCollage(m, l.ligne, l.choisi).cas, l.cas);
+    }
+    const auto nouvelle = cibleCollage(m, ligne(Genre::Moto, "BF400", "MOTONEUVE"), "ADMIRAL");
+    EXPECT_TRUE(nouvelle.aucun);
+    EXPECT_FALSE(nouvelle.connu);
+    EXPECT_FALSE(nouvelle.choisiPrend);
+    const auto autre = cibleCollage(m, ligne(Genre::Moto, "BF400"), "FREEWAY");
+    EXPECT_TRUE(autre.connu);
+    EXPECT_TRUE(autre.choisiPrend);
+    EXPECT_FALSE(autre.aucun);
 }
 
 } // namespace

@@ -403,6 +403,10 @@ TEST(VehicleLine, BadClipboardContentsAreRefusedWithTheirReason)
          "le texte contient un caractère de contrôle (octet 0x01) : ce n'est pas une ligne de handling"},
         {"beyond Latin-1", [] { pressePapiers().setText(QStringLiteral("INFERNUS 1400.0 €")); },
          "le texte contient « € » (U+20AC), un caractère qu'un fichier handling.cfg ne peut pas contenir"},
+        // A Latin-1 letter is a byte of the file: the line is read, and refused for what it is.
+        {"a Latin-1 letter", texte("! BF40\xC9" + bf400.substr(7)),
+         "c'est une ligne de moto (« ! ») de BF40É, qu'aucun véhicule n'a ; seule une ligne de voiture peut "
+         "ajouter un véhicule"},
         {"too few fields", texte(infernus.substr(0, infernus.rfind(' '))),
          "ligne de voiture « INFERNUS » : 34 valeurs au lieu de 35 (il en manque 1)"},
         {"too many fields", texte(infernus + " 1"),

@@ -159,6 +159,27 @@ TEST_F(Reglages, ARecentFileThatIsGoneLeavesTheListWithAWordAndNothingElseChange
     EXPECT_EQ(recents(*w.f), QStringList{titre(1, b)});
 }
 
+TEST_F(Reglages, ARecentFileNameWithAmpersandsShowsWholeAndOpens)
+{
+    // "&" marks a menu's accelerator: a name holding one must show it, and no letter of it underlined instead.
+    const char* const noms[] = {"R&D.cfg", "a&&b.cfg", "&.cfg", "fin&"};
+    for (const char* nom : noms)
+        w.ouvrirFichier(fichier(nom), r);
+    const QStringList titres = recents(*w.f);
+    ASSERT_EQ(titres.size(), static_cast<qsizetype>(std::size(noms)));
+    for (std::size_t i = 0; i < std::size(noms); ++i) {
+        SCOPED_TRACE(noms[i]);
+        const int n = static_cast<int>(std::size(noms) - i);
+        // The text a user reads, accelerator marks taken out.
+        EXPECT_EQ(w.f->FichiersRecents1->Items(n - 1)->iconText(),
+                  QStringLiteral("%1 %2").arg(n).arg(ui::nomAffiche(d / noms[i])));
+    }
+    w.f->FichiersRecents1->Items(3)->trigger();
+    QTest::qWait(10);
+    EXPECT_EQ(w.f->Caption(), QStringLiteral("Vireclat V1.0b - Ouverture de : R&D.cfg"));
+    EXPECT_TRUE(r.messages.empty());
+}
+
 TEST_F(Reglages, WithUnsavedChangesARecentFileAsksFirst)
 {
     const std::string a = fichier("a.cfg", "2.0");
