@@ -38,7 +38,7 @@ int ajouterVehicule(const std::string& entree, const std::string& nouveau, const
     if (const auto refus = modele.refusNouvelIdentifiant(nouveau, depuis))
         return refuser(enFrancais(*refus));
     if (!modele.ajouterVehicule(nouveau, depuis))
-        return refuser("impossible d'ajouter " + citer(nouveau));
+        return refuser("impossible d'ajouter " + enFrancais(citation(nouveau)));
     if (!appliquer(modele, nouveau, changements, forcer))
         return kEchec;
     return reecriture.enregistrer(modele, sortie);
@@ -54,7 +54,7 @@ int retirerVehicule(const std::string& entree, const std::string& vehicule, cons
     std::vector<ChampNomme> champs;
     if (const auto refus = champsNommes(modele, vehicule, {}, champs); !refus.empty())
         return refuser(refus.front().raison);
-    const std::string cite = citer(vehicule);
+    const std::string cite = enFrancais(citation(vehicule));
     const Modele::CAISSE* caisse = modele.caisseDuVehicule(vehicule);
     const bool ajoute = caisse && caisse->ajoute;
     if (nomGenre.empty()) {
@@ -71,7 +71,7 @@ int retirerVehicule(const std::string& entree, const std::string& vehicule, cons
         if (i.nom == nomGenre)
             info = &i;
     if (!info)
-        return refuser("genre inconnu : " + citer(nomGenre));
+        return refuser("genre inconnu : " + enFrancais(citation(nomGenre)));
     const std::string ligne = enFrancais(phraseLigneDeGenre(info->genre));
     if (ajoute)
         return refuser(cite + " est un véhicule que ce fichier ajoute : il se retire en entier, sans --kind");

@@ -35,7 +35,7 @@ bool lireChangements(const std::vector<std::string>& arguments, std::vector<Affe
     for (const std::string& a : arguments) {
         const auto egal = a.find('=');
         if (egal == std::string::npos) {
-            erreur(citer(a) + " n'est pas de la forme CHAMP=TEXTE");
+            erreur(enFrancais(citation(a)) + " n'est pas de la forme CHAMP=TEXTE");
             return false;
         }
         changements.push_back({a.substr(0, egal), a.substr(egal + 1)});

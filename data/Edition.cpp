@@ -127,9 +127,8 @@ std::vector<RefusAffectation> preparer(Modele& m, const std::string& vehicule,
             continue;
         }
         if (!forcer)
-            if (horsSorte(c->genre, c->colonne, a.texte, c->prop->origine)) {
-                refuserCe(Refus::horsSorte, Texte::horsSorte,
-                          {nom, citation(a.texte), phrase(textePourquoiHorsSorte(sorteDe(c->genre, c->colonne)))});
+            if (auto pourquoi = horsSorte(c->genre, c->colonne, a.texte, c->prop->origine)) {
+                refuserCe(Refus::horsSorte, Texte::horsSorte, {nom, citation(a.texte), std::move(*pourquoi)});
                 continue;
             }
         aFaire.emplace_back(c->prop, &a.texte);

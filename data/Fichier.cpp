@@ -15,7 +15,7 @@ namespace {
 class Categorie : public std::error_category {
 public:
     const char* name() const noexcept override { return "vireclat"; }
-    std::string message(int valeur) const override { return raisonEnFrancais({valeur, *this}); }
+    std::string message(int valeur) const override { return enFrancais(raisonFichier({valeur, *this})); }
 };
 
 } // namespace
@@ -416,7 +416,7 @@ Phrase refusEnregistrement(const ValeurInvalide& v, Auditoire auditoire, const s
 {
     // The file's bytes are Latin-1.
     const Phrase vehicule = tel(v.vehicule, true);
-    const Phrase genre = phrase(texteGenre(v.genre));
+    const Phrase genre = phraseGenre(v.genre);
     const Phrase champ = tel(v.champ, true);
     const bool fenetre = auditoire == Auditoire::fenetre;
     if (v.defaut == ValeurInvalide::Defaut::ligneTropLongue)
@@ -427,11 +427,6 @@ Phrase refusEnregistrement(const ValeurInvalide& v, Auditoire auditoire, const s
     const Phrase texte = estVide(v.texte) ? phrase(Texte::vide) : tel(v.texte, true);
     const Phrase nom = libelle.empty() ? champ : phrase(Texte::champEtLibelle, {tel(libelle), champ});
     return phrase(Texte::refusValeurFenetre, {texte, vehicule, genre, nom});
-}
-
-std::string phraseRefusEnregistrement(const ValeurInvalide& v)
-{
-    return enFrancais(refusEnregistrement(v, Auditoire::outil));
 }
 
 namespace {
@@ -538,22 +533,12 @@ Phrase raisonFichier(const std::error_code& erreur)
     return phrase(Texte::erreurSysteme, {tel(std::to_string(erreur.value()))});
 }
 
-std::string raisonEnFrancais(const std::error_code& erreur)
-{
-    return enFrancais(raisonFichier(erreur));
-}
-
 Phrase raisonFichier(const std::error_code& erreur, const std::string& chemin)
 {
     if (erreur == ErreurFichier::copieEnAttente)
         if (const std::string copie = systeme::copieLaissee(chemin); !copie.empty())
             return phrase(Texte::copieEnAttenteDans, {tel(copie)});
     return raisonFichier(erreur);
-}
-
-std::string raisonEnFrancais(const std::error_code& erreur, const std::string& chemin)
-{
-    return enFrancais(raisonFichier(erreur, chemin));
 }
 
 } // namespace vireclat

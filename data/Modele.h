@@ -28,13 +28,9 @@ inline std::string_view nomGenre(Genre g)
     return infoGenre(g).nom;
 }
 // "voiture", "moto", "avion", "bateau": the kind names of French messages.
-inline Texte texteGenre(Genre g)
+inline Phrase phraseGenre(Genre g)
 {
-    return infoGenre(g).texte;
-}
-inline std::string_view nomGenreFrancais(Genre g)
-{
-    return francais(texteGenre(g));
+    return phrase(infoGenre(g).texte);
 }
 
 // A data line that updating mode could use neither for a vehicle it knows nor as a vehicle the file adds. It is

@@ -95,13 +95,14 @@ struct Refus {
 TEST(ModelReasons, TheFrenchWindowReadsTheModelsOwnWords)
 {
     for (const std::error_code& e : codes())
-        EXPECT_EQ(ui::raisonFichier(e), u8(vireclat::raisonEnFrancais(e))) << e.category().name() << " " << e.value();
+        EXPECT_EQ(ui::raisonFichier(e), u8(vireclat::enFrancais(vireclat::raisonFichier(e))))
+            << e.category().name() << " " << e.value();
     for (const vireclat::Sorte s : vireclat::kSortes) {
-        EXPECT_EQ(ui::pourquoiHorsSorte(s), u8(vireclat::pourquoiHorsSorte(s)));
-        EXPECT_EQ(ui::attendu(s), u8(vireclat::attendu(s)));
+        EXPECT_EQ(ui::pourquoiHorsSorte(s), u8(vireclat::enFrancais(vireclat::pourquoiHorsSorte(s))));
+        EXPECT_EQ(ui::attendu(s), u8(vireclat::enFrancais(vireclat::attendu(s))));
     }
     for (const Genre g : kGenres) {
-        EXPECT_EQ(ui::nomGenre(g), u8(std::string(vireclat::nomGenreFrancais(g))));
+        EXPECT_EQ(ui::nomGenre(g), u8(vireclat::enFrancais(vireclat::phraseGenre(g))));
         EXPECT_EQ(ui::ligneDeGenre(g), u8(vireclat::ligneDeGenre(g)));
     }
     EXPECT_EQ(ui::ligneDeGenre(Genre::Avion, false), "ligne d'avion");
@@ -124,7 +125,8 @@ TEST(ModelReasons, TheEnglishWindowTranslatesEveryOne)
     const EnAnglais anglais;
     for (const std::error_code& e : codes()) {
         const QString raison = ui::raisonFichier(e);
-        EXPECT_NE(raison, u8(vireclat::raisonEnFrancais(e))) << e.category().name() << " " << e.value();
+        EXPECT_NE(raison, u8(vireclat::enFrancais(vireclat::raisonFichier(e))))
+            << e.category().name() << " " << e.value();
         sansFrancais(raison);
     }
     for (const vireclat::Sorte s : vireclat::kSortes)
