@@ -183,11 +183,6 @@ Phrase phraseLigneDeGenre(Genre genre, bool avecMarqueur)
     return phrase(Texte::ligneMarquee, {phrase(t), tel(std::string(marqueur(genre)))});
 }
 
-std::string ligneDeGenre(Genre genre)
-{
-    return enFrancais(phraseLigneDeGenre(genre));
-}
-
 std::optional<std::string> ligneDuVehicule(const Modele& m, Genre genre, const std::string& id)
 {
     // A special line is written with its car record's identifier, and not at all without one, as Ecrire does. A

@@ -29,7 +29,7 @@ QString attendu(vireclat::Sorte sorte);
 
 // "voiture", "moto", "avion", "bateau" (phraseGenre in French).
 QString nomGenre(vireclat::Genre genre);
-// A kind's line as a sentence names it: "ligne de voiture", "ligne d'avion (« $ »)" (ligneDeGenre in French);
+// A kind's line as a sentence names it: "ligne de voiture", "ligne d'avion (« $ »)" (vireclat::phraseLigneDeGenre);
 // without the special line's marker when `marqueur` is false.
 QString ligneDeGenre(vireclat::Genre genre, bool marqueur = true);
 

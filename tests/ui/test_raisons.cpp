@@ -104,7 +104,7 @@ TEST(ModelReasons, TheFrenchWindowReadsTheModelsOwnWords)
     }
     for (const Genre g : kGenres) {
         EXPECT_EQ(ui::nomGenre(g), u8(vireclat::enFrancais(vireclat::phraseGenre(g))));
-        EXPECT_EQ(ui::ligneDeGenre(g), u8(vireclat::ligneDeGenre(g)));
+        EXPECT_EQ(ui::ligneDeGenre(g), u8(vireclat::enFrancais(vireclat::phraseLigneDeGenre(g))));
     }
     EXPECT_EQ(ui::ligneDeGenre(Genre::Avion, false), "ligne d'avion");
 
