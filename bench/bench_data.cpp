@@ -247,7 +247,7 @@ void BM_EnregistrerFichier(benchmark::State& state)
     m.chargerStock();
     for (auto _ : state)
         if (const auto r = enregistrerFichier(m, chemin); r.erreur) {
-            state.SkipWithError(raisonEnFrancais(r.erreur).c_str());
+            state.SkipWithError(enFrancais(raisonFichier(r.erreur)).c_str());
             break;
         }
 }
@@ -265,7 +265,7 @@ void BM_EnregistrerEnPlace(benchmark::State& state)
     std::filesystem::create_hard_link(chemin, d / "lien.cfg");
     for (auto _ : state)
         if (const auto r = enregistrerFichier(m, chemin); r.erreur) {
-            state.SkipWithError(raisonEnFrancais(r.erreur).c_str());
+            state.SkipWithError(enFrancais(raisonFichier(r.erreur)).c_str());
             break;
         }
 }
@@ -292,7 +292,7 @@ void BM_ReecrireFichier(benchmark::State& state)
         if (!e)
             e = ecrireFichierSur(chemin, octets, lue);
         if (e) {
-            state.SkipWithError(raisonEnFrancais(e).c_str());
+            state.SkipWithError(enFrancais(raisonFichier(e)).c_str());
             break;
         }
     }

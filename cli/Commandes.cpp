@@ -98,7 +98,7 @@ bool Reecriture::preparer(const std::vector<std::string>& entrees, const std::st
     // another run may be rewriting.
     if (const std::error_code e = verrouiller(sortie, verrou_)) {
         if (e == ErreurFichier::verrouImpossible)
-            erreur("impossible de verrouiller « " + sortie + " » : " + raisonEnFrancais(e));
+            erreur("impossible de verrouiller « " + sortie + " » : " + enFrancais(raisonFichier(e)));
         else
             erreurDeLecture(sortieLue_.front(), e);
         return false;
@@ -147,7 +147,7 @@ int enregistrer(Modele& modele, const std::string& sortie, const Empreinte* lue)
     std::string octets;
     const ResultatEnregistrement r = octetsAEnregistrer(modele, octets);
     for (const ValeurInvalide& v : r.invalides)
-        erreur(phraseRefusEnregistrement(v));
+        erreur(enFrancais(refusEnregistrement(v, Auditoire::outil)));
     if (r.erreur)
         return kEchec;
     return ecrireSortie(sortie, octets, lue) ? kSucces : kEchec;

@@ -16,7 +16,7 @@ void erreur(std::string_view message)
 
 void erreurDeLecture(const std::string& chemin, const std::error_code& e)
 {
-    erreur("impossible de lire « " + chemin + " » : " + raisonEnFrancais(e));
+    erreur("impossible de lire « " + chemin + " » : " + enFrancais(raisonFichier(e)));
 }
 
 bool lireEntree(const std::string& chemin, std::string& contenu, std::optional<ArretCtrlZ>& arret)
@@ -36,14 +36,14 @@ bool ecrireSortie(const std::string& chemin, std::string_view octets, const Empr
             std::fwrite(octets.data(), 1, octets.size(), stdout) == octets.size() && std::fflush(stdout) == 0;
         if (!ok) {
             const std::error_code e(errno ? errno : EIO, std::generic_category());
-            erreur("impossible d'écrire sur la sortie standard : " + raisonEnFrancais(e));
+            erreur("impossible d'écrire sur la sortie standard : " + enFrancais(raisonFichier(e)));
         }
         return ok;
     }
     const std::error_code e = lue ? ecrireFichierSur(chemin, octets, *lue) : ecrireFichierSur(chemin, octets);
     if (!e)
         return true;
-    erreur("impossible d'écrire « " + chemin + " » : " + raisonEnFrancais(e, chemin));
+    erreur("impossible d'écrire « " + chemin + " » : " + enFrancais(raisonFichier(e, chemin)));
     return false;
 }
 

@@ -98,7 +98,8 @@ int fusionner(const std::string& a, const std::string& b, const std::string& sor
     }
     // A kept line the merge leaves out is not lost without a word.
     for (const auto& g : r.gardeesEcartees)
-        erreur((g.deB ? b : a) + ":" + std::to_string(g.ligne.numero) + ": ligne gardée " + citer(g.ligne.texte) +
+        erreur((g.deB ? b : a) + ":" + std::to_string(g.ligne.numero) + ": ligne gardée " +
+               enFrancais(citation(g.ligne.texte)) +
                " non écrite : un véhicule que l'autre fichier ajoute la lirait comme sa propre ligne");
     // Settled conflicts are told, not hidden: the output may not be what the other mod's author meant.
     if (!r.conflits.empty() || !r.anim.empty())

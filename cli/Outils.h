@@ -1,7 +1,6 @@
 #pragma once
 
-// The tool's commands on its command line: stock, normalize, diff, check, and the modders' get, set, add, remove,
-// merge and locate. The one place where commands are registered and run.
+// The modders' commands: get, set, add, remove, merge and locate (Registre.h registers them with the others).
 
 #include <string>
 #include <vector>
@@ -9,6 +8,11 @@
 namespace CLI {
 class App;
 }
+
+namespace vireclat {
+struct Affectation;
+class Modele;
+} // namespace vireclat
 
 namespace vireclat::cli {
 
@@ -30,36 +34,9 @@ int fusionner(const std::string& a, const std::string& b, const std::string& sor
 int localiser();
 CLI::App* ajouterLocate(CLI::App& app);
 
-// Adds every command to the tool and runs the one the command line chose.
-class Outils {
-public:
-    void ajouter(CLI::App& app);
-    // The exit code of the chosen command.
-    int executer() const;
-
-private:
-    CLI::App* stock_ = nullptr;
-    CLI::App* normalize_ = nullptr;
-    CLI::App* diff_ = nullptr;
-    CLI::App* check_ = nullptr;
-    CLI::App* get_ = nullptr;
-    CLI::App* set_ = nullptr;
-    CLI::App* merge_ = nullptr;
-    CLI::App* locate_ = nullptr;
-    CLI::App* add_ = nullptr;
-    CLI::App* remove_ = nullptr;
-    std::string entree_;
-    std::string autre_;
-    std::string vehicule_;
-    std::vector<std::string> arguments_;
-    std::string sortie_ = "-"; // stock's default: standard output
-    std::string preference_;
-    std::string nouveau_; // add's NEW
-    std::string depuis_; // add's --from
-    std::string genre_; // remove's --kind
-    bool forcer_ = false;
-    bool json_ = false;
-    bool sansGardees_ = false; // normalize --drop-kept
-};
+// What set and add share. CHAMP=TEXTE arguments as changes; false after a message.
+bool lireChangements(const std::vector<std::string>& arguments, std::vector<Affectation>& changements);
+// The changes on `vehicule`, all or nothing; false after the refusals.
+bool appliquer(Modele& modele, const std::string& vehicule, const std::vector<Affectation>& changements, bool forcer);
 
 } // namespace vireclat::cli

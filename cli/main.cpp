@@ -3,7 +3,7 @@
 #include "Commandes.h"
 #include "Console.h"
 #include "Fichiers.h"
-#include "Outils.h"
+#include "Registre.h"
 #include "Version.h"
 
 #include <CLI/CLI.hpp>

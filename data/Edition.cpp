@@ -127,9 +127,8 @@ std::vector<RefusAffectation> preparer(Modele& m, const std::string& vehicule,
             continue;
         }
         if (!forcer)
-            if (horsSorte(c->genre, c->colonne, a.texte, c->prop->origine)) {
-                refuserCe(Refus::horsSorte, Texte::horsSorte,
-                          {nom, citation(a.texte), phrase(textePourquoiHorsSorte(sorteDe(c->genre, c->colonne)))});
+            if (auto pourquoi = horsSorte(c->genre, c->colonne, a.texte, c->prop->origine)) {
+                refuserCe(Refus::horsSorte, Texte::horsSorte, {nom, citation(a.texte), std::move(*pourquoi)});
                 continue;
             }
         aFaire.emplace_back(c->prop, &a.texte);
@@ -182,11 +181,6 @@ Phrase phraseLigneDeGenre(Genre genre, bool avecMarqueur)
     if (!avecMarqueur || genre == Genre::Voiture)
         return phrase(t);
     return phrase(Texte::ligneMarquee, {phrase(t), tel(std::string(marqueur(genre)))});
-}
-
-std::string ligneDeGenre(Genre genre)
-{
-    return enFrancais(phraseLigneDeGenre(genre));
 }
 
 std::optional<std::string> ligneDuVehicule(const Modele& m, Genre genre, const std::string& id)

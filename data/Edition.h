@@ -88,7 +88,6 @@ std::optional<std::string> ligneDuVehicule(const Modele& modele, Genre genre, co
 
 // A kind's line as a sentence names it: "ligne de voiture", "ligne d'avion (« $ »)"; without the special line's
 // marker when `marqueur` is false.
-std::string ligneDeGenre(Genre genre);
 Phrase phraseLigneDeGenre(Genre genre, bool marqueur = true);
 
 // One vehicle line taken from elsewhere (a mod's read-me, a forum post), split as the reader splits it.

@@ -19,7 +19,7 @@
 
 namespace vireclat {
 
-// Failures of our own, beside the system's errno values. Their French reasons come from raisonEnFrancais.
+// Failures of our own, beside the system's errno values. Their reasons come from raisonFichier.
 enum class ErreurFichier {
     lectureSeule = 1, // the target exists and the user may not write it
     pasUnFichier, // a FIFO, a device, a socket: not a regular file
@@ -241,12 +241,10 @@ std::error_code verrouiller(const std::string& chemin, Verrou& verrou,
                             std::chrono::milliseconds attente = std::chrono::milliseconds::max());
 
 // Short wording of any file error, ours or the system's, from the table of texts: the window words it in its own
-// language (ui/Raisons.cpp), raisonEnFrancais in French for the command line tool.
+// language (ui/Raisons.cpp), the command line tool in French (enFrancais).
 Phrase raisonFichier(const std::error_code& erreur);
-std::string raisonEnFrancais(const std::error_code& erreur);
 // The same for a save of `chemin`, naming what the reason is about (the copy of copieEnAttente).
 Phrase raisonFichier(const std::error_code& erreur, const std::string& chemin);
-std::string raisonEnFrancais(const std::error_code& erreur, const std::string& chemin);
 
 // Who hears why a value forbids saving (see ResultatEnregistrement::invalides). The command line tool's sentence
 // leads with the vehicle, as its other messages do, and quotes the value escaped; the window's is a whole sentence
@@ -254,8 +252,6 @@ std::string raisonEnFrancais(const std::error_code& erreur, const std::string& c
 // column alone).
 enum class Auditoire { outil, fenetre };
 Phrase refusEnregistrement(const ValeurInvalide& v, Auditoire auditoire, const std::string& libelle = {});
-// The command line tool's sentence, in French.
-std::string phraseRefusEnregistrement(const ValeurInvalide& v);
 
 } // namespace vireclat
 

@@ -9,15 +9,20 @@
 #include <istream>
 #include <ostream>
 #include <sstream>
+#include <tuple>
 #include <type_traits>
 
 namespace vireclat {
 
 const std::array<InfoGenre, 4> kGenres = {{
-    {Genre::Voiture, "", "car", Texte::genreVoiture, Texte::ligneVoiture, "aucune voiture", "une ligne de voiture", 35},
-    {Genre::Moto, "!", "bike", Texte::genreMoto, Texte::ligneMoto, "aucune moto", "une ligne de moto", 15},
-    {Genre::Avion, "$", "flying", Texte::genreAvion, Texte::ligneAvion, "aucun avion", "une ligne d'avion", 21},
-    {Genre::Bateau, "%", "boat", Texte::genreBateau, Texte::ligneBateau, "aucun bateau", "une ligne de bateau", 14},
+    {Genre::Voiture, "", "car", Texte::genreVoiture, Texte::ligneVoiture, "aucune voiture", "une ligne de voiture",
+     std::tuple_size_v<decltype(Modele::champsCaisse)>},
+    {Genre::Moto, "!", "bike", Texte::genreMoto, Texte::ligneMoto, "aucune moto", "une ligne de moto",
+     std::tuple_size_v<decltype(Modele::champsMoto)>},
+    {Genre::Avion, "$", "flying", Texte::genreAvion, Texte::ligneAvion, "aucun avion", "une ligne d'avion",
+     std::tuple_size_v<decltype(Modele::champsAvion)>},
+    {Genre::Bateau, "%", "boat", Texte::genreBateau, Texte::ligneBateau, "aucun bateau", "une ligne de bateau",
+     std::tuple_size_v<decltype(Modele::champsBateau)>},
 }};
 
 using C = Modele::CAISSE;
@@ -25,7 +30,7 @@ using M = Modele::MOTO;
 using A = Modele::AVION;
 using B = Modele::BATEAU;
 
-const std::array<Modele::Champ<C>, 35> Modele::champsCaisse = {{
+const decltype(Modele::champsCaisse) Modele::champsCaisse = {{
     {"fMass", &C::fMass},
     {"fTurnMass", &C::fTurnMass},
     {"fDragMult", &C::fDragMult},
@@ -63,7 +68,7 @@ const std::array<Modele::Champ<C>, 35> Modele::champsCaisse = {{
     {"AnimGroup", &C::AnimGroup, Sorte::Entier},
 }};
 
-const std::array<Modele::Champ<M>, 15> Modele::champsMoto = {{
+const decltype(Modele::champsMoto) Modele::champsMoto = {{
     {"LeanFwdCOM", &M::LeanFwdCOM},
     {"LeanFwdForce", &M::LeanFwdForce},
     {"LeanBackCOM", &M::LeanBackCOM},
@@ -81,7 +86,7 @@ const std::array<Modele::Champ<M>, 15> Modele::champsMoto = {{
     {"StoppiesStabMult", &M::StoppiesStabMult},
 }};
 
-const std::array<Modele::Champ<A>, 21> Modele::champsAvion = {{
+const decltype(Modele::champsAvion) Modele::champsAvion = {{
     {"Thrust", &A::Thrust},
     {"ThrustFallOff", &A::ThrustFallOff},
     {"Yaw", &A::Yaw},
@@ -105,7 +110,7 @@ const std::array<Modele::Champ<A>, 21> Modele::champsAvion = {{
     {"SpeedResZ", &A::SpeedResZ},
 }};
 
-const std::array<Modele::Champ<B>, 14> Modele::champsBateau = {{
+const decltype(Modele::champsBateau) Modele::champsBateau = {{
     {"ThrustY", &B::ThrustY},
     {"ThrustZ", &B::ThrustZ},
     {"ThrustAppZ", &B::ThrustAppZ},

@@ -28,13 +28,9 @@ inline std::string_view nomGenre(Genre g)
     return infoGenre(g).nom;
 }
 // "voiture", "moto", "avion", "bateau": the kind names of French messages.
-inline Texte texteGenre(Genre g)
+inline Phrase phraseGenre(Genre g)
 {
-    return infoGenre(g).texte;
-}
-inline std::string_view nomGenreFrancais(Genre g)
-{
-    return francais(texteGenre(g));
+    return phrase(infoGenre(g).texte);
 }
 
 // A data line that updating mode could use neither for a vehicle it knows nor as a vehicle the file adds. It is
@@ -262,10 +258,10 @@ public:
     void reinitialiserTout();
 
     // The field table of a record's kind.
-    static const std::array<Champ<CAISSE>, 35>& champsDe(const CAISSE&) { return champsCaisse; }
-    static const std::array<Champ<MOTO>, 15>& champsDe(const MOTO&) { return champsMoto; }
-    static const std::array<Champ<AVION>, 21>& champsDe(const AVION&) { return champsAvion; }
-    static const std::array<Champ<BATEAU>, 14>& champsDe(const BATEAU&) { return champsBateau; }
+    static const decltype(champsCaisse)& champsDe(const CAISSE&) { return champsCaisse; }
+    static const decltype(champsMoto)& champsDe(const MOTO&) { return champsMoto; }
+    static const decltype(champsAvion)& champsDe(const AVION&) { return champsAvion; }
+    static const decltype(champsBateau)& champsDe(const BATEAU&) { return champsBateau; }
 
     // Whether an identifier has a bike, flying or boat line: its car line is written in that kind's group.
     bool estSpecial(const std::string& id) const;

@@ -41,7 +41,7 @@ using Controle = std::function<std::error_code()>;
 std::error_code ecrireSur(const std::string& chemin, std::string_view octets, const Controle& controle = nullptr);
 
 // A file open for a save in place, which rewrites its own bytes (hard links, a folder closed to the user; on POSIX
-// also a file the user may write but not own): the few calls that differ per platform. reecrireEnPlace (Fichier.cpp)
+// also a file the user may write but not own): the few calls that differ per platform. reecrireEnPlace (EnPlace.cpp)
 // calls them in their one safe order.
 class FichierEnPlace {
 public:

@@ -216,6 +216,24 @@ constexpr Entree kTextes[] = {
     {Texte::nomInvalide, VIRECLAT_TEXTE("Raisons", "nom de fichier que ce système de fichiers n'accepte pas")},
     {Texte::systemeEndommage, VIRECLAT_TEXTE("Raisons", "le système de fichiers est endommagé et doit être vérifié")},
     {Texte::aucunSupport, VIRECLAT_TEXTE("Raisons", "aucun support dans le lecteur")},
+
+    {Texte::animForme, VIRECLAT_TEXTE("Raisons", "ligne « ^ » qui n'a pas la forme d'un groupe d'animation : %1")},
+    {Texte::animPremierJeton, VIRECLAT_TEXTE("Raisons", "premier jeton %1 au lieu de « ^ » seul")},
+    {Texte::animJetons, VIRECLAT_TEXTE("Raisons", "%1 jetons au lieu de %2")},
+    {Texte::animPasNumero, VIRECLAT_TEXTE("Raisons", "jeton %1 %2 n'est pas un numéro de groupe")},
+    {Texte::animPasNombre, VIRECLAT_TEXTE("Raisons", "jeton %1 %2 n'est pas un nombre")},
+    {Texte::marqueurColle,
+     VIRECLAT_TEXTE("Raisons", "marqueur collé au jeton suivant %1 : le jeton d'après est pris pour l'identifiant")},
+    {Texte::voitureSansIdentifiant,
+     VIRECLAT_TEXTE("Raisons", "ligne faite seulement de blancs : lue comme une ligne de voiture sans identifiant, "
+                               "ignorée")},
+    {Texte::manquantes, VIRECLAT_TEXTE("Raisons", "%1 valeurs sur les %2 d'une %3 : %4")},
+    {Texte::manquanteUne, VIRECLAT_TEXTE("Raisons", "%1 garde son texte")},
+    {Texte::manquantesPlusieurs, VIRECLAT_TEXTE("Raisons", "les champs %1 à %2 gardent leur texte")},
+    {Texte::enTrop, VIRECLAT_TEXTE("Raisons", "%1 jeton(s) en trop après les %2 valeurs, ignoré(s) : %3")},
+    {Texte::enTropEtPlus, VIRECLAT_TEXTE("Raisons", "%1 jeton(s) en trop après les %2 valeurs, ignoré(s) : %3…")},
+    {Texte::doublon,
+     VIRECLAT_TEXTE("Raisons", "%1 déjà donné ligne %2 avec d'autres valeurs : cette ligne-ci l'emporte")},
 };
 
 constexpr bool enOrdre()
@@ -223,7 +241,7 @@ constexpr bool enOrdre()
     for (std::size_t i = 0; i < std::size(kTextes); ++i)
         if (static_cast<std::size_t>(kTextes[i].code) != i)
             return false;
-    return static_cast<std::size_t>(Texte::aucunSupport) + 1 == std::size(kTextes);
+    return static_cast<std::size_t>(Texte::doublon) + 1 == std::size(kTextes);
 }
 static_assert(enOrdre(), "one entry per Texte, in its order");
 

@@ -157,6 +157,20 @@ enum class Texte {
     nomInvalide,
     systemeEndommage,
     aucunSupport,
+    // check's own findings about a line
+    animForme,
+    animPremierJeton,
+    animJetons,
+    animPasNumero,
+    animPasNombre,
+    marqueurColle,
+    voitureSansIdentifiant,
+    manquantes,
+    manquanteUne,
+    manquantesPlusieurs,
+    enTrop,
+    enTropEtPlus,
+    doublon,
 };
 
 // The French text of `code`, as the catalogue knows it; empty for Texte::tel.

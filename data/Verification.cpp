@@ -165,42 +165,36 @@ bool convient(Sorte sorte, std::string_view v)
 
 } // namespace
 
-Texte textePourquoiHorsSorte(Sorte sorte)
+Phrase pourquoiHorsSorte(Sorte sorte)
 {
-    switch (sorte) {
-    case Sorte::Decimal: return Texte::pasDecimal;
-    case Sorte::Entier: return Texte::pasEntier;
-    case Sorte::Propulsion: return Texte::pasPropulsion;
-    case Sorte::Moteur: return Texte::pasMoteur;
-    case Sorte::Abs: return Texte::pasAbs;
-    case Sorte::Hexa: return Texte::pasHexa;
-    case Sorte::Feu: return Texte::pasFeu;
-    }
-    return Texte::tel;
+    return phrase([sorte] {
+        switch (sorte) {
+        case Sorte::Decimal: return Texte::pasDecimal;
+        case Sorte::Entier: return Texte::pasEntier;
+        case Sorte::Propulsion: return Texte::pasPropulsion;
+        case Sorte::Moteur: return Texte::pasMoteur;
+        case Sorte::Abs: return Texte::pasAbs;
+        case Sorte::Hexa: return Texte::pasHexa;
+        case Sorte::Feu: return Texte::pasFeu;
+        }
+        return Texte::tel;
+    }());
 }
 
-Texte texteAttendu(Sorte sorte)
+Phrase attendu(Sorte sorte)
 {
-    switch (sorte) {
-    case Sorte::Decimal: return Texte::attenduDecimal;
-    case Sorte::Entier: return Texte::attenduEntier;
-    case Sorte::Propulsion: return Texte::attenduPropulsion;
-    case Sorte::Moteur: return Texte::attenduMoteur;
-    case Sorte::Abs: return Texte::attenduAbs;
-    case Sorte::Hexa: return Texte::attenduHexa;
-    case Sorte::Feu: return Texte::attenduFeu;
-    }
-    return Texte::tel;
-}
-
-const char* pourquoiHorsSorte(Sorte sorte)
-{
-    return francais(textePourquoiHorsSorte(sorte));
-}
-
-const char* attendu(Sorte sorte)
-{
-    return francais(texteAttendu(sorte));
+    return phrase([sorte] {
+        switch (sorte) {
+        case Sorte::Decimal: return Texte::attenduDecimal;
+        case Sorte::Entier: return Texte::attenduEntier;
+        case Sorte::Propulsion: return Texte::attenduPropulsion;
+        case Sorte::Moteur: return Texte::attenduMoteur;
+        case Sorte::Abs: return Texte::attenduAbs;
+        case Sorte::Hexa: return Texte::attenduHexa;
+        case Sorte::Feu: return Texte::attenduFeu;
+        }
+        return Texte::tel;
+    }());
 }
 
 std::string extraitCite(std::string_view s)
@@ -225,11 +219,6 @@ std::optional<Phrase> marqueUtf8(std::string_view contenu)
     const std::string_view ligne = contenu.substr(0, contenu.find_first_of("\r\n"));
     const std::string_view mot = ligne.substr(0, ligne.find_first_of(" \t", marque.size()));
     return phrase(Texte::marqueUtf8, {citation(mot), citation(mot.substr(marque.size()))});
-}
-
-std::string citer(std::string_view s)
-{
-    return enFrancais(citation(s));
 }
 
 bool estVide(std::string_view texte)
@@ -403,9 +392,6 @@ public:
     }
 
 private:
-    // The linter's own findings: the command line tool's alone, in French.
-    void signaler(Trouvaille sorte, std::string raison) { signaler(sorte, tel(std::move(raison))); }
-
     void signaler(Trouvaille sorte, Phrase raison)
     {
         Compte& c = comptes_[static_cast<std::size_t>(sorte)];
@@ -422,17 +408,16 @@ private:
 
     void anim(const std::vector<std::string_view>& t)
     {
-        const std::string debut = "ligne « ^ » qui n'a pas la forme d'un groupe d'animation : ";
+        const auto forme = [](Phrase p) { return phrase(Texte::animForme, {std::move(p)}); };
         if (t[0] != "^")
-            signaler(Trouvaille::Anim, debut + "premier jeton " + citer(t[0]) + " au lieu de « ^ » seul");
+            signaler(Trouvaille::Anim, forme(phrase(Texte::animPremierJeton, {citation(t[0])})));
         if (t.size() != kJetonsAnim)
-            signaler(Trouvaille::Anim,
-                     debut + std::to_string(t.size()) + " jetons au lieu de " + std::to_string(kJetonsAnim));
+            signaler(Trouvaille::Anim, forme(phrase(Texte::animJetons, {nombre(t.size()), nombre(kJetonsAnim)})));
         for (std::size_t i = 1; i < t.size(); ++i) {
             const bool ok = i == 1 ? estEntier(t[i]) : estDecimal(t[i]);
             if (!ok) {
-                signaler(Trouvaille::Anim, debut + "jeton " + std::to_string(i + 1) + " " + citer(t[i]) +
-                                               (i == 1 ? " n'est pas un numéro de groupe" : " n'est pas un nombre"));
+                signaler(Trouvaille::Anim, forme(phrase(i == 1 ? Texte::animPasNumero : Texte::animPasNombre,
+                                                        {nombre(i + 1), citation(t[i])})));
                 break;
             }
         }
@@ -444,15 +429,13 @@ private:
         Jetons jetons(texte);
         const EnTete e = lireEnTete(g, jetons);
         if (e.marqueur.size() > 1)
-            signaler(Trouvaille::MarqueurColle, "marqueur collé au jeton suivant " + citer(e.marqueur) +
-                                                    " : le jeton d'après est pris pour l'identifiant");
+            signaler(Trouvaille::MarqueurColle, phrase(Texte::marqueurColle, {citation(e.marqueur)}));
         const auto gardee = gardees_.find(numero_);
         if (e.sansIdentifiant) {
             signaler(Trouvaille::SansIdentifiant,
                      g == Genre::Voiture
-                         ? std::string("ligne faite seulement de blancs : lue comme une ligne de voiture sans "
-                                       "identifiant, ignorée")
-                         : enFrancais(phraseGardee({numero_, g, {}, LigneGardee::Pourquoi::sansIdentifiant, {}, 0})));
+                         ? phrase(Texte::voitureSansIdentifiant)
+                         : phraseGardee({numero_, g, {}, LigneGardee::Pourquoi::sansIdentifiant, {}, 0}));
             return;
         }
         if (gardee != gardees_.end()) {
@@ -481,22 +464,20 @@ private:
         // The first line of an added record made it from its values; a short one is only a later line.
         if (valeurs.size() < n && (!ajoute || vues_.count(cle))) {
             const std::size_t k = valeurs.size();
-            std::string raison =
-                std::to_string(k) + " valeurs sur les " + std::to_string(n) + " d'" + infoGenre(g).uneLigne + " : ";
-            raison += k + 1 == n
-                          ? std::string(c.noms[k]) + " garde son texte"
-                          : std::string("les champs ") + c.noms[k] + " à " + c.noms[n - 1] + " gardent leur texte";
-            signaler(Trouvaille::Manquantes, raison);
+            Phrase champs = k + 1 == n ? phrase(Texte::manquanteUne, {tel(c.noms[k])})
+                                       : phrase(Texte::manquantesPlusieurs, {tel(c.noms[k]), tel(c.noms[n - 1])});
+            signaler(Trouvaille::Manquantes,
+                     phrase(Texte::manquantes, {nombre(k), nombre(n), phrase(infoGenre(g).ligne), std::move(champs)}));
         } else if (valeurs.size() > n) {
-            signaler(Trouvaille::EnTrop, std::to_string(valeurs.size() - n) + " jeton(s) en trop après les " +
-                                             std::to_string(n) + " valeurs, ignoré(s) : " + citer(valeurs[n]) +
-                                             (valeurs.size() - n > 1 ? "…" : ""));
+            signaler(Trouvaille::EnTrop, phrase(valeurs.size() - n > 1 ? Texte::enTropEtPlus : Texte::enTrop,
+                                                {nombre(valeurs.size() - n), nombre(n), citation(valeurs[n])}));
         }
         for (std::size_t i = 0; i < n && i < valeurs.size(); ++i) {
             // The stock's own texts are fine by definition ("0.1s", "400220000").
             const std::string_view origine = ajoute ? std::string_view() : std::string_view(*c.origines[i]);
-            if (const char* pourquoi = vireclat::horsSorte(g, i, valeurs[i], origine))
-                signaler(Trouvaille::HorsSorte, std::string(c.noms[i]) + " " + citer(valeurs[i]) + " " + pourquoi);
+            if (const auto pourquoi = vireclat::horsSorte(g, i, valeurs[i], origine))
+                signaler(Trouvaille::HorsSorte,
+                         phrase(Texte::horsSorte, {tel(c.noms[i]), citation(valeurs[i]), *pourquoi}));
         }
 
         // A later line of the same vehicle and kind overwrites the earlier one's values.
@@ -505,8 +486,7 @@ private:
         auto [it, nouveau] = vues_.try_emplace(cle, numero_, lues);
         if (!nouveau) {
             if (it->second.second != lues)
-                signaler(Trouvaille::Doublon, citer(id) + " déjà donné ligne " + std::to_string(it->second.first) +
-                                                  " avec d'autres valeurs : cette ligne-ci l'emporte");
+                signaler(Trouvaille::Doublon, phrase(Texte::doublon, {citation(id), nombre(it->second.first)}));
             it->second = {numero_, std::move(lues)};
         }
     }
@@ -627,15 +607,15 @@ Sorte sorteDe(Genre genre, std::size_t colonne)
     return Modele::selonGenre(genre, [colonne](auto table) { return decltype(table)::champs()[colonne].sorte; });
 }
 
-const char* horsSorte(Genre genre, std::size_t colonne, std::string_view texte, std::string_view origine)
+std::optional<Phrase> horsSorte(Genre genre, std::size_t colonne, std::string_view texte, std::string_view origine)
 {
     const Sorte sorte = sorteDe(genre, colonne);
     if (texte == origine || convient(sorte, texte))
-        return nullptr;
+        return std::nullopt;
     return pourquoiHorsSorte(sorte);
 }
 
-const char* attendu(Genre genre, std::size_t colonne)
+Phrase attendu(Genre genre, std::size_t colonne)
 {
     return attendu(sorteDe(genre, colonne));
 }
@@ -649,8 +629,8 @@ std::vector<HorsSorte> valeursHorsSorte(const Modele& m)
             const Modele::PROP& p = record.*champs[i].membre;
             if (p.valeur.empty() || std::any_of(p.valeur.begin(), p.valeur.end(), estBlanc))
                 continue;
-            if (const char* pourquoi = horsSorte(g, i, p.valeur, p.origine))
-                out.push_back({id, g, i, champs[i].nom, p.valeur, pourquoi});
+            if (auto pourquoi = horsSorte(g, i, p.valeur, p.origine))
+                out.push_back({id, g, i, champs[i].nom, p.valeur, std::move(*pourquoi)});
         }
     });
     return out;

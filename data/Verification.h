@@ -43,8 +43,7 @@ struct Anomalie {
     std::size_t ligne = 0;
     std::string raison;
     bool resume = false; // counts the findings of one kind left out; its line is the last of them
-    // What `raison` says, for a front end that words it in its own language. The findings of pertesALaLecture and
-    // their counts have their texts' codes; the linter's others hold their French as is.
+    // What `raison` says, for a front end that words it in its own language.
     Phrase phrase = {};
 };
 
@@ -69,12 +68,12 @@ std::vector<Anomalie> verifier(std::string_view contenu, const Modele& stock,
 // line cut at a NUL or past kLigneMax characters, and what follows a Ctrl-Z. Both front ends show them on open.
 std::vector<Anomalie> pertesALaLecture(std::string_view contenu, const std::optional<ArretCtrlZ>& arret);
 
-// Null when `texte` fits value column `colonne` (index in its kind's field table) of a line of kind `genre`, else
-// why not, as the end of the sentence "« texte » ...". The field's stock text `origine` always fits.
-const char* horsSorte(Genre genre, std::size_t colonne, std::string_view texte, std::string_view origine);
+// Nothing when `texte` fits value column `colonne` (index in its kind's field table) of a line of kind `genre`,
+// else why not, as the end of the sentence "« texte » ...". The field's stock text `origine` always fits.
+std::optional<Phrase> horsSorte(Genre genre, std::size_t colonne, std::string_view texte, std::string_view origine);
 
 // What fits value column `colonne` of a line of kind `genre`, as the end of the sentence "attendu : ...".
-const char* attendu(Genre genre, std::size_t colonne);
+Phrase attendu(Genre genre, std::size_t colonne);
 
 // The kinds of text a value column takes. The reasons above depend on nothing else: a front end that words them
 // in another language goes by these.
@@ -83,11 +82,9 @@ inline constexpr Sorte kSortes[] = {Sorte::Decimal, Sorte::Entier, Sorte::Propul
 // The kind of text value column `colonne` of a line of kind `genre` takes.
 Sorte sorteDe(Genre genre, std::size_t colonne);
 // Why a text does not fit a column of kind `sorte`, as horsSorte words it.
-const char* pourquoiHorsSorte(Sorte sorte);
-Texte textePourquoiHorsSorte(Sorte sorte);
+Phrase pourquoiHorsSorte(Sorte sorte);
 // What fits a column of kind `sorte`, as attendu words it.
-const char* attendu(Sorte sorte);
-Texte texteAttendu(Sorte sorte);
+Phrase attendu(Sorte sorte);
 
 // One current text that does not fit its column.
 struct HorsSorte {
@@ -96,22 +93,20 @@ struct HorsSorte {
     std::size_t colonne = 0; // index in that kind's field table
     std::string champ; // column name in the file's own naming
     std::string texte;
-    const char* raison = nullptr; // as horsSorte gives it
+    Phrase raison; // as horsSorte gives it
 };
 
 // Every current text that horsSorte refuses, in the writer's order. Texts that would break their line (empty or
 // holding whitespace, see Modele::valeursInvalides) are left to the save's own refusal.
 std::vector<HorsSorte> valeursHorsSorte(const Modele& modele);
 
-// A file text as a message shows it: escaped, cut after 40 bytes, between French quotes.
-std::string citer(std::string_view texte);
-// The same as a phrase, quoted in the front end's language.
+// A file text as a message shows it: escaped, cut after 40 bytes, between quotes (French ones in French).
 Phrase citation(std::string_view texte);
 
 // What a UTF-8 byte order mark at the start of `contenu` does to its first line, which the game reads with the
 // mark's three bytes before its first word; nothing without one.
 std::optional<Phrase> marqueUtf8(std::string_view contenu);
-// What citer puts between the quotes, for a front end that quotes in another language.
+// What citation puts between the quotes, for a front end that quotes in another language.
 std::string extraitCite(std::string_view texte);
 
 // Whether a value's text is empty or blank (spaces and tabs only): the window's messages quote it as "(vide)",

@@ -38,17 +38,17 @@ QString raisonFichier(const std::error_code& erreur, const std::string& chemin)
 
 QString pourquoiHorsSorte(vireclat::Sorte sorte)
 {
-    return traduire(vireclat::phrase(vireclat::textePourquoiHorsSorte(sorte)));
+    return traduire(vireclat::pourquoiHorsSorte(sorte));
 }
 
 QString attendu(vireclat::Sorte sorte)
 {
-    return traduire(vireclat::phrase(vireclat::texteAttendu(sorte)));
+    return traduire(vireclat::attendu(sorte));
 }
 
 QString nomGenre(vireclat::Genre genre)
 {
-    return traduire(vireclat::phrase(vireclat::texteGenre(genre)));
+    return traduire(vireclat::phraseGenre(genre));
 }
 
 QString ligneDeGenre(vireclat::Genre genre, bool marqueur)

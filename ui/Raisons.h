@@ -18,18 +18,18 @@ namespace ui {
 // A phrase of the model in the window's language.
 QString traduire(const vireclat::Phrase& phrase);
 
-// Why a file could not be read or written, as raisonEnFrancais words it in French.
+// Why a file could not be read or written, as raisonFichier says it.
 QString raisonFichier(const std::error_code& erreur);
 // The reason a save of `chemin` failed, naming what it is about (see vireclat::raisonFichier).
 QString raisonFichier(const std::error_code& erreur, const std::string& chemin);
 
-// Why a text does not fit a column of kind `sorte`, and what fits it (pourquoiHorsSorte and attendu in French).
+// Why a text does not fit a column of kind `sorte`, and what fits it (vireclat::pourquoiHorsSorte and attendu).
 QString pourquoiHorsSorte(vireclat::Sorte sorte);
 QString attendu(vireclat::Sorte sorte);
 
-// "voiture", "moto", "avion", "bateau" (nomGenreFrancais in French).
+// "voiture", "moto", "avion", "bateau" (phraseGenre in French).
 QString nomGenre(vireclat::Genre genre);
-// A kind's line as a sentence names it: "ligne de voiture", "ligne d'avion (« $ »)" (ligneDeGenre in French);
+// A kind's line as a sentence names it: "ligne de voiture", "ligne d'avion (« $ »)" (vireclat::phraseLigneDeGenre);
 // without the special line's marker when `marqueur` is false.
 QString ligneDeGenre(vireclat::Genre genre, bool marqueur = true);
 

@@ -86,7 +86,7 @@ QString raison(const std::error_code& e)
     // The generic wording speaks of handling files and their limit.
     if (e == vireclat::ErreurFichier::tropGrand)
         return QStringLiteral("fichier trop gros (plus de 1 Mio), ce ne sont pas des réglages");
-    return QString::fromStdString(vireclat::raisonEnFrancais(e));
+    return QString::fromStdString(vireclat::enFrancais(vireclat::raisonFichier(e)));
 }
 
 // Qt's INI reader and writer work on a file only: they get one of their own, in a private folder, never the

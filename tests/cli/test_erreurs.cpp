@@ -99,9 +99,25 @@ TEST(CliErrors, FailedWriteToStandardOutputFails)
 {
     DossierTemp d;
     ecrireOctets(d / "in.cfg", testsupport::texteStock());
-    for (const std::string& commande : {std::string("stock -o -"), "normalize '" + d / "in.cfg" + "' -o -"}) {
+    // A value changed and a line the check reports, for diff and check to print something.
+    ecrireOctets(d / "mod.cfg", testsupport::changer(testsupport::texteStock(), "", "ADMIRAL", 0, "x"));
+    const std::string mod = "'" + d / "mod.cfg" + "'";
+    // Short outputs fit in the standard library's buffer, whose flush at the end must fail: they are appended to a
+    // file already at the limit (8 blocks of 512 or 1,024 bytes).
+    const struct {
+        std::string commande;
+        bool plein; // standard output appended to a full file
+    } cas[] = {
+        {"stock -o -", false},
+        {"normalize '" + d / "in.cfg" + "' -o -", false},
+        {"get " + mod + " ADMIRAL fMass", true},
+        {"diff " + mod, true},
+        {"check " + mod, true},
+    };
+    for (const auto& [commande, plein] : cas) {
+        ecrireOctets(d / "out", std::string(plein ? 8192 : 0, 'x'));
         const std::string ligne = "trap '' XFSZ; ulimit -f 8; exec '" VIRECLAT_BIN_DIR "/vireclat-cli' " + commande +
-                                  " > '" + d / "out" + "' 2> '" + d / "err" + "'";
+                                  (plein ? " >> '" : " > '") + d / "out" + "' 2> '" + d / "err" + "'";
         const int statut = std::system(("sh -c \"" + ligne + "\"").c_str());
         SCOPED_TRACE(commande);
         ASSERT_TRUE(WIFEXITED(statut));

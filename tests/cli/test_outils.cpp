@@ -366,12 +366,37 @@ TEST(CliTools, PrintedTextsEscapeControlAndHighBytes)
     DossierTemp d;
     const std::string a = fichierMod(d, "a.cfg", {{"", "ADMIRAL", 0, "\x1b[2J"}});
     const std::string b = fichierMod(d, "b.cfg", {{"", "ADMIRAL", 0, "1\xE9"}});
-    const auto get = lancer({"get", a, "ADMIRAL", "fMass"});
-    EXPECT_EQ(get.code, 0);
-    EXPECT_EQ(get.sortie, "fMass=\\x1B[2J\n");
-    const auto merge = lancer({"merge", a, b, "-o", d / "out.cfg"});
-    EXPECT_EQ(merge.code, 1);
-    EXPECT_EQ(merge.sortie, "ADMIRAL\tcar\tfMass\t1650.0\t\\x1B[2J\t1\\xE9\n");
+    // DEL (0x7F) is a control byte too, just past the printable ones.
+    const std::string del = fichierMod(d, "del.cfg", {{"", "ADMIRAL", 0, "1\x7F"}});
+    const std::string fMass = stockDe("", "ADMIRAL", 0);
+    const struct {
+        const char* nom;
+        std::vector<std::string> arguments;
+        int code;
+        std::string sortie; // the whole output, or with `extrait` a part of it
+        bool extrait;
+    } cas[] = {
+        {"get, ESC", {"get", a, "ADMIRAL", "fMass"}, 0, "fMass=\\x1B[2J\n", false},
+        {"merge, ESC and Latin-1",
+         {"merge", a, b, "-o", d / "out.cfg"},
+         1,
+         "ADMIRAL\tcar\tfMass\t1650.0\t\\x1B[2J\t1\\xE9\n",
+         false},
+        {"get, DEL", {"get", del, "ADMIRAL", "fMass"}, 0, "fMass=1\\x7F\n", false},
+        {"diff, DEL", {"diff", del}, 0, "ADMIRAL\tcar\tfMass\t" + fMass + "\t1\\x7F\n", false},
+        {"check, DEL", {"check", del}, 1, ": fMass « 1\\x7F » n'est pas un nombre décimal\n", true},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const auto r = lancer(c.arguments);
+        EXPECT_EQ(r.code, c.code) << r.erreurs;
+        if (c.extrait)
+            EXPECT_NE(r.sortie.find(c.sortie), std::string::npos) << r.sortie;
+        else
+            EXPECT_EQ(r.sortie, c.sortie);
+        EXPECT_EQ(r.sortie.find('\x7F'), std::string::npos);
+        EXPECT_EQ(r.sortie.find('\x1B'), std::string::npos);
+    }
 }
 
 } // namespace

@@ -46,13 +46,13 @@ int main()
     }
     std::string octets;
     if (const auto e = vireclat::lireFichierOrdinaire(utf8(argv[2]), vireclat::tailleMaximale, octets)) {
-        std::fprintf(stderr, "%s\n", vireclat::raisonEnFrancais(e).c_str());
+        std::fprintf(stderr, "%s\n", vireclat::enFrancais(vireclat::raisonFichier(e)).c_str());
         return 2;
     }
     arretA = std::stoi(utf8(argv[3]));
     vireclat::systeme::surChaqueEtape(compter);
     if (const auto e = vireclat::ecrireFichierSur(utf8(argv[1]), octets)) {
-        std::fprintf(stderr, "%s\n", vireclat::raisonEnFrancais(e).c_str());
+        std::fprintf(stderr, "%s\n", vireclat::enFrancais(vireclat::raisonFichier(e)).c_str());
         return 1;
     }
     return 0;

@@ -290,7 +290,7 @@ TEST(KilledSaveInPlace, TheNextOpenNamesTheCopyOfTheOldBytes)
         Modele m;
         m.chargerStock();
         const ResultatOuverture r = ouvrirFichier(m, d / c.ouvert, Sources::fichiersOrdinaires);
-        ASSERT_TRUE(r) << raisonEnFrancais(r.erreur);
+        ASSERT_TRUE(r) << enFrancais(raisonFichier(r.erreur));
         if (!c.tue) {
             EXPECT_EQ(r.copieLaissee, "");
             EXPECT_TRUE(r.avertissements().empty());

@@ -296,11 +296,12 @@ TEST_F(Editing, OutOfKindTextsAreListedWithWhatTheirColumnTakes)
         EXPECT_EQ(hors[0].vehicule, c.vehicule);
         EXPECT_EQ(hors[0].champ, c.champ);
         EXPECT_EQ(hors[0].texte, c.texte);
-        EXPECT_STREQ(attendu(hors[0].genre, hors[0].colonne), c.attendu);
+        EXPECT_EQ(enFrancais(attendu(hors[0].genre, hors[0].colonne)), c.attendu);
         // The same words as set and check.
         const auto refus = affecter(f, c.vehicule, {{c.champ, c.texte}}, false);
         ASSERT_EQ(refus.size(), 1u);
-        EXPECT_EQ(refus[0].raison, hors[0].champ + " " + citer(c.texte) + " " + hors[0].raison);
+        EXPECT_EQ(refus[0].raison,
+                  hors[0].champ + " " + enFrancais(citation(c.texte)) + " " + enFrancais(hors[0].raison));
     }
 }
 
@@ -600,6 +601,6 @@ TEST(Quoting, BlankTextsAreEmptyAndLongTextsAreCut)
     for (const auto& c : cas) {
         EXPECT_EQ(estVide(c.texte), c.vide) << c.texte;
         EXPECT_EQ(extraitCite(c.texte), c.extrait) << c.texte;
-        EXPECT_EQ(citer(c.texte), "« " + c.extrait + " »") << c.texte;
+        EXPECT_EQ(enFrancais(citation(c.texte)), "« " + c.extrait + " »") << c.texte;
     }
 }

@@ -48,11 +48,11 @@ TEST(Reasons, OwnAndSystemErrorsHaveTheirFrenchReason)
          "programme pourrait l'écrire en même temps, rien n'est écrit"},
     };
     for (const auto& [e, texte] : cas)
-        EXPECT_EQ(raisonEnFrancais(e), texte) << e.message();
+        EXPECT_EQ(enFrancais(raisonFichier(e)), texte) << e.message();
     // The category speaks French too, and nothing falls back to the system's English.
     EXPECT_EQ(std::error_code(ErreurFichier::lectureSeule).message(), "fichier en lecture seule");
 #ifdef EHWPOISON
-    EXPECT_EQ(raisonEnFrancais(std::error_code(EHWPOISON, std::generic_category())), "erreur système 133");
+    EXPECT_EQ(enFrancais(raisonFichier(std::error_code(EHWPOISON, std::generic_category()))), "erreur système 133");
 #endif
 }
 
@@ -79,7 +79,7 @@ TEST(Opening, AFailedOpenLeavesTheModelAsItWas)
     Modele m;
     m.chargerStock();
     const auto ok = ouvrirFichier(m, d / "a.cfg", Sources::fichiersOrdinaires);
-    ASSERT_TRUE(ok) << raisonEnFrancais(ok.erreur);
+    ASSERT_TRUE(ok) << enFrancais(raisonFichier(ok.erreur));
     const auto rate = ouvrirFichier(m, d / "absent.cfg", Sources::fichiersOrdinaires);
     EXPECT_EQ(rate.erreur, std::errc::no_such_file_or_directory);
     EXPECT_EQ(rate.chemin, d / "absent.cfg");
@@ -129,5 +129,5 @@ TEST(Saving, TheToolsRefusalSentenceLeadsWithTheVehicleAndEscapesTheValue)
                      " (champ le plus long : fMass), enregistrement refusé"},
     };
     for (const auto& [v, phrase] : cas)
-        EXPECT_EQ(phraseRefusEnregistrement(v), phrase);
+        EXPECT_EQ(enFrancais(refusEnregistrement(v, Auditoire::outil)), phrase);
 }

@@ -79,7 +79,7 @@ TEST(Utf16Files, RefusedByTheOpenWhichLeavesTheModelAsItWas)
             EXPECT_EQ(m.lignesAnim, std::vector<std::string>{"^ 0 1"});
             EXPECT_EQ(lireOctets(chemin), octets);
         }
-    EXPECT_EQ(raisonEnFrancais(ErreurFichier::texteUtf16),
+    EXPECT_EQ(enFrancais(raisonFichier(ErreurFichier::texteUtf16)),
               "c'est du texte UTF-16, que le jeu ne sait pas lire ; rien n'a été changé");
 }
 
@@ -124,7 +124,7 @@ TEST(CrOnlyLineEnds, ToldFromTheBytesAndRefusedByTheOpen)
     EXPECT_EQ(m.mapCaisse.at("ADMIRAL")->fMass.valeur, "6.0");
     EXPECT_EQ(m.lignesAnim, std::vector<std::string>{"^ 0 1"});
     EXPECT_EQ(lireOctets(chemin), mac);
-    EXPECT_EQ(raisonEnFrancais(ErreurFichier::finsDeLigneCr),
+    EXPECT_EQ(enFrancais(raisonFichier(ErreurFichier::finsDeLigneCr)),
               "fins de ligne CR seules (Mac classique) : le jeu le lit comme une seule ligne ; rien n'a été changé");
 }
 

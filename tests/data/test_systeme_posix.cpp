@@ -85,7 +85,8 @@ TEST(Reading, ReadsRegularFilesAndRefusesWhatIsNotOneWithoutBlocking)
     for (const auto& c : cas) {
         const int code = lireDansUnFils(c.chemin, c.sources);
         ASSERT_GE(code, 0) << c.chemin << ": the read blocked or crashed (signal " << -code << ")";
-        EXPECT_EQ(depuisCodeSortie(code), c.attendu) << c.chemin << ": " << raisonEnFrancais(depuisCodeSortie(code));
+        EXPECT_EQ(depuisCodeSortie(code), c.attendu)
+            << c.chemin << ": " << enFrancais(raisonFichier(depuisCodeSortie(code)));
     }
 
     std::string contenu;
@@ -542,7 +543,7 @@ TEST_P(SafeWritingTarget, KeepsTheUsersData)
     if (code == testsupport::kFiltreImpossible)
         GTEST_SKIP() << "no seccomp filter here to refuse fsetxattr";
     ASSERT_GE(code, 0) << "the save crashed or blocked (signal " << -code << ")";
-    EXPECT_EQ(depuisCodeSortie(code), c.attendu) << raisonEnFrancais(depuisCodeSortie(code));
+    EXPECT_EQ(depuisCodeSortie(code), c.attendu) << enFrancais(raisonFichier(depuisCodeSortie(code)));
     c.verifier(d);
 }
 
@@ -584,7 +585,7 @@ TEST(SafeWriting, AFileBoundOverAnotherNameIsSavedInPlace)
             GTEST_SKIP() << "no mount namespace here (root only)";
         ASSERT_GE(code, 0) << "the save crashed or blocked (signal " << -code << ")";
         ASSERT_NE(code, kMontageDefait) << "the mount no longer shows the saved file";
-        EXPECT_EQ(depuisCodeSortie(code), std::error_code{}) << raisonEnFrancais(depuisCodeSortie(code));
+        EXPECT_EQ(depuisCodeSortie(code), std::error_code{}) << enFrancais(raisonFichier(depuisCodeSortie(code)));
         EXPECT_EQ(lireOctets(d / "vrai.cfg"), nouveau);
         EXPECT_EQ(lireOctets(monte), "dessous");
         EXPECT_EQ(testsupport::nomsDans(d.chemin()), (std::vector<std::string>{"jeu", "vrai.cfg"}));

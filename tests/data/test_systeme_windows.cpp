@@ -175,7 +175,7 @@ TEST(WindowsSystem, FailedSavesChangeNothingAndSayWhy)
         SCOPED_TRACE(c.nom);
         const std::error_code e = ecrireFichierSur(c.cible, "nouveau");
         EXPECT_EQ(e, c.attendu) << e.message();
-        EXPECT_EQ(raisonEnFrancais(e), c.raison);
+        EXPECT_EQ(enFrancais(raisonFichier(e)), c.raison);
         EXPECT_EQ(contenu(d.chemin()), avant);
     }
     EXPECT_EQ(testsupport::lireOctets(existant), "ancien");
@@ -236,7 +236,7 @@ TEST(WindowsSystem, AFileHeldOpenByAnotherProgramIsRefusedAndKept)
             const std::error_code e = ecrireFichierSur(nom, "nouveau");
             CloseHandle(jeu);
             EXPECT_EQ(e, std::make_error_code(std::errc::device_or_resource_busy)) << e.message();
-            EXPECT_EQ(raisonEnFrancais(e), "fichier utilisé par un autre programme");
+            EXPECT_EQ(enFrancais(raisonFichier(e)), "fichier utilisé par un autre programme");
             EXPECT_EQ(testsupport::lireOctets(nom), "ancien");
             EXPECT_EQ(contenu(d.chemin()), avant);
         }

@@ -77,7 +77,7 @@ TEST(ChangeCheck, ASaveOverAFileChangedSinceItWasReadIsRefused)
         const std::error_code e = ecrireFichierSur(f, "nouveau", lue);
         if (c.refuse) {
             EXPECT_EQ(e, ErreurFichier::modifieAilleurs);
-            EXPECT_NE(raisonEnFrancais(e).find("rien n'est écrit"), std::string::npos);
+            EXPECT_NE(enFrancais(raisonFichier(e)).find("rien n'est écrit"), std::string::npos);
         } else {
             EXPECT_FALSE(e) << e.message();
         }
@@ -278,7 +278,7 @@ TEST(LockFile, IsHeldBesideTheFileAndGoesWithTheLock)
     EXPECT_EQ(lireOctets(verrou), "1 un-autre-hote\n");
     fs::remove(verrou);
     std::thread([&] { r = enregistrerFichier(m, f, 50ms); }).join();
-    EXPECT_FALSE(r.erreur) << raisonEnFrancais(r.erreur);
+    EXPECT_FALSE(r.erreur) << enFrancais(raisonFichier(r.erreur));
     EXPECT_EQ(testsupport::nomsDans(d.chemin()), (std::vector<std::string>{"autre-nom.cfg", "h.cfg", "lien.cfg"}));
 }
 
@@ -294,7 +294,7 @@ TEST(LockFile, ASaveIsRefusedWhenNoLockCanBeHad)
     Verrou v;
     EXPECT_EQ(verrouiller(f, v), ErreurFichier::verrouImpossible);
     EXPECT_FALSE(v.tenu());
-    EXPECT_NE(raisonEnFrancais(ErreurFichier::verrouImpossible).find("rien n'est écrit"), std::string::npos);
+    EXPECT_NE(enFrancais(raisonFichier(ErreurFichier::verrouImpossible)).find("rien n'est écrit"), std::string::npos);
     Modele m;
     m.chargerStock();
     const auto r = enregistrerFichier(m, f);

@@ -4,6 +4,7 @@
 // English.
 
 #include "Fenetre.h"
+#include "Fixtures.h"
 #include "data/Edition.h"
 #include "data/Fichier.h"
 #include "ui/Raisons.h"
@@ -95,14 +96,15 @@ struct Refus {
 TEST(ModelReasons, TheFrenchWindowReadsTheModelsOwnWords)
 {
     for (const std::error_code& e : codes())
-        EXPECT_EQ(ui::raisonFichier(e), u8(vireclat::raisonEnFrancais(e))) << e.category().name() << " " << e.value();
+        EXPECT_EQ(ui::raisonFichier(e), u8(vireclat::enFrancais(vireclat::raisonFichier(e))))
+            << e.category().name() << " " << e.value();
     for (const vireclat::Sorte s : vireclat::kSortes) {
-        EXPECT_EQ(ui::pourquoiHorsSorte(s), u8(vireclat::pourquoiHorsSorte(s)));
-        EXPECT_EQ(ui::attendu(s), u8(vireclat::attendu(s)));
+        EXPECT_EQ(ui::pourquoiHorsSorte(s), u8(vireclat::enFrancais(vireclat::pourquoiHorsSorte(s))));
+        EXPECT_EQ(ui::attendu(s), u8(vireclat::enFrancais(vireclat::attendu(s))));
     }
     for (const Genre g : kGenres) {
-        EXPECT_EQ(ui::nomGenre(g), u8(std::string(vireclat::nomGenreFrancais(g))));
-        EXPECT_EQ(ui::ligneDeGenre(g), u8(vireclat::ligneDeGenre(g)));
+        EXPECT_EQ(ui::nomGenre(g), u8(vireclat::enFrancais(vireclat::phraseGenre(g))));
+        EXPECT_EQ(ui::ligneDeGenre(g), u8(vireclat::enFrancais(vireclat::phraseLigneDeGenre(g))));
     }
     EXPECT_EQ(ui::ligneDeGenre(Genre::Avion, false), "ligne d'avion");
 
@@ -124,7 +126,8 @@ TEST(ModelReasons, TheEnglishWindowTranslatesEveryOne)
     const EnAnglais anglais;
     for (const std::error_code& e : codes()) {
         const QString raison = ui::raisonFichier(e);
-        EXPECT_NE(raison, u8(vireclat::raisonEnFrancais(e))) << e.category().name() << " " << e.value();
+        EXPECT_NE(raison, u8(vireclat::enFrancais(vireclat::raisonFichier(e))))
+            << e.category().name() << " " << e.value();
         sansFrancais(raison);
     }
     for (const vireclat::Sorte s : vireclat::kSortes)
@@ -418,5 +421,56 @@ TEST(ModelReasons, AKeptCopyIsToldInTheWindowsLanguage)
         } else {
             EXPECT_EQ(messages[0], "« h.cfg » : " + u8(modele.avertissements()[0]) + ".");
         }
+    }
+}
+
+// check's findings on lines it would read otherwise than they look: each is a phrase of the table of texts, which
+// the French window words as the tool prints it and the English window in English.
+TEST(ModelReasons, ChecksFindingsAreToldInTheWindowsLanguage)
+{
+    using vireclat::Texte;
+    auto lignes = testsupport::decouper(testsupport::texteStock());
+    const auto joindre = [](const std::vector<std::string>& t) {
+        std::string out = t[0];
+        for (std::size_t i = 1; i < t.size(); ++i)
+            out += "\t" + t[i];
+        return out;
+    };
+    const std::string admiral = lignes[0];
+    lignes[0] = testsupport::changer(admiral, "", "ADMIRAL", 0, "1,5") + " 7 8"; // out of kind, extra tokens
+    lignes[1] = testsupport::jetons(lignes[1])[0] + " 1.0 2.0 3.0"; // values missing
+    lignes[2] = " \t "; // blanks only
+    lignes[3] = testsupport::changer(admiral, "", "ADMIRAL", 0, "1700.0"); // ADMIRAL again, other values
+    lignes[211] = "!" + lignes[211].substr(2); // BF400's bike line, marker joined
+    lignes[260] = "^" + lignes[260].substr(2); // "^" joined to the first value: one token short
+    auto anim = testsupport::jetons(lignes[261]);
+    anim[1] = "x";
+    lignes[261] = joindre(anim); // not a group number
+    anim = testsupport::jetons(lignes[262]);
+    anim[4] = "x";
+    lignes[262] = joindre(anim); // not a number
+    std::string texte;
+    for (const std::string& l : lignes)
+        texte += l + "\n";
+    vireclat::Modele stock;
+    stock.chargerStock();
+    const auto trouvailles = vireclat::verifier(texte, stock);
+
+    std::vector<Texte> codes;
+    for (const auto& a : trouvailles)
+        codes.push_back(a.phrase.texte);
+    for (const Texte t : {Texte::horsSorte, Texte::enTropEtPlus, Texte::manquantes, Texte::voitureSansIdentifiant,
+                          Texte::doublon, Texte::marqueurColle, Texte::animForme})
+        EXPECT_NE(std::find(codes.begin(), codes.end(), t), codes.end()) << static_cast<int>(t);
+    for (const auto& a : trouvailles) {
+        SCOPED_TRACE(a.raison);
+        EXPECT_NE(a.phrase.texte, Texte::tel);
+        EXPECT_EQ(ui::traduire(a.phrase), u8(a.raison));
+    }
+    const EnAnglais anglais;
+    for (const auto& a : trouvailles) {
+        const QString enAnglais = ui::traduire(a.phrase);
+        EXPECT_NE(enAnglais, u8(a.raison));
+        sansFrancais(enAnglais);
     }
 }

@@ -483,6 +483,58 @@
         <source>le fichier commence par une marque d&apos;ordre des octets UTF-8 (EF BB BF), que le jeu lit comme du texte : sa première ligne commence pour lui par %1, non par %2</source>
         <translation>the file starts with a UTF-8 byte order mark (EF BB BF), which the game reads as text: to the game its first line starts with %1, not with %2</translation>
     </message>
+    <message>
+        <source>ligne « ^ » qui n&apos;a pas la forme d&apos;un groupe d&apos;animation : %1</source>
+        <translation>“^” line that is not shaped as an animation group: %1</translation>
+    </message>
+    <message>
+        <source>premier jeton %1 au lieu de « ^ » seul</source>
+        <translation>first token %1 instead of a lone “^”</translation>
+    </message>
+    <message>
+        <source>%1 jetons au lieu de %2</source>
+        <translation>%1 tokens instead of %2</translation>
+    </message>
+    <message>
+        <source>jeton %1 %2 n&apos;est pas un numéro de groupe</source>
+        <translation>token %1 %2 is not a group number</translation>
+    </message>
+    <message>
+        <source>jeton %1 %2 n&apos;est pas un nombre</source>
+        <translation>token %1 %2 is not a number</translation>
+    </message>
+    <message>
+        <source>marqueur collé au jeton suivant %1 : le jeton d&apos;après est pris pour l&apos;identifiant</source>
+        <translation>marker joined to the next token %1: the token after it is taken as the identifier</translation>
+    </message>
+    <message>
+        <source>ligne faite seulement de blancs : lue comme une ligne de voiture sans identifiant, ignorée</source>
+        <translation>line made of blanks only: read as a car line without an identifier, ignored</translation>
+    </message>
+    <message>
+        <source>%1 valeurs sur les %2 d&apos;une %3 : %4</source>
+        <translation>%1 values of the %2 of a %3: %4</translation>
+    </message>
+    <message>
+        <source>%1 garde son texte</source>
+        <translation>%1 keeps its text</translation>
+    </message>
+    <message>
+        <source>les champs %1 à %2 gardent leur texte</source>
+        <translation>fields %1 to %2 keep their text</translation>
+    </message>
+    <message>
+        <source>%1 jeton(s) en trop après les %2 valeurs, ignoré(s) : %3</source>
+        <translation>%1 extra token(s) after the %2 values, ignored: %3</translation>
+    </message>
+    <message>
+        <source>%1 jeton(s) en trop après les %2 valeurs, ignoré(s) : %3…</source>
+        <translation>%1 extra token(s) after the %2 values, ignored: %3…</translation>
+    </message>
+    <message>
+        <source>%1 déjà donné ligne %2 avec d&apos;autres valeurs : cette ligne-ci l&apos;emporte</source>
+        <translation>%1 already given on line %2 with other values: this line wins</translation>
+    </message>
 </context>
 <context>
     <name>TFileDialogBase</name>
