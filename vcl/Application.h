@@ -42,7 +42,6 @@ public:
     using ExceptionHook = std::function<void(const std::string& message)>;
     void SetExceptionHook(ExceptionHook hook) { hook_ = std::move(hook); }
 
-    QString Title() const { return title_; }
     void SetTitle(const QString& t) { title_ = t; }
 
     // Deletes the forms created by CreateForm.

@@ -24,16 +24,6 @@ TTreeNode* TTreeNodes::Add(const QString& text)
     return n;
 }
 
-TTreeNode* TTreeNodes::AddChild(TTreeNode* parent, const QString& text)
-{
-    if (!parent)
-        return Add(text);
-    auto* n = new TTreeNode(text);
-    parent->addChild(n);
-    tree_->setRootIsDecorated(true);
-    return n;
-}
-
 void TTreeNodes::Clear()
 {
     tree_->clear();

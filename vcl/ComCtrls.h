@@ -17,7 +17,6 @@ public:
     void SetText(const QString& t) { setText(0, t); }
     // Position among its siblings.
     int Index() const;
-    TTreeNode* Parent() const { return static_cast<TTreeNode*>(parent()); }
     int Count() const { return childCount(); }
     TTreeNode* Item(int i) const { return static_cast<TTreeNode*>(child(i)); }
 
@@ -32,7 +31,6 @@ public:
     explicit TTreeNodes(TTreeView* tree) : tree_(tree) {}
     // Appends a root node.
     TTreeNode* Add(const QString& text);
-    TTreeNode* AddChild(TTreeNode* parent, const QString& text);
     void Clear();
     // All nodes, in display order (for a flat tree: the roots).
     int Count() const;

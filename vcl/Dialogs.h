@@ -23,7 +23,6 @@ public:
     std::string FileName() const { return fileName_; }
     void SetFileName(const std::string& f) { fileName_ = f; }
     // Either patterns ("*.cfg") or pairs "description|patterns|...".
-    std::string Filter() const { return filter_; }
     void SetFilter(const std::string& f) { filter_ = f; }
 
     // True when the user confirmed; FileName then holds the full path. On

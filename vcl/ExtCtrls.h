@@ -16,8 +16,6 @@ public:
     explicit TImage(QWidget* owner = nullptr) : QLabel(owner) { setScaledContents(true); }
     void SetPicture(const QPixmap& p) { setPixmap(p); }
     void SetPicture(const QImage& i) { setPixmap(QPixmap::fromImage(i)); }
-    // Loads a picture file (JPEG, PNG...); false when it cannot be read.
-    bool LoadFromFile(const QString& path);
 };
 
 } // namespace vcl

@@ -36,7 +36,6 @@ public:
     void Close();
     // Shows the form modally and returns its modal result.
     int ShowModal();
-    int ModalResult() const { return modalResult_; }
     // A non-zero result ends the modal display of the form.
     void SetModalResult(int mr);
 

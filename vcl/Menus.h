@@ -41,7 +41,6 @@ public:
     TMenuItem* Items(int index) const;
     // Removes and frees every item of the submenu.
     void Clear();
-    bool Enabled() const { return isEnabled(); }
     void SetEnabled(bool on) { setEnabled(on); }
 
     virtual void Click();

@@ -32,11 +32,6 @@ void TFont::SetColor(TColor c)
     w_->setPalette(p);
 }
 
-bool TFont::Italic() const
-{
-    return w_->font().italic();
-}
-
 void TFont::SetItalic(bool on)
 {
     QFont f = w_->font();
@@ -287,12 +282,6 @@ void TListBox::SetItemIndex(int i)
     if (i < 0)
         clearSelection();
     --quiet_;
-}
-
-void TListBox::SetItemHeight(int h)
-{
-    setUniformItemSizes(true);
-    setStyleSheet(QStringLiteral("QListWidget::item { height: %1px; }").arg(h));
 }
 
 void TListBox::Click()

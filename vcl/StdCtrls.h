@@ -27,7 +27,6 @@ public:
     explicit TFont(QWidget* w) : w_(w) {}
     TColor Color() const { return color_; }
     void SetColor(TColor c);
-    bool Italic() const;
     void SetItalic(bool on);
 
 private:
@@ -63,7 +62,6 @@ public:
     bool SettingText() const { return settingText_; }
 
     TFont* Font() { return &font_; }
-    bool ReadOnly() const { return isReadOnly(); }
     void SetReadOnly(bool on) { setReadOnly(on); }
     void Repaint() { repaint(); }
 
@@ -169,12 +167,10 @@ public:
     TStrings* Items() { return &items_; }
     // A sorted list keeps its items in ascending byte order of their Latin-1
     // texts (case counts), whatever the order they are added in.
-    bool Sorted() const { return sorted_; }
     void SetSorted(bool on);
     int ItemIndex() const { return currentRow(); }
     // Raises no OnClick; only a user's selection (mouse or keys) does.
     void SetItemIndex(int i);
-    void SetItemHeight(int h);
 
     virtual void Click();
     TNotifyEvent OnClick;
@@ -228,7 +224,6 @@ public:
     QString Caption() const { return text(); }
     void SetCaption(const QString& c) { setText(c); }
     // A non-zero result is given to the button's form when it is clicked.
-    int ModalResult() const { return modalResult_; }
     void SetModalResult(int mr) { modalResult_ = mr; }
 
     virtual void Click();

@@ -139,6 +139,11 @@ const Faute kFautes[] = {
      kAdmiral,
      [](const std::string& l) { return l + std::string(12000, ' ') + "x"; },
      {"plus de 11 999 caractères"}},
+    // The longest line read whole: its last character is still a token of it, and nothing is cut.
+    {"line of the longest length",
+     kAdmiral,
+     [](const std::string& l) { return l + std::string(11999 - l.size() - 1, ' ') + "x"; },
+     {"1 jeton(s) en trop"}},
 };
 
 // Each fault alone, in a LF file and in a CR LF file that starts with three comment lines.

@@ -258,8 +258,12 @@ TEST(CliFiles, ReadsPipesAndFifosAndStopsAtTheSizeLimit)
     EXPECT_EQ(parFifo.code, 0) << parFifo.erreurs;
     EXPECT_EQ(lireOctets(d / "out.cfg"), attendu);
 
+    std::string sansPeripherique;
+    const auto zero = testsupport::peripherique(d, testsupport::Peripherique::zero, "zero", sansPeripherique);
+    if (!zero)
+        GTEST_SKIP() << "the endless stream did not run: " << sansPeripherique;
     for (const auto& args : std::vector<std::vector<std::string>>{
-             {"normalize", "/dev/zero", "-o", d / "out.cfg"}, {"diff", "/dev/zero"}, {"check", "/dev/zero"}}) {
+             {"normalize", *zero, "-o", d / "out.cfg"}, {"diff", *zero}, {"check", *zero}}) {
         SCOPED_TRACE(testing::PrintToString(args));
         const auto r = lancer(args);
         EXPECT_EQ(r.code, 2) << r.erreurs;

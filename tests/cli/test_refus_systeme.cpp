@@ -13,10 +13,13 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -27,6 +30,7 @@ using clitest::lancer;
 using testsupport::DossierTemp;
 using testsupport::ecrireOctets;
 using testsupport::lireOctets;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -291,6 +295,162 @@ TEST(CliNoOwnersOrModes, AFileOnAFatImageIsSavedAgain)
         EXPECT_TRUE(lireOctets(h) == testsupport::sauvegardeAttendue(
                                          testsupport::changer(testsupport::texteStock(), "", "ADMIRAL", 0, masse)))
             << "not saved with " << masse;
+    }
+}
+
+// One system call of a save, as the preloaded library records it (VIRECLAT_JOURNAL): its name, its paths and numbers,
+// its result last.
+struct Appel {
+    std::string nom;
+    std::vector<std::string> arguments;
+    bool reussi() const { return !arguments.empty() && arguments.back() != "-1"; }
+    bool sur(const std::string& chemin) const { return !arguments.empty() && arguments.front() == chemin; }
+};
+
+std::vector<Appel> appelsDe(const std::string& journal)
+{
+    std::vector<Appel> appels;
+    std::istringstream lignes(lireOctets(journal));
+    for (std::string ligne; std::getline(lignes, ligne);) {
+        std::istringstream mots(ligne);
+        Appel a;
+        mots >> a.nom;
+        for (std::string m; mots >> m;)
+            a.arguments.push_back(m);
+        appels.push_back(a);
+    }
+    return appels;
+}
+
+// While it lives, the tools the test starts record their save's calls into `chemin`, a file of the test's own.
+class Journal {
+public:
+    explicit Journal(const std::string& chemin) : chemin_(chemin)
+    {
+        ecrireOctets(chemin_, "");
+        env_.poser("VIRECLAT_JOURNAL", chemin_);
+    }
+    std::vector<Appel> appels() const { return appelsDe(chemin_); }
+    std::string texte() const { return lireOctets(chemin_); }
+
+private:
+    std::string chemin_;
+    testsupport::Environnement env_;
+};
+
+// The first successful call from `debut` on that `estCe`, or appels.size().
+std::size_t premier(const std::vector<Appel>& appels, std::size_t debut, const std::function<bool(const Appel&)>& estCe)
+{
+    for (std::size_t i = debut; i < appels.size(); ++i)
+        if (appels[i].reussi() && estCe(appels[i]))
+            return i;
+    return appels.size();
+}
+
+bool synchro(const Appel& a, const std::string& chemin)
+{
+    return (a.nom == "fsync" || a.nom == "fdatasync") && a.sur(chemin);
+}
+
+// The steps of a save in their order, without strace: a replaced file's new bytes are synced before the rename and
+// the folder after it; a save in place writes a synced copy of the old bytes first, cuts the file to its new size
+// after its last write and syncs it before the copy goes; a refused set makes none of these calls at all.
+TEST(CliSaveSteps, AreMadeInTheirOrderAsThePreloadedLibraryRecordsThem)
+{
+    const struct {
+        const char* nom;
+        bool neuf; // -o names a new file, else the file read
+        bool lien; // the file has a second hard link: it is saved in place
+        const char* affectation;
+        bool refusee;
+    } cas[] = {
+        {"a new file", true, false, "fTurnMass=4000.0", false},
+        {"the file read is replaced", false, false, "fTurnMass=4000.0", false},
+        {"a file with a hard link is saved in place, shorter", false, true, "fTurnMass=1.0", false},
+        {"a file with a hard link is saved in place, longer", false, true, "fTurnMass=123456789.0", false},
+        {"a set refused on its second change writes nothing", false, false, "fTurnMass=lourd", true},
+        {"a set refused in place writes nothing", false, true, "fTurnMass=", true},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        DossierTemp d;
+        DossierTemp traces;
+        const std::string dossier = fs::canonical(d.chemin()).string();
+        const std::string entree = dossier + "/handling.cfg";
+        const std::string cible = c.neuf ? dossier + "/neuf.cfg" : entree;
+        const std::string copie = dossier + "/.handling.cfg.vireclat-sauvegarde";
+        // The editor's own layout: the save changes only the values, so its size tells a shorter file from a longer.
+        const std::string avant = testsupport::sauvegardeAttendue(testsupport::texteStock());
+        ecrireOctets(entree, avant);
+        if (c.lien)
+            fs::create_hard_link(entree, dossier + "/lien.cfg");
+        const Journal journal(traces / "journal");
+        const Refus rien("");
+        const auto r = lancer({"set", entree, "ADMIRAL", "fMass=1600.0", c.affectation, "-o", cible});
+        const auto appels = journal.appels();
+        const std::string texte = journal.texte();
+
+        if (c.refusee) {
+            EXPECT_EQ(r.code, 2) << r.erreurs;
+            EXPECT_TRUE(lireOctets(entree) == avant);
+            for (const Appel& a : appels)
+                EXPECT_TRUE(a.nom == "flock") << "a refused set made a save's call:\n" << texte;
+            continue;
+        }
+        ASSERT_EQ(r.code, 0) << r.erreurs;
+        const std::string ecrit = lireOctets(cible);
+        ASSERT_NE(ecrit.find("ADMIRAL 1600.0 "), std::string::npos);
+        const auto ecriture = [&](const std::string& chemin) {
+            return [&, chemin](const Appel& a) { return a.nom == "pwrite" && a.sur(chemin); };
+        };
+        const auto renommage = [&](const std::string& vers) {
+            return [&, vers](const Appel& a) {
+                return a.nom == "rename" && a.arguments.size() == 3 && a.arguments[1] == vers;
+            };
+        };
+
+        if (!c.lien) {
+            const std::size_t rn = premier(appels, 0, renommage(cible));
+            ASSERT_LT(rn, appels.size()) << "no rename onto " << cible << ":\n" << texte;
+            const std::string temporaire = appels[rn].arguments[0];
+            std::size_t derniere = appels.size();
+            for (std::size_t i = 0; i < rn; ++i)
+                if (appels[i].nom == "pwrite" && appels[i].sur(temporaire))
+                    derniere = i;
+            ASSERT_LT(derniere, rn) << "the new bytes are not written to " << temporaire << ":\n" << texte;
+            EXPECT_LT(premier(appels, derniere, [&](const Appel& a) { return synchro(a, temporaire); }), rn)
+                << "the new file is not synced before its rename:\n"
+                << texte;
+            EXPECT_LT(premier(appels, rn, [&](const Appel& a) { return synchro(a, dossier); }), appels.size())
+                << "the folder is not synced after the rename:\n"
+                << texte;
+            continue;
+        }
+
+        EXPECT_TRUE(lireOctets(dossier + "/lien.cfg") == ecrit);
+        EXPECT_EQ(ecrit.size() < avant.size(), std::string_view(c.nom).ends_with("shorter"));
+        const std::size_t enCopie = premier(appels, 0, renommage(copie));
+        const std::size_t debut = premier(appels, 0, ecriture(cible));
+        ASSERT_LT(enCopie, appels.size()) << "no copy of the old bytes:\n" << texte;
+        ASSERT_LT(debut, appels.size()) << "the file is not written in place:\n" << texte;
+        EXPECT_LT(premier(appels, 0, [&](const Appel& a) { return synchro(a, appels[enCopie].arguments[0]); }), enCopie)
+            << texte;
+        EXPECT_LT(premier(appels, enCopie, [&](const Appel& a) { return synchro(a, dossier); }), debut) << texte;
+        std::size_t derniere = debut;
+        for (std::size_t i = debut; i < appels.size(); ++i)
+            if (appels[i].nom == "pwrite" && appels[i].sur(cible))
+                derniere = i;
+        const std::string taille = std::to_string(ecrit.size());
+        const std::size_t coupe = premier(appels, derniere, [&](const Appel& a) {
+            return a.nom == "ftruncate" && a.sur(cible) && a.arguments.size() == 3 && a.arguments[1] == taille;
+        });
+        EXPECT_LT(coupe, appels.size()) << "the file is not cut to its new size after its last write:\n" << texte;
+        const std::size_t synchroCible = premier(appels, coupe, [&](const Appel& a) { return synchro(a, cible); });
+        EXPECT_LT(synchroCible, appels.size()) << "the file is not synced after its cut:\n" << texte;
+        const std::size_t retrait =
+            premier(appels, 0, [&](const Appel& a) { return a.nom == "unlink" && a.sur(copie); });
+        EXPECT_LT(synchroCible, retrait) << "the copy goes before the file is synced:\n" << texte;
+        EXPECT_LT(retrait, appels.size()) << "the copy is not removed:\n" << texte;
     }
 }
 

@@ -105,16 +105,21 @@ TEST_F(Editing, NamedValuesAreFoundAndRefusedAsSetFindsThem)
         for (const RefusAffectation& r : refus)
             genres.push_back(r.refus);
         EXPECT_EQ(genres, c.refus);
-        // affecter refuses the same names with the same sentences.
+        // affecter refuses the same names with the same sentences, and a refused request changes nothing, not even
+        // its good value.
         std::vector<Affectation> changements;
+        if (!refus.empty())
+            changements.push_back({"fMass", "1.0"});
         for (const std::string& n : c.noms)
             if (n != "fMass")
                 changements.push_back({n, "1.0"});
         if (!refus.empty() && !changements.empty()) {
+            const std::string avant = ecrire();
             const auto parSet = affecter(m, c.id, changements, false);
             ASSERT_EQ(parSet.size(), refus.size());
             for (std::size_t i = 0; i < refus.size(); ++i)
                 EXPECT_EQ(parSet[i].raison, refus[i].raison);
+            EXPECT_EQ(ecrire(), avant);
         }
     }
     std::vector<ChampNomme> tous;

@@ -67,21 +67,25 @@ TEST(Reading, ReadsRegularFilesAndRefusesWhatIsNotOneWithoutBlocking)
     // A sparse file past the size limit costs no disk space.
     ecrireOctets(d / "gros.cfg", "");
     fs::resize_file(d / "gros.cfg", tailleMaximale + 1);
+    std::string sansPeripherique;
+    const auto zero = testsupport::peripherique(d, testsupport::Peripherique::zero, "zero", sansPeripherique);
 
     struct Cas {
         std::string chemin;
         Sources sources;
         std::error_code attendu;
-    } cas[] = {
+    };
+    std::vector<Cas> cas = {
         {d / "h.cfg", Sources::fichiersOrdinaires, {}},
         {d / "absent.cfg", Sources::fichiersOrdinaires, std::make_error_code(std::errc::no_such_file_or_directory)},
         {d.chemin().string(), Sources::fichiersOrdinaires, std::make_error_code(std::errc::is_a_directory)},
         {d.chemin().string(), Sources::fluxAussi, std::make_error_code(std::errc::is_a_directory)},
         {d / "fifo", Sources::fichiersOrdinaires, ErreurFichier::pasUnFichier},
-        {"/dev/zero", Sources::fichiersOrdinaires, ErreurFichier::pasUnFichier},
         {d / "gros.cfg", Sources::fichiersOrdinaires, ErreurFichier::tropGrand},
         {d / "gros.cfg", Sources::fluxAussi, ErreurFichier::tropGrand},
     };
+    if (zero)
+        cas.push_back({*zero, Sources::fichiersOrdinaires, ErreurFichier::pasUnFichier});
     for (const auto& c : cas) {
         const int code = lireDansUnFils(c.chemin, c.sources);
         ASSERT_GE(code, 0) << c.chemin << ": the read blocked or crashed (signal " << -code << ")";
@@ -93,11 +97,13 @@ TEST(Reading, ReadsRegularFilesAndRefusesWhatIsNotOneWithoutBlocking)
     ASSERT_FALSE(lireTexte(d / "h.cfg", Sources::fichiersOrdinaires, contenu));
     EXPECT_EQ(contenu, "x\ny");
 
-    // An endless stream stops at the limit (a small one here: the real one is a quarter of a gigabyte).
-    EXPECT_EQ(systeme::lireOctets("/dev/zero", false, 1 << 20, contenu), ErreurFichier::tropGrand);
     ecrireOctets(d / "juste.cfg", std::string(1 << 20, 'x'));
     EXPECT_FALSE(systeme::lireOctets(d / "juste.cfg", true, 1 << 20, contenu));
     EXPECT_EQ(contenu.size(), std::size_t{1} << 20);
+    if (!zero)
+        GTEST_SKIP() << "the device cases did not run: " << sansPeripherique;
+    // An endless stream stops at the limit (a small one here: the real one is a quarter of a gigabyte).
+    EXPECT_EQ(systeme::lireOctets(*zero, false, 1 << 20, contenu), ErreurFichier::tropGrand);
 }
 
 TEST(Reading, AFifoIsReadInStreamMode)

@@ -107,8 +107,12 @@ TEST(ChangeCheck, OnlyRegularFilesAreFingerprinted)
     EXPECT_EQ(contenu, "a\nb\n");
     EXPECT_NE(fichier.hachage, encore.hachage);
 #ifndef _WIN32
+    std::string sansPeripherique;
+    const auto null = testsupport::peripherique(d, testsupport::Peripherique::null, "null", sansPeripherique);
+    if (!null)
+        GTEST_SKIP() << "the stream case did not run: " << sansPeripherique;
     Empreinte flux;
-    ASSERT_FALSE(lire("/dev/null", Sources::fluxAussi, contenu, flux));
+    ASSERT_FALSE(lire(*null, Sources::fluxAussi, contenu, flux));
     EXPECT_FALSE(flux.connue);
     // What was not fingerprinted cannot be shown unchanged.
     EXPECT_EQ(ecrireFichierSur(d / "h.cfg", "x", flux), ErreurFichier::modifieAilleurs);
@@ -171,6 +175,52 @@ TEST(FileLock, ASecondHolderWaitsAndGivesUpAfterItsDelay)
     }
     EXPECT_FALSE(essayer(f));
     EXPECT_EQ(essayer(d / "absent.cfg"), std::errc::no_such_file_or_directory);
+}
+
+// The window's save waits for a lock another holder lets go of within its delay, and gives up at the delay, not
+// before and not long after: the holder is a thread that keeps the lock a set time.
+TEST(FileLock, TheWindowsSaveWaitsUpToItsDelayForALockHeldAWhile)
+{
+    const struct {
+        const char* nom;
+        std::chrono::milliseconds tenu;
+        std::chrono::milliseconds attente;
+        bool enregistre;
+    } cas[] = {
+        {"let go of within the delay", 300ms, 5000ms, true},
+        {"held past the delay", 2000ms, 300ms, false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        DossierTemp d;
+        const std::string f = d / "h.cfg";
+        ecrireOctets(f, "ancien");
+        std::atomic<bool> pris = false;
+        std::thread titulaire([&] {
+            Verrou v;
+            EXPECT_FALSE(verrouiller(f, v));
+            pris = true;
+            std::this_thread::sleep_for(c.tenu);
+        });
+        while (!pris)
+            std::this_thread::sleep_for(1ms);
+        Modele m;
+        m.chargerStock();
+        const auto debut = std::chrono::steady_clock::now();
+        const ResultatEnregistrement r = enregistrerFichier(m, f, c.attente);
+        const auto duree = std::chrono::steady_clock::now() - debut;
+        titulaire.join();
+        if (c.enregistre) {
+            EXPECT_FALSE(r.erreur) << r.erreur.message();
+            EXPECT_NE(lireOctets(f), "ancien");
+            EXPECT_GE(duree, c.tenu - 100ms);
+        } else {
+            EXPECT_EQ(r.erreur, std::errc::device_or_resource_busy);
+            EXPECT_EQ(lireOctets(f), "ancien");
+            EXPECT_GE(duree, c.attente);
+            EXPECT_LT(duree, c.tenu);
+        }
+    }
 }
 
 // Every write of an existing file takes its lock, not only the window's save and the tool's rewrite of an input:

@@ -30,11 +30,13 @@
 #include <unistd.h>
 #ifdef __linux__
 #include <cstddef>
+#include <fcntl.h>
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #endif
 #endif
 
@@ -223,6 +225,35 @@ std::string acl(unsigned mode, unsigned utilisateur, unsigned droits, unsigned g
         ajouter(id, 4);
     }
     return octets;
+}
+
+std::optional<std::string> peripherique(const DossierTemp& dossier, Peripherique p, const std::string& nom,
+                                        std::string& raison)
+{
+#ifdef __linux__
+    // Linux's numbers for the memory devices (Documentation/admin-guide/devices.txt).
+    const unsigned mineur = p == Peripherique::zero ? 5 : p == Peripherique::null ? 3 : 7;
+    const std::string chemin = dossier / nom;
+    if (::mknod(chemin.c_str(), S_IFCHR | 0666, makedev(1, mineur)) != 0) {
+        raison = "cannot make a device node in the test's folder (mknod: " + std::string(std::strerror(errno)) + ")";
+        return std::nullopt;
+    }
+    const int fd = ::open(chemin.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        raison = "a device node in the test's folder cannot be opened (" + std::string(std::strerror(errno)) +
+                 "; mounted nodev?)";
+        ::unlink(chemin.c_str());
+        return std::nullopt;
+    }
+    ::close(fd);
+    return chemin;
+#else
+    (void)dossier;
+    (void)p;
+    (void)nom;
+    raison = "device numbers here are not Linux's";
+    return std::nullopt;
+#endif
 }
 
 void poserMetadonnees(const std::string& chemin, std::string_view octets, const Metadonnees& m)

@@ -97,6 +97,14 @@ std::optional<std::string> attribut(const std::string& chemin, const std::string
 // given `droits` (rwx as 0 to 7), the mask being the mode's group bits and the owning group getting `groupe`.
 std::string acl(unsigned mode, unsigned utilisateur, unsigned droits, unsigned groupe);
 
+// The system's endless, empty and full devices, made afresh in a test's folder so that no test opens or saves
+// the machine's own /dev: a /dev/zero that is not a device there would be written over.
+enum class Peripherique { zero, null, plein };
+// Makes the device `nom` in `dossier` (mknod, as root) and opens it once to see that it works; returns its path,
+// or nothing with the reason in `raison` when that is not allowed here (no privilege, a folder mounted nodev).
+std::optional<std::string> peripherique(const DossierTemp& dossier, Peripherique p, const std::string& nom,
+                                        std::string& raison);
+
 // Sets environment variables for one test and puts the previous values back.
 class Environnement {
 public:

@@ -5,14 +5,20 @@
 //   fichier-verrou     a lock file (a name with ".vireclat-verrou-") cannot be created: EACCES
 //   fchown=N, fchmod=N fchown or fchmod fails with errno N (FAT: 38, ENOSYS)
 // Everything else goes to the real call.
+// When VIRECLAT_JOURNAL names a file, the save's steps are appended to it, one call a line, in the order they are
+// made: "fsync PATH R", "fdatasync PATH R", "rename FROM TO R", "ftruncate PATH SIZE R", "pwrite PATH R",
+// "unlink PATH R", "flock PATH R" (R the result, PATH the descriptor's file).
 
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <string>
 #include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -45,6 +51,42 @@ template <typename Fonction>
 Fonction reelle(const char* nom)
 {
     return reinterpret_cast<Fonction>(::dlsym(RTLD_NEXT, nom));
+}
+
+// The file a descriptor is open on.
+std::string cheminDe(int fd)
+{
+    char lien[64];
+    std::snprintf(lien, sizeof lien, "/proc/self/fd/%d", fd);
+    char chemin[PATH_MAX];
+    const ssize_t n = ::readlink(lien, chemin, sizeof chemin);
+    return n > 0 ? std::string(chemin, static_cast<std::size_t>(n)) : "?";
+}
+
+// A folder descriptor and a name as one path, as the *at calls read them.
+std::string cheminA(int dossier, const char* nom)
+{
+    if (nom[0] == '/' || dossier == AT_FDCWD)
+        return nom;
+    return cheminDe(dossier) + "/" + nom;
+}
+
+// Appends one line to the journal, errno left as the call set it.
+void noter(const std::string& ligne)
+{
+    const char* journal = std::getenv("VIRECLAT_JOURNAL");
+    if (!journal || !*journal)
+        return;
+    const int erreur = errno;
+    const int fd =
+        reelle<int (*)(const char*, int, ...)>("open")(journal, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        const std::string texte = ligne + "\n";
+        // One write with O_APPEND: the lines of threads or processes that share the journal do not mix.
+        [[maybe_unused]] const ssize_t n = ::write(fd, texte.data(), texte.size());
+        ::close(fd);
+    }
+    errno = erreur;
 }
 
 bool commandeDeVerrou(int commande)
@@ -96,7 +138,80 @@ int flock(int fd, int operation) noexcept
         errno = ENOLCK;
         return -1;
     }
-    return reelle<int (*)(int, int)>("flock")(fd, operation);
+    const int r = reelle<int (*)(int, int)>("flock")(fd, operation);
+    if (operation & (LOCK_EX | LOCK_SH))
+        noter("flock " + cheminDe(fd) + " " + std::to_string(r));
+    return r;
+}
+
+int fsync(int fd)
+{
+    const int r = reelle<int (*)(int)>("fsync")(fd);
+    noter("fsync " + cheminDe(fd) + " " + std::to_string(r));
+    return r;
+}
+
+int fdatasync(int fd)
+{
+    const int r = reelle<int (*)(int)>("fdatasync")(fd);
+    noter("fdatasync " + cheminDe(fd) + " " + std::to_string(r));
+    return r;
+}
+
+int rename(const char* de, const char* vers) noexcept
+{
+    const int r = reelle<int (*)(const char*, const char*)>("rename")(de, vers);
+    noter(std::string("rename ") + de + " " + vers + " " + std::to_string(r));
+    return r;
+}
+
+int renameat(int dossierDe, const char* de, int dossierVers, const char* vers) noexcept
+{
+    const int r = reelle<int (*)(int, const char*, int, const char*)>("renameat")(dossierDe, de, dossierVers, vers);
+    noter("rename " + cheminA(dossierDe, de) + " " + cheminA(dossierVers, vers) + " " + std::to_string(r));
+    return r;
+}
+
+int ftruncate(int fd, off_t taille) noexcept
+{
+    const int r = reelle<int (*)(int, off_t)>("ftruncate")(fd, taille);
+    noter("ftruncate " + cheminDe(fd) + " " + std::to_string(taille) + " " + std::to_string(r));
+    return r;
+}
+
+ssize_t pwrite(int fd, const void* octets, size_t n, off_t position)
+{
+    const ssize_t r = reelle<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite")(fd, octets, n, position);
+    noter("pwrite " + cheminDe(fd) + " " + std::to_string(r));
+    return r;
+}
+
+int ftruncate64(int fd, off64_t taille) noexcept
+{
+    const int r = reelle<int (*)(int, off64_t)>("ftruncate64")(fd, taille);
+    noter("ftruncate " + cheminDe(fd) + " " + std::to_string(taille) + " " + std::to_string(r));
+    return r;
+}
+
+ssize_t pwrite64(int fd, const void* octets, size_t n, off64_t position)
+{
+    const ssize_t r = reelle<ssize_t (*)(int, const void*, size_t, off64_t)>("pwrite64")(fd, octets, n, position);
+    noter("pwrite " + cheminDe(fd) + " " + std::to_string(r));
+    return r;
+}
+
+int unlink(const char* chemin) noexcept
+{
+    const int r = reelle<int (*)(const char*)>("unlink")(chemin);
+    noter(std::string("unlink ") + chemin + " " + std::to_string(r));
+    return r;
+}
+
+int unlinkat(int dossier, const char* nom, int drapeaux) noexcept
+{
+    const int r = reelle<int (*)(int, const char*, int)>("unlinkat")(dossier, nom, drapeaux);
+    noter("unlink " + cheminA(dossier, nom) + " " + std::to_string(r));
+    return r;
 }
 
 // The argument is an int or a pointer: passed on as a pointer-sized value, as the ABI passes either.

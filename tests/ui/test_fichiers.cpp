@@ -277,10 +277,15 @@ TEST_F(Files, AFileThatCannotBeOpenedChangesNothing)
     const std::string modA = d / "moda.cfg";
     ecrireOctets(modA, complet("ADMIRAL 6.0\r\n"));
 #ifdef _WIN32
-    const std::string rates[] = {d / "absent.cfg", d / "fichier/h.cfg", d / "dossier.cfg"};
+    const std::vector<std::string> rates = {d / "absent.cfg", d / "fichier/h.cfg", d / "dossier.cfg"};
 #else
     ASSERT_EQ(mkfifo((d / "tube.cfg").c_str(), 0644), 0);
-    const std::string rates[] = {d / "absent.cfg", d / "fichier/h.cfg", d / "dossier.cfg", d / "tube.cfg", "/dev/zero"};
+    std::vector<std::string> rates = {d / "absent.cfg", d / "fichier/h.cfg", d / "dossier.cfg", d / "tube.cfg"};
+    // The device is the test's own: the save below must not reach the machine's /dev/zero if that is a file.
+    std::string sansPeripherique;
+    const auto zero = testsupport::peripherique(d, testsupport::Peripherique::zero, "zero.cfg", sansPeripherique);
+    if (zero)
+        rates.push_back(*zero);
     const Chien chien(60);
 #endif
 
@@ -317,6 +322,8 @@ TEST_F(Files, AFileThatCannotBeOpenedChangesNothing)
 #ifndef _WIN32
     EXPECT_TRUE(fs::is_fifo(rates[3]));
     EXPECT_TRUE(r.messages[3].contains("ce n'est pas un fichier ordinaire")) << r.messages[3].toStdString();
+    if (!zero)
+        GTEST_SKIP() << "the device case did not run: " << sansPeripherique;
     EXPECT_TRUE(r.messages[4].contains("ce n'est pas un fichier ordinaire")) << r.messages[4].toStdString();
 #endif
 }
@@ -702,6 +709,10 @@ TEST_F(Files, OnlyARegularGameFileIsProposed)
     const std::string jeu = jeuDansPrefixe(registre.d.chemin());
     const std::string modA = d / "moda.cfg";
     ecrireOctets(modA, complet("ADMIRAL 6.0\r\n"));
+#ifndef _WIN32
+    std::string sansPeripherique;
+    const auto zero = testsupport::peripherique(d, testsupport::Peripherique::zero, "zero", sansPeripherique);
+#endif
     struct Cas {
         const char* nom;
         std::function<void()> creer;
@@ -709,7 +720,12 @@ TEST_F(Files, OnlyARegularGameFileIsProposed)
     } cas[] = {
 #ifndef _WIN32
         {"FIFO", [&] { ASSERT_EQ(mkfifo(jeu.c_str(), 0644), 0); }, "moda.cfg"},
-        {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", jeu); }, "moda.cfg"},
+        {"link to a device",
+         [&] {
+             if (zero)
+                 fs::create_symlink(*zero, jeu);
+         },
+         "moda.cfg"},
         {"dangling link", [&] { fs::create_symlink(d / "absent.cfg", jeu); }, "moda.cfg"},
 #endif
         {"folder", [&] { fs::create_directory(nomUtf8(jeu)); }, "moda.cfg"},
@@ -726,6 +742,10 @@ TEST_F(Files, OnlyARegularGameFileIsProposed)
         EXPECT_EQ(w.f->Caption(), "Vireclat V1.0b - Ouverture de : moda.cfg") << c.nom;
     }
     EXPECT_EQ(r.sansReponse, 0);
+#ifndef _WIN32
+    if (!zero)
+        GTEST_SKIP() << "the link to a device was not made: " << sansPeripherique;
+#endif
 }
 
 TEST_F(Files, ADroppedFileOpensAsThroughTheDialog)

@@ -131,10 +131,14 @@ TEST_F(Reglages, RecentFilesListTheLastEightOpenedOrSavedMostRecentFirstAndOpenA
     // The next run lists them too, and one click opens the file.
     const auto f = relancer();
     EXPECT_EQ(recents(*f), attendus);
+    // A short list fails here rather than crashing on the missing item.
+    ASSERT_GT(f->FichiersRecents1->Count(), 2);
     f->FichiersRecents1->Items(2)->trigger();
     QTest::qWait(10);
     EXPECT_EQ(f->Caption(), QStringLiteral("Vireclat V1.0b - Ouverture de : mod9.cfg"));
-    EXPECT_EQ(recents(*f).front(), titre(1, noms[9]));
+    const QStringList apres = recents(*f);
+    ASSERT_FALSE(apres.isEmpty());
+    EXPECT_EQ(apres.front(), titre(1, noms[9]));
     EXPECT_TRUE(r.messages.empty());
     EXPECT_EQ(r.sansReponse, 0);
 }
@@ -193,7 +197,7 @@ TEST_F(Reglages, WithUnsavedChangesARecentFileAsksFirst)
     ASSERT_TRUE(w.f->modifie());
 
     r.bouton("Annuler");
-    recents(*w.f);
+    ASSERT_EQ(recents(*w.f).size(), 2);
     w.f->FichiersRecents1->Items(1)->trigger();
     QTest::qWait(10);
     ASSERT_EQ(r.messages.size(), 1u);
