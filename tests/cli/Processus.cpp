@@ -50,12 +50,8 @@ Resultat lancer(const std::vector<std::string>& arguments, const Options& option
     if (pid < 0)
         throw std::runtime_error("fork");
     if (pid == 0) {
-        if (options.entree) {
-            ::dup2(in[0], 0);
-        } else {
-            const int rien = ::open("/dev/null", O_RDONLY);
-            ::dup2(rien, 0);
-        }
+        // Without input, the pipe's write end is closed at once: the child reads an empty standard input.
+        ::dup2(in[0], 0);
         ::dup2(out[1], 1);
         ::dup2(err[1], 2);
         ::close(out[0]);

@@ -24,7 +24,7 @@ struct Options {
     rlim_t limiteFichier = RLIM_INFINITY; // RLIMIT_FSIZE, with SIGXFSZ ignored so a write fails with EFBIG
     bool sansPrivileges = false; // run as uid and gid 65534 (the tests run as root)
     int umask = -1;
-    const std::string* entree = nullptr; // bytes fed through a pipe on standard input (else /dev/null)
+    const std::string* entree = nullptr; // bytes fed through a pipe on standard input (else an empty one)
     unsigned secondes = 60; // the child is killed after this, so a hang fails instead of blocking the suite
     std::vector<std::string> lanceur = {}; // a program (looked up in PATH) and its arguments that run the tool: strace
 };

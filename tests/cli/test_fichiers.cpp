@@ -529,7 +529,7 @@ namespace fs = std::filesystem;
 
 TEST(CliFiles, SkippedOnWindows_LinksRightsFifosAndDevicesArePosix)
 {
-    GTEST_SKIP() << "symbolic and hard links, uid 65534, umask, FIFOs and /dev/zero are POSIX";
+    GTEST_SKIP() << "symbolic and hard links, uid 65534, umask, FIFOs and device nodes are POSIX";
 }
 
 // A Windows name may hold a lone surrogate (D800 here), which UTF-8 cannot: read as U+FFFD it becomes the name of

@@ -280,8 +280,6 @@ TEST(CliNoOwnersOrModes, AFileOnAFatImageIsSavedAgain)
     for (const char* p : {"mkfs.fat", "fusefat"})
         if (!trouve(p))
             GTEST_SKIP() << p << " is missing (scripts/install-deps.sh installs fusefat and dosfstools)";
-    if (::access("/dev/fuse", R_OK | W_OK) != 0)
-        GTEST_SKIP() << "/dev/fuse cannot be opened: no FUSE here";
     DossierTemp d;
     const MontageFat fat(d);
     if (!fat.monte())

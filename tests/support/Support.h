@@ -98,7 +98,7 @@ std::optional<std::string> attribut(const std::string& chemin, const std::string
 std::string acl(unsigned mode, unsigned utilisateur, unsigned droits, unsigned groupe);
 
 // The system's endless, empty and full devices, made afresh in a test's folder so that no test opens or saves
-// the machine's own /dev: a /dev/zero that is not a device there would be written over.
+// the machine's own device files: one that is not a device there would be written over.
 enum class Peripherique { zero, null, plein };
 // Makes the device `nom` in `dossier` (mknod, as root) and opens it once to see that it works; returns its path,
 // or nothing with the reason in `raison` when that is not allowed here (no privilege, a folder mounted nodev).

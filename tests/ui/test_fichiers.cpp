@@ -281,7 +281,7 @@ TEST_F(Files, AFileThatCannotBeOpenedChangesNothing)
 #else
     ASSERT_EQ(mkfifo((d / "tube.cfg").c_str(), 0644), 0);
     std::vector<std::string> rates = {d / "absent.cfg", d / "fichier/h.cfg", d / "dossier.cfg", d / "tube.cfg"};
-    // The device is the test's own: the save below must not reach the machine's /dev/zero if that is a file.
+    // The device is the test's own: the save below must not reach the machine's own device file.
     std::string sansPeripherique;
     const auto zero = testsupport::peripherique(d, testsupport::Peripherique::zero, "zero.cfg", sansPeripherique);
     if (zero)
@@ -417,7 +417,7 @@ TEST(FilesAsAnotherUser, AReadOnlyFileIsRefusedAndKept)
 #else
 TEST_F(Files, SkippedOnWindows_LinksFifosDevicesOtherUsersAndFileSizeLimits)
 {
-    GTEST_SKIP() << "symbolic links, FIFOs, /dev/zero, uid 65534 and RLIMIT_FSIZE are POSIX; the model's "
+    GTEST_SKIP() << "symbolic links, FIFOs, device nodes, uid 65534 and RLIMIT_FSIZE are POSIX; the model's "
                     "WindowsSystem tests cover read-only attributes and files held open by another program";
 }
 #endif

@@ -334,7 +334,8 @@ private:
 };
 
 // A FUSE mount whose server never answers, as a network share that stopped answering: whatever touches it waits
-// until the connection is cut (arreter). Made without any FUSE library: /dev/fuse and mount(2), as root.
+// until the connection is cut (arreter). Made without any FUSE library: a FUSE device node of the test's own
+// (mknod beside the mount point, so the machine's device file is never opened) and mount(2), as root.
 class MontageMuet {
 public:
     explicit MontageMuet(std::string point) : point_(std::move(point))
@@ -343,9 +344,14 @@ public:
             raison_ = "not root: cannot mount a FUSE file system";
             return;
         }
-        const int fd = ::open("/dev/fuse", O_RDWR | O_CLOEXEC);
+        const std::string noeud = point_ + ".fuse";
+        if (::mknod(noeud.c_str(), S_IFCHR | 0600, makedev(10, 229)) != 0) {
+            raison_ = std::string("cannot make a FUSE device node in the test's folder: ") + std::strerror(errno);
+            return;
+        }
+        const int fd = ::open(noeud.c_str(), O_RDWR | O_CLOEXEC);
         if (fd < 0) {
-            raison_ = std::string("/dev/fuse: ") + std::strerror(errno);
+            raison_ = "the test's FUSE device node: " + std::string(std::strerror(errno));
             return;
         }
         fs::create_directory(point_);
