@@ -27,37 +27,13 @@
 #endif
 
 using clitest::lancer;
+using testsupport::Depart;
 using testsupport::DossierTemp;
 using testsupport::ecrireOctets;
 using testsupport::lireOctets;
+using testsupport::stockJeu;
 
 namespace {
-
-// Lets threads through together once all have arrived. Not std::latch: with MinGW's libstdc++ (GCC 12) its
-// atomic wait now and then misses the last arrival's wake-up, and a thread then waits for ever.
-class Depart {
-public:
-    explicit Depart(int nombre) : restants_(nombre) {}
-    void arriverEtAttendre()
-    {
-        std::unique_lock verrou(mutex_);
-        if (--restants_ == 0)
-            tous_.notify_all();
-        else
-            tous_.wait(verrou, [this] { return restants_ == 0; });
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable tous_;
-    int restants_;
-};
-
-const std::string& stockJeu()
-{
-    static const std::string texte = testsupport::miseEnPageJeu(testsupport::texteStock());
-    return texte;
-}
 
 // The stock text with ADMIRAL's mass and/or BF400's lean changed, as the editor saves it.
 std::string sauvegardeAvec(bool masse, bool inclinaison)

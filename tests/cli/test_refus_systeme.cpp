@@ -27,9 +27,11 @@
 #include <vector>
 
 using clitest::lancer;
+using testsupport::Depart;
 using testsupport::DossierTemp;
 using testsupport::ecrireOctets;
 using testsupport::lireOctets;
+using testsupport::stockJeu;
 namespace fs = std::filesystem;
 
 namespace {
@@ -69,31 +71,6 @@ private:
     }
     std::vector<std::pair<std::string, std::optional<std::string>>> avant_;
 };
-
-// Lets threads through together once all have arrived.
-class Depart {
-public:
-    explicit Depart(int nombre) : restants_(nombre) {}
-    void arriverEtAttendre()
-    {
-        std::unique_lock verrou(mutex_);
-        if (--restants_ == 0)
-            tous_.notify_all();
-        else
-            tous_.wait(verrou, [this] { return restants_ == 0; });
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable tous_;
-    int restants_;
-};
-
-const std::string& stockJeu()
-{
-    static const std::string texte = testsupport::miseEnPageJeu(testsupport::texteStock());
-    return texte;
-}
 
 // Where flock is refused the lock is taken another way, and where none can be had the run is refused: two runs at
 // once each keep their change or say why not, never exit 0 having lost it.

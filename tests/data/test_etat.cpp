@@ -18,6 +18,9 @@ using testsupport::DossierTemp;
 using testsupport::ecrireOctets;
 using testsupport::heureRemise;
 using testsupport::lireOctets;
+#ifdef __linux__
+using testsupport::octetsLus;
+#endif
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -98,18 +101,6 @@ TEST(StateOnDisk, EveryKindOfChangeIsToldFromWhatWasRead)
 }
 
 #ifdef __linux__
-// Bytes this process has read so far, through any call.
-std::uint64_t octetsLus()
-{
-    std::ifstream io("/proc/self/io");
-    std::string cle;
-    std::uint64_t n = 0;
-    while (io >> cle >> n)
-        if (cle == "rchar:")
-            return n;
-    return 0;
-}
-
 // A look at a file whose time is older than the clock's grain costs its identity: the bytes are read only when the
 // time could have kept still over a write (within the grain of the read), so a same-size change with the time put
 // back is still caught there.

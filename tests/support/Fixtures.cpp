@@ -1,4 +1,5 @@
 #include "Fixtures.h"
+#include "Support.h"
 
 #include <stdexcept>
 
@@ -106,6 +107,12 @@ std::string miseEnPageJeu(const std::string& texteOrdreStock)
         out += l + "   \r\n";
     }
     return out;
+}
+
+const std::string& stockJeu()
+{
+    static const std::string texte = miseEnPageJeu(testsupport::texteStock());
+    return texte;
 }
 
 } // namespace testsupport

@@ -24,4 +24,7 @@ std::string sauvegardeAttendue(const std::string& texteOrdreStock);
 // The stock text as the game ships such a file: CR LF, comment lines, columns padded with spaces and tabs.
 std::string miseEnPageJeu(const std::string& texteOrdreStock);
 
+// The stock text in that layout, made once.
+const std::string& stockJeu();
+
 } // namespace testsupport

@@ -42,6 +42,28 @@
 
 namespace testsupport {
 
+void Depart::arriverEtAttendre()
+{
+    std::unique_lock verrou(mutex_);
+    if (--restants_ == 0)
+        tous_.notify_all();
+    else
+        tous_.wait(verrou, [this] { return restants_ == 0; });
+}
+
+#ifdef __linux__
+std::uint64_t octetsLus()
+{
+    std::ifstream io("/proc/self/io");
+    std::string cle;
+    std::uint64_t n = 0;
+    while (io >> cle >> n)
+        if (cle == "rchar:")
+            return n;
+    return 0;
+}
+#endif
+
 namespace fs = std::filesystem;
 
 DossierTemp::DossierTemp()

@@ -2,10 +2,13 @@
 
 // Helpers shared by the test programs: temporary folders, whole-file I/O, SHA-256.
 
+#include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +40,24 @@ void creerFichier(const std::filesystem::path& chemin, std::string_view octets);
 std::vector<std::string> nomsDans(const std::filesystem::path& dossier);
 
 std::string sha256Hex(std::string_view octets);
+
+// Lets threads through together once all have arrived. Not std::latch: with MinGW's libstdc++ (GCC 12) its
+// atomic wait now and then misses the last arrival's wake-up, and a thread then waits for ever.
+class Depart {
+public:
+    explicit Depart(int nombre) : restants_(nombre) {}
+    void arriverEtAttendre();
+
+private:
+    std::mutex mutex_;
+    std::condition_variable tous_;
+    int restants_;
+};
+
+#ifdef __linux__
+// Bytes this process has read so far, through any call (/proc/self/io's rchar).
+std::uint64_t octetsLus();
+#endif
 
 // ASCII text as UTF-16, little- or big-endian, with or without the byte order mark.
 std::string enUtf16(std::string_view texte, bool petitBoutiste, bool bom);

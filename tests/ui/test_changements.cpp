@@ -26,6 +26,9 @@
 using namespace testui;
 using testsupport::ecrireOctets;
 using testsupport::lireOctets;
+#ifdef __linux__
+using testsupport::octetsLus;
+#endif
 
 namespace {
 
@@ -315,18 +318,6 @@ TEST(ChangedOnDisk, BackInTheWindowAVanishedFileIsToldOnce)
 }
 
 #ifdef __linux__
-// Bytes this process has read so far, through any call.
-std::uint64_t octetsLus()
-{
-    std::ifstream io("/proc/self/io");
-    std::string cle;
-    std::uint64_t n = 0;
-    while (io >> cle >> n)
-        if (cle == "rchar:")
-            return n;
-    return 0;
-}
-
 // Coming back to the window looks at the file's identity, size and time: a large file last written long before it
 // was read is not read again while those match, and a change to them is still offered as a reload.
 TEST(ChangedOnDisk, BackInTheWindowAnUnchangedFileIsNotReadAgain)
