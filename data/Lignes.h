@@ -131,4 +131,11 @@ struct EnTete {
 
 EnTete lireEnTete(Genre genre, Jetons& jetons);
 
+// Whether an identifier starts with a character that marks another kind of line (";", "^", "!", "$", "%"): written
+// first on its line, it would not read back as a vehicle's.
+inline bool commenceParUnMarqueur(std::string_view id)
+{
+    return !id.empty() && std::string_view(";^!$%").find(id[0]) != std::string_view::npos;
+}
+
 } // namespace vireclat

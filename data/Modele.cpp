@@ -219,12 +219,6 @@ std::size_t compterJetons(Jetons jetons)
     return n;
 }
 
-// An identifier that would not read back as a vehicle's when written first on its line.
-bool commenceParUnMarqueur(std::string_view id)
-{
-    return !id.empty() && std::string_view(";^!$%").find(id[0]) != std::string_view::npos;
-}
-
 } // namespace
 
 // One pass of updating mode over a file, its state held for the lines that come later.

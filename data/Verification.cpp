@@ -545,7 +545,7 @@ private:
         l.texte = texte;
         if (g != Genre::Voiture && e.marqueur.size() > 1)
             l.pourquoi = P::marqueurColle;
-        else if (!id.empty() && std::string_view(";^!$%").find(id[0]) != std::string_view::npos)
+        else if (commenceParUnMarqueur(id))
             l.pourquoi = P::marqueur;
         else if (g != Genre::Voiture)
             l.pourquoi = stock_->mapCaisse.count(id) ? P::genreAbsent : P::sansVoiture;
