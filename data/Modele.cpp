@@ -269,7 +269,8 @@ public:
             });
             if (!ligne ||
                 (l.pourquoi != LigneGardee::Pourquoi::vehiculeInconnu &&
-                 l.pourquoi != LigneGardee::Pourquoi::genreAbsent && l.pourquoi != LigneGardee::Pourquoi::sansVoiture))
+                 l.pourquoi != LigneGardee::Pourquoi::genreAbsent && l.pourquoi != LigneGardee::Pourquoi::sansVoiture &&
+                 l.pourquoi != LigneGardee::Pourquoi::marqueurColle))
                 return false;
             r_.remplacees.push_back({l.numero, ligne, l.genre, l.id});
             return true;

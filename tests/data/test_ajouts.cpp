@@ -130,6 +130,10 @@ INSTANTIATE_TEST_SUITE_P(
                  ligneStock("", "SEAPLANE", "NEWSEA") + "\n" + ligneStock("$", "SEAPLANE", "NEWSEA") + "\n" +
                      ligneStock("%", "SEAPLANE", "NEWSEA") + "\n",
                  1,
+                 {}},
+        CasAjout{"joined_marker_line_then_the_added_line_it_names",
+                 ligneStock("", "SEAPLANE", "NEWSEA") + "\n$% NEWSEA\n" + ligneStock("$", "SEAPLANE", "NEWSEA") + "\n",
+                 1,
                  {}}),
     [](const auto& cas) { return std::string(cas.param.nom); });
 
