@@ -45,12 +45,12 @@ bool ouvrir(Modele& modele, const std::string& entree, Empreinte* empreinte, con
         return false;
     }
     // First what concerns the whole file: it may be incomplete.
-    for (const std::string& a : r.avertissements())
-        erreur(entree + ": avertissement : " + a);
+    for (const Phrase& a : r.phrasesAvertissements)
+        erreur(entree + ": avertissement : " + enFrancais(a));
     for (const Anomalie& a : r.avertissementsDeLecture())
         if (!exigences.sansGardees || !estGardee(a))
             erreur(entree + (a.ligne && !a.resume ? ":" + std::to_string(a.ligne) : std::string()) +
-                   ": avertissement : " + a.raison);
+                   ": avertissement : " + enFrancais(a.phrase));
     // Writing handling data over what is not a handling file would destroy it.
     if (exigences.ecrire && !exigences.forcer && r.lecture.lignesVehicule == 0) {
         erreur("« " + entree +
@@ -211,7 +211,8 @@ int verifier(const std::string& entree)
     std::ostringstream out;
     // A finding about the whole file has no line.
     for (const Anomalie& a : anomalies)
-        out << entree << (a.ligne ? ":" + std::to_string(a.ligne) : std::string()) << ": " << a.raison << '\n';
+        out << entree << (a.ligne ? ":" + std::to_string(a.ligne) : std::string()) << ": " << enFrancais(a.phrase)
+            << '\n';
     if (!ecrireSortie("-", out.str()))
         return kEchec;
     return anomalies.empty() ? kSucces : kTrouve;

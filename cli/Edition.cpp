@@ -34,7 +34,7 @@ int ajouterVehicule(const std::string& entree, const std::string& nouveau, const
     // The copied vehicle is looked up as get and set look it up, and refused in the same words.
     std::vector<ChampNomme> champs;
     if (const auto refus = champsNommes(modele, depuis, {}, champs); !refus.empty())
-        return refuser(refus.front().raison);
+        return refuser(enFrancais(refus.front().phrase));
     if (const auto refus = modele.refusNouvelIdentifiant(nouveau, depuis))
         return refuser(enFrancais(*refus));
     if (!modele.ajouterVehicule(nouveau, depuis))
@@ -53,7 +53,7 @@ int retirerVehicule(const std::string& entree, const std::string& vehicule, cons
         return kEchec;
     std::vector<ChampNomme> champs;
     if (const auto refus = champsNommes(modele, vehicule, {}, champs); !refus.empty())
-        return refuser(refus.front().raison);
+        return refuser(enFrancais(refus.front().phrase));
     const std::string cite = enFrancais(citation(vehicule));
     const Modele::CAISSE* caisse = modele.caisseDuVehicule(vehicule);
     const bool ajoute = caisse && caisse->ajoute;
