@@ -38,7 +38,7 @@ int ajouterVehicule(const std::string& entree, const std::string& nouveau, const
     if (const auto refus = modele.refusNouvelIdentifiant(nouveau, depuis))
         return refuser(enFrancais(*refus));
     if (!modele.ajouterVehicule(nouveau, depuis))
-        return refuser("impossible d'ajouter " + enFrancais(citation(nouveau)));
+        return refuser(enFrancais(phrase(Texte::ajoutImpossible, {citation(nouveau)})));
     if (!appliquer(modele, nouveau, changements, forcer))
         return kEchec;
     return reecriture.enregistrer(modele, sortie);
@@ -54,12 +54,12 @@ int retirerVehicule(const std::string& entree, const std::string& vehicule, cons
     std::vector<ChampNomme> champs;
     if (const auto refus = champsNommes(modele, vehicule, {}, champs); !refus.empty())
         return refuser(enFrancais(refus.front().phrase));
-    const std::string cite = enFrancais(citation(vehicule));
+    const Phrase cite = citation(vehicule);
     const Modele::CAISSE* caisse = modele.caisseDuVehicule(vehicule);
     const bool ajoute = caisse && caisse->ajoute;
     if (nomGenre.empty()) {
         if (!ajoute)
-            return refuser(cite + " est un véhicule des données d'origine : ses lignes restent, le jeu en a besoin" +
+            return refuser(enFrancais(phrase(Texte::retraitVehiculeDOrigine, {cite})) +
                            (modele.estAjoute(vehicule) ? " (--kind pour retirer seulement une ligne que ce fichier "
                                                          "lui ajoute)"
                                                        : ""));
@@ -72,14 +72,13 @@ int retirerVehicule(const std::string& entree, const std::string& vehicule, cons
             info = &i;
     if (!info)
         return refuser("genre inconnu : " + enFrancais(citation(nomGenre)));
-    const std::string ligne = enFrancais(phraseLigneDeGenre(info->genre));
+    const Phrase ligne = phraseLigneDeGenre(info->genre);
     if (ajoute)
-        return refuser(cite + " est un véhicule que ce fichier ajoute : il se retire en entier, sans --kind");
+        return refuser(enFrancais(phrase(Texte::retraitVehiculeAjoute, {cite})) + ", sans --kind");
     if (!aUneLigne(modele, vehicule, info->genre))
-        return refuser(cite + " n'a pas de " + ligne);
+        return refuser(enFrancais(phrase(Texte::retraitSansLigne, {cite, ligne})));
     if (!modele.supprimerVehicule(vehicule, info->genre))
-        return refuser("la " + ligne + " de " + cite +
-                       " est celle des données d'origine : elle reste, le jeu en a besoin");
+        return refuser(enFrancais(phrase(Texte::retraitLigneDOrigine, {ligne, cite})));
     return reecriture.enregistrer(modele, sortie);
 }
 
