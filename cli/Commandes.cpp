@@ -122,23 +122,42 @@ int Reecriture::enregistrer(Modele& modele, const std::string& sortie)
     return cli::enregistrer(modele, sortie, lue_ ? &*lue_ : nullptr);
 }
 
+int reecrire(const std::string& entree, const std::string& sortie, Exigences exigences,
+             const std::function<bool(Modele&)>& changer)
+{
+    Reecriture reecriture(exigences);
+    Modele modele;
+    if (!reecriture.preparer({entree}, sortie) || !reecriture.ouvrir(modele, entree) || !changer(modele))
+        return kEchec;
+    return reecriture.enregistrer(modele, sortie);
+}
+
+namespace {
+
+// --drop-kept: the lines kept as they are at the read left out of the save, and told, since they were asked for.
+void laisserLesGardees(Modele& modele, const std::string& entree)
+{
+    if (modele.lignesGardees.empty())
+        return;
+    std::string numeros;
+    for (std::size_t i = 0; i < modele.lignesGardees.size() && i < 10; ++i)
+        numeros += (i ? ", " : "") + std::to_string(modele.lignesGardees[i].numero);
+    erreur(entree + ": --drop-kept : " + std::to_string(modele.lignesGardees.size()) +
+           " ligne(s) gardée(s) telle(s) quelle(s) à la lecture laissée(s) de côté, non enregistrée(s) (ligne(s) " +
+           numeros + (modele.lignesGardees.size() > 10 ? "…" : "") + ")");
+    modele.lignesGardees.clear();
+}
+
+} // namespace
+
 int normaliser(const std::string& entree, const std::string& sortie, bool forcer, bool sansGardees)
 {
-    Reecriture reecriture({.ecrire = true, .forcer = forcer, .sansGardees = sansGardees});
-    Modele modele;
-    if (!reecriture.preparer({entree}, sortie) || !reecriture.ouvrir(modele, entree))
-        return kEchec;
-    if (sansGardees && !modele.lignesGardees.empty()) {
-        // Asked for, yet told: these lines are not in the output.
-        std::string numeros;
-        for (std::size_t i = 0; i < modele.lignesGardees.size() && i < 10; ++i)
-            numeros += (i ? ", " : "") + std::to_string(modele.lignesGardees[i].numero);
-        erreur(entree + ": --drop-kept : " + std::to_string(modele.lignesGardees.size()) +
-               " ligne(s) gardée(s) telle(s) quelle(s) à la lecture laissée(s) de côté, non enregistrée(s) (ligne(s) " +
-               numeros + (modele.lignesGardees.size() > 10 ? "…" : "") + ")");
-        modele.lignesGardees.clear();
-    }
-    return reecriture.enregistrer(modele, sortie);
+    return reecrire(entree, sortie, {.ecrire = true, .forcer = forcer, .sansGardees = sansGardees},
+                    [&](Modele& modele) {
+                        if (sansGardees)
+                            laisserLesGardees(modele, entree);
+                        return true;
+                    });
 }
 
 int enregistrer(Modele& modele, const std::string& sortie, const Empreinte* lue)

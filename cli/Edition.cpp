@@ -1,56 +1,26 @@
+// add and remove: a vehicle the file adds, copied from another, and what the file adds taken out again.
+
 #include "data/Edition.h"
 #include "Commandes.h"
 #include "Fichiers.h"
 #include "Outils.h"
 #include "data/Genres.h"
-#include "data/TexteFichier.h"
 #include "data/Verification.h"
-
-#include <algorithm>
-#include <sstream>
 
 namespace vireclat::cli {
 
 namespace {
 
-int refuser(const std::string& raison)
+bool refuser(const std::string& raison)
 {
     erreur(raison + " ; rien n'est écrit");
-    return kEchec;
+    return false;
 }
 
-} // namespace
-
-int ajouterVehicule(const std::string& entree, const std::string& nouveau, const std::string& depuis,
-                    const std::vector<std::string>& arguments, const std::string& sortie, bool forcer)
+// What remove takes out of the model: a vehicle the file adds, or (`nomGenre` a kind's tool name) the line of that
+// kind a file adds to a stock vehicle. False after a message.
+bool retirer(Modele& modele, const std::string& vehicule, const std::string& nomGenre)
 {
-    std::vector<Affectation> changements;
-    if (!lireChangements(arguments, changements))
-        return kEchec;
-    Reecriture reecriture({.ecrire = true, .forcer = forcer});
-    Modele modele;
-    if (!reecriture.preparer({entree}, sortie) || !reecriture.ouvrir(modele, entree))
-        return kEchec;
-    // The copied vehicle is looked up as get and set look it up, and refused in the same words.
-    std::vector<ChampNomme> champs;
-    if (const auto refus = champsNommes(modele, depuis, {}, champs); !refus.empty())
-        return refuser(enFrancais(refus.front().phrase));
-    if (const auto refus = modele.refusNouvelIdentifiant(nouveau, depuis))
-        return refuser(enFrancais(*refus));
-    if (!modele.ajouterVehicule(nouveau, depuis))
-        return refuser(enFrancais(phrase(Texte::ajoutImpossible, {citation(nouveau)})));
-    if (!appliquer(modele, nouveau, changements, forcer))
-        return kEchec;
-    return reecriture.enregistrer(modele, sortie);
-}
-
-int retirerVehicule(const std::string& entree, const std::string& vehicule, const std::string& nomGenre,
-                    const std::string& sortie, bool forcer)
-{
-    Reecriture reecriture({.ecrire = true, .forcer = forcer});
-    Modele modele;
-    if (!reecriture.preparer({entree}, sortie) || !reecriture.ouvrir(modele, entree))
-        return kEchec;
     std::vector<ChampNomme> champs;
     if (const auto refus = champsNommes(modele, vehicule, {}, champs); !refus.empty())
         return refuser(enFrancais(refus.front().phrase));
@@ -64,7 +34,7 @@ int retirerVehicule(const std::string& entree, const std::string& vehicule, cons
                                                          "lui ajoute)"
                                                        : ""));
         modele.supprimerVehicule(vehicule, Genre::Voiture);
-        return reecriture.enregistrer(modele, sortie);
+        return true;
     }
     const InfoGenre* info = nullptr;
     for (const InfoGenre& i : kGenres)
@@ -79,7 +49,35 @@ int retirerVehicule(const std::string& entree, const std::string& vehicule, cons
         return refuser(enFrancais(phrase(Texte::retraitSansLigne, {cite, ligne})));
     if (!modele.supprimerVehicule(vehicule, info->genre))
         return refuser(enFrancais(phrase(Texte::retraitLigneDOrigine, {ligne, cite})));
-    return reecriture.enregistrer(modele, sortie);
+    return true;
+}
+
+} // namespace
+
+int ajouterVehicule(const std::string& entree, const std::string& nouveau, const std::string& depuis,
+                    const std::vector<std::string>& arguments, const std::string& sortie, bool forcer)
+{
+    std::vector<Affectation> changements;
+    if (!lireChangements(arguments, changements))
+        return kEchec;
+    return reecrire(entree, sortie, {.ecrire = true, .forcer = forcer}, [&](Modele& modele) {
+        // The copied vehicle is looked up as get and set look it up, and refused in the same words.
+        std::vector<ChampNomme> champs;
+        if (const auto refus = champsNommes(modele, depuis, {}, champs); !refus.empty())
+            return refuser(enFrancais(refus.front().phrase));
+        if (const auto refus = modele.refusNouvelIdentifiant(nouveau, depuis))
+            return refuser(enFrancais(*refus));
+        if (!modele.ajouterVehicule(nouveau, depuis))
+            return refuser(enFrancais(phrase(Texte::ajoutImpossible, {citation(nouveau)})));
+        return appliquer(modele, nouveau, changements, forcer);
+    });
+}
+
+int retirerVehicule(const std::string& entree, const std::string& vehicule, const std::string& nomGenre,
+                    const std::string& sortie, bool forcer)
+{
+    return reecrire(entree, sortie, {.ecrire = true, .forcer = forcer},
+                    [&](Modele& modele) { return retirer(modele, vehicule, nomGenre); });
 }
 
 } // namespace vireclat::cli

@@ -60,13 +60,8 @@ int changerValeurs(const std::string& entree, const std::string& vehicule, const
     std::vector<Affectation> changements;
     if (!lireChangements(arguments, changements))
         return kEchec;
-    Reecriture reecriture({.ecrire = true, .forcer = forcer});
-    Modele modele;
-    if (!reecriture.preparer({entree}, sortie) || !reecriture.ouvrir(modele, entree))
-        return kEchec;
-    if (!appliquer(modele, vehicule, changements, forcer))
-        return kEchec;
-    return reecriture.enregistrer(modele, sortie);
+    return reecrire(entree, sortie, {.ecrire = true, .forcer = forcer},
+                    [&](Modele& modele) { return appliquer(modele, vehicule, changements, forcer); });
 }
 
 } // namespace vireclat::cli
