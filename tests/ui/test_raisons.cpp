@@ -7,6 +7,7 @@
 #include "Fixtures.h"
 #include "data/Edition.h"
 #include "data/Fichier.h"
+#include "data/Genres.h"
 #include "ui/Raisons.h"
 #include "ui/Traduction.h"
 
@@ -57,8 +58,6 @@ std::vector<std::error_code> codes()
     return out;
 }
 
-constexpr Genre kGenres[] = {Genre::Voiture, Genre::Moto, Genre::Avion, Genre::Bateau};
-
 QString u8(const std::string& s)
 {
     return QString::fromUtf8(s.c_str());
@@ -103,7 +102,7 @@ TEST(ModelReasons, TheFrenchWindowReadsTheModelsOwnWords)
                   u8(vireclat::enFrancais(vireclat::pourquoiHorsSorte(s))));
         EXPECT_EQ(ui::traduire(vireclat::attendu(s)), u8(vireclat::enFrancais(vireclat::attendu(s))));
     }
-    for (const Genre g : kGenres) {
+    for (const Genre g : vireclat::kTousLesGenres) {
         EXPECT_EQ(ui::nomGenre(g), u8(vireclat::enFrancais(vireclat::phraseGenre(g))));
         EXPECT_EQ(ui::ligneDeGenre(g), u8(vireclat::enFrancais(vireclat::phraseLigneDeGenre(g))));
     }
@@ -136,7 +135,7 @@ TEST(ModelReasons, TheEnglishWindowTranslatesEveryOne)
             EXPECT_FALSE(t.isEmpty());
             sansFrancais(t);
         }
-    for (const Genre g : kGenres)
+    for (const Genre g : vireclat::kTousLesGenres)
         for (const QString& t : {ui::nomGenre(g), ui::ligneDeGenre(g), ui::ligneDeGenre(g, false)})
             sansFrancais(t);
     EXPECT_EQ(ui::raisonFichier(std::make_error_code(std::errc::no_such_file_or_directory)), "no such file or folder");
