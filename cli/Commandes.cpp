@@ -45,12 +45,12 @@ bool ouvrir(Modele& modele, const std::string& entree, Empreinte* empreinte, con
         return false;
     }
     // First what concerns the whole file: it may be incomplete.
-    for (const std::string& a : r.avertissements())
-        erreur(entree + ": avertissement : " + a);
+    for (const Phrase& a : r.phrasesAvertissements)
+        erreur(entree + ": avertissement : " + enFrancais(a));
     for (const Anomalie& a : r.avertissementsDeLecture())
         if (!exigences.sansGardees || !estGardee(a))
             erreur(entree + (a.ligne && !a.resume ? ":" + std::to_string(a.ligne) : std::string()) +
-                   ": avertissement : " + a.raison);
+                   ": avertissement : " + enFrancais(a.phrase));
     // Writing handling data over what is not a handling file would destroy it.
     if (exigences.ecrire && !exigences.forcer && r.lecture.lignesVehicule == 0) {
         erreur("« " + entree +
@@ -122,23 +122,42 @@ int Reecriture::enregistrer(Modele& modele, const std::string& sortie)
     return cli::enregistrer(modele, sortie, lue_ ? &*lue_ : nullptr);
 }
 
+int reecrire(const std::string& entree, const std::string& sortie, Exigences exigences,
+             const std::function<bool(Modele&)>& changer)
+{
+    Reecriture reecriture(exigences);
+    Modele modele;
+    if (!reecriture.preparer({entree}, sortie) || !reecriture.ouvrir(modele, entree) || !changer(modele))
+        return kEchec;
+    return reecriture.enregistrer(modele, sortie);
+}
+
+namespace {
+
+// --drop-kept: the lines kept as they are at the read left out of the save, and told, since they were asked for.
+void laisserLesGardees(Modele& modele, const std::string& entree)
+{
+    if (modele.lignesGardees.empty())
+        return;
+    std::string numeros;
+    for (std::size_t i = 0; i < modele.lignesGardees.size() && i < 10; ++i)
+        numeros += (i ? ", " : "") + std::to_string(modele.lignesGardees[i].numero);
+    erreur(entree + ": --drop-kept : " + std::to_string(modele.lignesGardees.size()) +
+           " ligne(s) gardée(s) telle(s) quelle(s) à la lecture laissée(s) de côté, non enregistrée(s) (ligne(s) " +
+           numeros + (modele.lignesGardees.size() > 10 ? "…" : "") + ")");
+    modele.lignesGardees.clear();
+}
+
+} // namespace
+
 int normaliser(const std::string& entree, const std::string& sortie, bool forcer, bool sansGardees)
 {
-    Reecriture reecriture({.ecrire = true, .forcer = forcer, .sansGardees = sansGardees});
-    Modele modele;
-    if (!reecriture.preparer({entree}, sortie) || !reecriture.ouvrir(modele, entree))
-        return kEchec;
-    if (sansGardees && !modele.lignesGardees.empty()) {
-        // Asked for, yet told: these lines are not in the output.
-        std::string numeros;
-        for (std::size_t i = 0; i < modele.lignesGardees.size() && i < 10; ++i)
-            numeros += (i ? ", " : "") + std::to_string(modele.lignesGardees[i].numero);
-        erreur(entree + ": --drop-kept : " + std::to_string(modele.lignesGardees.size()) +
-               " ligne(s) gardée(s) telle(s) quelle(s) à la lecture laissée(s) de côté, non enregistrée(s) (ligne(s) " +
-               numeros + (modele.lignesGardees.size() > 10 ? "…" : "") + ")");
-        modele.lignesGardees.clear();
-    }
-    return reecriture.enregistrer(modele, sortie);
+    return reecrire(entree, sortie, {.ecrire = true, .forcer = forcer, .sansGardees = sansGardees},
+                    [&](Modele& modele) {
+                        if (sansGardees)
+                            laisserLesGardees(modele, entree);
+                        return true;
+                    });
 }
 
 int enregistrer(Modele& modele, const std::string& sortie, const Empreinte* lue)
@@ -211,7 +230,8 @@ int verifier(const std::string& entree)
     std::ostringstream out;
     // A finding about the whole file has no line.
     for (const Anomalie& a : anomalies)
-        out << entree << (a.ligne ? ":" + std::to_string(a.ligne) : std::string()) << ": " << a.raison << '\n';
+        out << entree << (a.ligne ? ":" + std::to_string(a.ligne) : std::string()) << ": " << enFrancais(a.phrase)
+            << '\n';
     if (!ecrireSortie("-", out.str()))
         return kEchec;
     return anomalies.empty() ? kSucces : kTrouve;

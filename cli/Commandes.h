@@ -4,6 +4,7 @@
 
 #include "data/Fichier.h"
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -65,6 +66,10 @@ private:
     std::vector<std::string> sortieLue_; // the inputs that name the output
     std::optional<Empreinte> lue_;
 };
+// The read-modify-write of one file into `sortie` (see Reecriture): `changer` edits what was read, and the model is
+// saved when it says yes. Returns the exit code, kEchec after a message.
+int reecrire(const std::string& entree, const std::string& sortie, Exigences exigences,
+             const std::function<bool(Modele&)>& changer);
 // Prints changed values as diff does, one tab-separated line each or a JSON array.
 int afficherEcarts(const std::vector<Ecart>& liste, bool json);
 // A JSON string; bytes of 0x80 and above are taken as Latin-1.

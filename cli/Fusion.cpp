@@ -98,9 +98,8 @@ int fusionner(const std::string& a, const std::string& b, const std::string& sor
     }
     // A kept line the merge leaves out is not lost without a word.
     for (const auto& g : r.gardeesEcartees)
-        erreur((g.deB ? b : a) + ":" + std::to_string(g.ligne.numero) + ": ligne gardée " +
-               enFrancais(citation(g.ligne.texte)) +
-               " non écrite : un véhicule que l'autre fichier ajoute la lirait comme sa propre ligne");
+        erreur((g.deB ? b : a) + ":" + std::to_string(g.ligne.numero) + ": " +
+               enFrancais(phrase(Texte::gardeeEcartee, {citation(g.ligne.texte)})));
     // Settled conflicts are told, not hidden: the output may not be what the other mod's author meant.
     if (!r.conflits.empty() || !r.anim.empty())
         erreur(std::to_string(r.conflits.size() + r.anim.size()) + " conflit(s) réglé(s) en faveur de " +

@@ -20,7 +20,7 @@ int lireValeurs(const std::string& entree, const std::string& vehicule, const st
     std::vector<ChampNomme> champs;
     const auto refus = champsNommes(modele, vehicule, noms, champs);
     for (const RefusAffectation& r : refus)
-        erreur(r.raison);
+        erreur(enFrancais(r.phrase));
     if (!refus.empty())
         return kEchec;
     std::ostringstream out;
@@ -48,7 +48,7 @@ bool appliquer(Modele& modele, const std::string& vehicule, const std::vector<Af
 {
     const auto refus = affecter(modele, vehicule, changements, forcer);
     for (const RefusAffectation& r : refus)
-        erreur(r.raison + (r.refus == Refus::horsSorte ? " (--force pour l'écrire quand même)" : ""));
+        erreur(enFrancais(r.phrase) + (r.refus == Refus::horsSorte ? " (--force pour l'écrire quand même)" : ""));
     if (!refus.empty())
         erreur("rien n'est écrit");
     return refus.empty();
@@ -60,13 +60,8 @@ int changerValeurs(const std::string& entree, const std::string& vehicule, const
     std::vector<Affectation> changements;
     if (!lireChangements(arguments, changements))
         return kEchec;
-    Reecriture reecriture({.ecrire = true, .forcer = forcer});
-    Modele modele;
-    if (!reecriture.preparer({entree}, sortie) || !reecriture.ouvrir(modele, entree))
-        return kEchec;
-    if (!appliquer(modele, vehicule, changements, forcer))
-        return kEchec;
-    return reecriture.enregistrer(modele, sortie);
+    return reecrire(entree, sortie, {.ecrire = true, .forcer = forcer},
+                    [&](Modele& modele) { return appliquer(modele, vehicule, changements, forcer); });
 }
 
 } // namespace vireclat::cli

@@ -21,8 +21,7 @@ void ajouter(std::vector<ChampNomme>& out, Genre g, R& r, const std::array<Model
 
 RefusAffectation refuser(Refus r, std::string champ, std::string texte, Phrase raison)
 {
-    std::string francais = enFrancais(raison);
-    return {r, std::move(champ), std::move(texte), std::move(francais), std::move(raison)};
+    return {r, std::move(champ), std::move(texte), std::move(raison)};
 }
 
 RefusAffectation vehiculeInconnu(const std::string& vehicule)
@@ -218,9 +217,7 @@ bool aUneLigne(const Modele& m, const std::string& id, Genre genre)
 LectureLigne lireLigneVehicule(std::string_view texte)
 {
     auto refus = [](Texte t, std::vector<Phrase> parametres = {}) {
-        Phrase p = phrase(t, std::move(parametres));
-        std::string francais = enFrancais(p);
-        return LectureLigne{std::nullopt, std::move(francais), std::move(p)};
+        return LectureLigne{std::nullopt, phrase(t, std::move(parametres))};
     };
     if (const auto b = std::find_if(texte.begin(), texte.end(), estBinaire); b != texte.end()) {
         static constexpr char kHex[] = "0123456789ABCDEF";
@@ -267,7 +264,7 @@ LectureLigne lireLigneVehicule(std::string_view texte)
             manque ? Texte::valeursManquantes : Texte::valeursEnTrop,
             {phraseLigneDeGenre(c.genre), citation(l.id), nombre(l.valeurs.size()), nombre(attendues), nombre(ecart)});
     }
-    return {std::move(l), {}, {}};
+    return {std::move(l), {}};
 }
 
 std::vector<Affectation> affectationsDeLigne(const LigneVehicule& ligne)

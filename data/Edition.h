@@ -55,13 +55,12 @@ struct Affectation {
 
 enum class Refus { vehiculeInconnu, champInconnu, champRepete, valeurVide, valeurAvecBlancs, horsSorte };
 
-// Why one change, or the whole request, was refused, with a French sentence that says it.
+// Why one change, or the whole request, was refused: `phrase` says it, for each front end to word in its language.
 struct RefusAffectation {
     Refus refus = Refus::vehiculeInconnu;
     std::string champ;
     std::string texte;
-    std::string raison;
-    Phrase phrase = {}; // what `raison` says, for a front end that words it in its own language
+    Phrase phrase = {};
 };
 
 // The values of `vehicule` that `noms` name, in the writer's order (all of them when `noms` is empty), into
@@ -97,11 +96,10 @@ struct LigneVehicule {
     std::vector<std::string> valeurs; // as many as the kind has value columns
 };
 
-// A text read as one vehicle line, or why it is not one (a French sentence, and what it says).
+// A text read as one vehicle line, or why it is not one.
 struct LectureLigne {
     std::optional<LigneVehicule> ligne;
-    std::string raison;
-    Phrase phrase = {};
+    Phrase phrase = {}; // why not, when `ligne` is empty
 };
 
 // Reads `texte` as exactly one vehicle line, as the reader reads a file's line: its first character gives its

@@ -135,15 +135,6 @@ std::vector<Anomalie> ResultatOuverture::avertissementsDeLecture() const
     return vireclat::avertissementsDeLecture(lecture, pertes);
 }
 
-std::vector<std::string> ResultatOuverture::avertissements() const
-{
-    std::vector<std::string> textes;
-    textes.reserve(phrasesAvertissements.size());
-    for (const Phrase& p : phrasesAvertissements)
-        textes.push_back(enFrancais(p));
-    return textes;
-}
-
 ResultatEnregistrement octetsAEnregistrer(Modele& modele, std::string& octets)
 {
     ResultatEnregistrement r;

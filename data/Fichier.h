@@ -105,8 +105,6 @@ struct ResultatOuverture {
     // enregistrerFichier): the file may then be incomplete. Empty when there is none.
     std::string copieLaissee;
     std::vector<Phrase> phrasesAvertissements; // for the user, such as the one about that copy
-    // The same in French, as the command line tool prints them.
-    std::vector<std::string> avertissements() const;
     // What the open tells of the file's lines (see avertissementsDeLecture), from `lecture` and `pertes`.
     std::vector<Anomalie> avertissementsDeLecture() const;
     explicit operator bool() const { return !erreur; }

@@ -21,8 +21,6 @@ struct InfoGenre {
     std::string_view nom; // "car", "bike"…: the name the tools print
     Texte texte; // « voiture », « moto »…
     Texte ligne; // « ligne de voiture »…
-    const char* aucun; // « aucune voiture »: the linter's "no such vehicle"
-    const char* uneLigne; // « une ligne de voiture »
     std::size_t valeurs; // value columns after the identifier; their names and kinds of text are the kind's
                          // field table (Modele::Table)
 };

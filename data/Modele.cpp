@@ -15,13 +15,12 @@
 namespace vireclat {
 
 const std::array<InfoGenre, 4> kGenres = {{
-    {Genre::Voiture, "", "car", Texte::genreVoiture, Texte::ligneVoiture, "aucune voiture", "une ligne de voiture",
+    {Genre::Voiture, "", "car", Texte::genreVoiture, Texte::ligneVoiture,
      std::tuple_size_v<decltype(Modele::champsCaisse)>},
-    {Genre::Moto, "!", "bike", Texte::genreMoto, Texte::ligneMoto, "aucune moto", "une ligne de moto",
-     std::tuple_size_v<decltype(Modele::champsMoto)>},
-    {Genre::Avion, "$", "flying", Texte::genreAvion, Texte::ligneAvion, "aucun avion", "une ligne d'avion",
+    {Genre::Moto, "!", "bike", Texte::genreMoto, Texte::ligneMoto, std::tuple_size_v<decltype(Modele::champsMoto)>},
+    {Genre::Avion, "$", "flying", Texte::genreAvion, Texte::ligneAvion,
      std::tuple_size_v<decltype(Modele::champsAvion)>},
-    {Genre::Bateau, "%", "boat", Texte::genreBateau, Texte::ligneBateau, "aucun bateau", "une ligne de bateau",
+    {Genre::Bateau, "%", "boat", Texte::genreBateau, Texte::ligneBateau,
      std::tuple_size_v<decltype(Modele::champsBateau)>},
 }};
 

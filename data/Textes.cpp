@@ -234,6 +234,16 @@ constexpr Entree kTextes[] = {
     {Texte::enTropEtPlus, VIRECLAT_TEXTE("Raisons", "%1 jeton(s) en trop après les %2 valeurs, ignoré(s) : %3…")},
     {Texte::doublon,
      VIRECLAT_TEXTE("Raisons", "%1 déjà donné ligne %2 avec d'autres valeurs : cette ligne-ci l'emporte")},
+
+    // The tool's alone, not marked: the window words its own refusals of a removal, and does not merge.
+    {Texte::ajoutImpossible, "impossible d'ajouter %1"},
+    {Texte::retraitVehiculeDOrigine,
+     "%1 est un véhicule des données d'origine : ses lignes restent, le jeu en a besoin"},
+    {Texte::retraitVehiculeAjoute, "%1 est un véhicule que ce fichier ajoute : il se retire en entier"},
+    {Texte::retraitSansLigne, "%1 n'a pas de %2"},
+    {Texte::retraitLigneDOrigine, "la %1 de %2 est celle des données d'origine : elle reste, le jeu en a besoin"},
+    {Texte::gardeeEcartee,
+     "ligne gardée %1 non écrite : un véhicule que l'autre fichier ajoute la lirait comme sa propre ligne"},
 };
 
 constexpr bool enOrdre()
@@ -241,7 +251,7 @@ constexpr bool enOrdre()
     for (std::size_t i = 0; i < std::size(kTextes); ++i)
         if (static_cast<std::size_t>(kTextes[i].code) != i)
             return false;
-    return static_cast<std::size_t>(Texte::doublon) + 1 == std::size(kTextes);
+    return static_cast<std::size_t>(Texte::gardeeEcartee) + 1 == std::size(kTextes);
 }
 static_assert(enOrdre(), "one entry per Texte, in its order");
 

@@ -171,6 +171,13 @@ enum class Texte {
     enTrop,
     enTropEtPlus,
     doublon,
+    // the command line tool's refusals of an add or a remove, and a kept line a merge leaves out
+    ajoutImpossible,
+    retraitVehiculeDOrigine,
+    retraitVehiculeAjoute,
+    retraitSansLigne,
+    retraitLigneDOrigine,
+    gardeeEcartee,
 };
 
 // The French text of `code`, as the catalogue knows it; empty for Texte::tel.

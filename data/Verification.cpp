@@ -58,10 +58,7 @@ std::vector<Anomalie> avertissementsDeLecture(const RapportLecture& r, const std
     std::vector<Anomalie> out, resumes;
     for (const Anomalie& a : pertes)
         (a.resume ? resumes : out).push_back(a);
-    auto dire = [&out](std::size_t ligne, Phrase p) {
-        std::string francais = enFrancais(p);
-        out.push_back(Anomalie{ligne, std::move(francais), false, std::move(p)});
-    };
+    auto dire = [&out](std::size_t ligne, Phrase p) { out.push_back(Anomalie{ligne, false, std::move(p)}); };
     if (r.lignesVehicule == 0)
         dire(0, phrase(Texte::aucuneLigneVehicule));
     else if (r.autreJeu())
@@ -387,7 +384,7 @@ public:
         for (const Compte& c : comptes_)
             if (c.omises) {
                 Phrase p = phrase(Texte::autresAnomalies, {nombre(c.omises), nombre(c.premiere)});
-                rapporter_(Anomalie{c.derniere, enFrancais(p), true, std::move(p)});
+                rapporter_(Anomalie{c.derniere, true, std::move(p)});
             }
     }
 
@@ -398,8 +395,7 @@ private:
         if (c.listees < kAnomaliesParSorte) {
             if (c.listees++ == 0)
                 c.premiere = numero_;
-            std::string francais = enFrancais(raison);
-            rapporter_(Anomalie{numero_, std::move(francais), false, std::move(raison)});
+            rapporter_(Anomalie{numero_, false, std::move(raison)});
         } else {
             ++c.omises;
             c.derniere = numero_;
@@ -613,11 +609,6 @@ std::optional<Phrase> horsSorte(Genre genre, std::size_t colonne, std::string_vi
     if (texte == origine || convient(sorte, texte))
         return std::nullopt;
     return pourquoiHorsSorte(sorte);
-}
-
-Phrase attendu(Genre genre, std::size_t colonne)
-{
-    return attendu(sorteDe(genre, colonne));
 }
 
 std::vector<HorsSorte> valeursHorsSorte(const Modele& m)

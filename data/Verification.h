@@ -38,12 +38,11 @@ struct Ecart {
 // (SEAPLANE) is reported once.
 std::vector<Ecart> ecarts(const Modele& modele);
 
-// One finding of the linter: a physical line number (from 1) and a French explanation.
+// One finding of the linter: a physical line number (from 1) and what it says, which each front end words in its
+// own language.
 struct Anomalie {
     std::size_t ligne = 0;
-    std::string raison;
     bool resume = false; // counts the findings of one kind left out; its line is the last of them
-    // What `raison` says, for a front end that words it in its own language.
     Phrase phrase = {};
 };
 
@@ -72,9 +71,6 @@ std::vector<Anomalie> pertesALaLecture(std::string_view contenu, const std::opti
 // else why not, as the end of the sentence "« texte » ...". The field's stock text `origine` always fits.
 std::optional<Phrase> horsSorte(Genre genre, std::size_t colonne, std::string_view texte, std::string_view origine);
 
-// What fits value column `colonne` of a line of kind `genre`, as the end of the sentence "attendu : ...".
-Phrase attendu(Genre genre, std::size_t colonne);
-
 // The kinds of text a value column takes. The reasons above depend on nothing else: a front end that words them
 // in another language goes by these.
 inline constexpr Sorte kSortes[] = {Sorte::Decimal, Sorte::Entier, Sorte::Propulsion, Sorte::Moteur,
@@ -83,7 +79,7 @@ inline constexpr Sorte kSortes[] = {Sorte::Decimal, Sorte::Entier, Sorte::Propul
 Sorte sorteDe(Genre genre, std::size_t colonne);
 // Why a text does not fit a column of kind `sorte`, as horsSorte words it.
 Phrase pourquoiHorsSorte(Sorte sorte);
-// What fits a column of kind `sorte`, as attendu words it.
+// What fits a column of kind `sorte`, as the end of the sentence "attendu : ...".
 Phrase attendu(Sorte sorte);
 
 // One current text that does not fit its column.

@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                         [&](const vireclat::Anomalie& a) { return a.resume && a.ligne >= l.numero; });
         const std::string raison = vireclat::enFrancais(vireclat::phraseGardee(l));
         const bool dite = std::any_of(trouvees.begin(), trouvees.end(), [&](const vireclat::Anomalie& a) {
-            return !a.resume && a.ligne == l.numero && a.raison == raison;
+            return !a.resume && a.ligne == l.numero && vireclat::enFrancais(a.phrase) == raison;
         });
         EXIGER(dite || compte);
     }

@@ -131,7 +131,9 @@ QString TForm1::raisonHorsSorte(vireclat::Genre genre, std::size_t colonne, cons
     if (!vireclat::horsSorte(genre, colonne, texte, origine))
         return {};
     const vireclat::Sorte sorte = vireclat::sorteDe(genre, colonne);
-    return tr("%1 %2. Attendu : %3.").arg(citerTexte(texte), ui::pourquoiHorsSorte(sorte), ui::attendu(sorte));
+    return tr("%1 %2. Attendu : %3.")
+        .arg(citerTexte(texte), ui::traduire(vireclat::pourquoiHorsSorte(sorte)),
+             ui::traduire(vireclat::attendu(sorte)));
 }
 
 void TForm1::regler(const std::vector<TGTAEdit*>& edits, vireclat::Genre genre)

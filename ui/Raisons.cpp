@@ -36,16 +36,6 @@ QString raisonFichier(const std::error_code& erreur, const std::string& chemin)
     return traduire(vireclat::raisonFichier(erreur, chemin));
 }
 
-QString pourquoiHorsSorte(vireclat::Sorte sorte)
-{
-    return traduire(vireclat::pourquoiHorsSorte(sorte));
-}
-
-QString attendu(vireclat::Sorte sorte)
-{
-    return traduire(vireclat::attendu(sorte));
-}
-
 QString nomGenre(vireclat::Genre genre)
 {
     return traduire(vireclat::phraseGenre(genre));

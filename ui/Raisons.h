@@ -23,10 +23,6 @@ QString raisonFichier(const std::error_code& erreur);
 // The reason a save of `chemin` failed, naming what it is about (see vireclat::raisonFichier).
 QString raisonFichier(const std::error_code& erreur, const std::string& chemin);
 
-// Why a text does not fit a column of kind `sorte`, and what fits it (vireclat::pourquoiHorsSorte and attendu).
-QString pourquoiHorsSorte(vireclat::Sorte sorte);
-QString attendu(vireclat::Sorte sorte);
-
 // "voiture", "moto", "avion", "bateau" (phraseGenre in French).
 QString nomGenre(vireclat::Genre genre);
 // A kind's line as a sentence names it: "ligne de voiture", "ligne d'avion (« $ »)" (vireclat::phraseLigneDeGenre);

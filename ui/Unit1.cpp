@@ -626,7 +626,7 @@ bool TForm1::enregistrerFichierOuvert(int sous)
         return false;
     }
 
-    // The writer used the selection cursors as loop cursors: show the selected vehicle again.
+    // The writer leaves the model's four cursors at their maps' ends: show the selected vehicle again.
     ListBox1Click(nullptr);
 
     if (r.erreur) {

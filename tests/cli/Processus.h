@@ -2,7 +2,11 @@
 
 // Runs the built vireclat-cli as a child process and collects what it printed and how it ended.
 
+#include "Support.h"
+
+#include <array>
 #include <string>
+#include <thread>
 #include <vector>
 #ifdef _WIN32
 // No file-size limit on Windows (see ProcessusWindows.cpp): the type only keeps the callers' signatures.
@@ -33,6 +37,22 @@ Resultat lancer(const std::vector<std::string>& arguments, const Options& option
 inline Resultat lancer(const std::vector<std::string>& arguments, rlim_t limiteFichier = RLIM_INFINITY)
 {
     return lancer(arguments, Options{.limiteFichier = limiteFichier});
+}
+
+// Both runs started together, each from a thread of its own, for the races between two runs of the tool.
+inline std::array<Resultat, 2> lancerEnsemble(const std::vector<std::string> (&commandes)[2])
+{
+    std::array<Resultat, 2> r;
+    testsupport::Depart depart(2);
+    std::thread fils[2];
+    for (std::size_t i = 0; i < 2; ++i)
+        fils[i] = std::thread([&, i] {
+            depart.arriverEtAttendre();
+            r[i] = lancer(commandes[i]);
+        });
+    for (auto& f : fils)
+        f.join();
+    return r;
 }
 
 // Exit code of a child that could not drop its privileges.

@@ -191,7 +191,10 @@ TEST(CliAdded, MergeTakesWhatOneSideAddsAndTellsTheSameVehicleAddedTwiceDifferen
     ecrireOctets(d / "b.cfg", avec({kMoto}));
     const auto ecartee = lancer({"merge", d / "a.cfg", d / "b.cfg", "-o", d / "out.cfg"});
     ASSERT_EQ(ecartee.code, 0) << ecartee.erreurs;
-    EXPECT_NE(ecartee.erreurs.find(d / "a.cfg" + ":1: ligne gardée « NEWBIKE 1.0 2.0 » non écrite"), std::string::npos)
+    EXPECT_NE(ecartee.erreurs.find(d / "a.cfg" +
+                                   ":1: ligne gardée « NEWBIKE 1.0 2.0 » non écrite : un véhicule que l'autre "
+                                   "fichier ajoute la lirait comme sa propre ligne\n"),
+              std::string::npos)
         << ecartee.erreurs;
     EXPECT_EQ(lireOctets(d / "out.cfg"), normalise(avec({kMoto, "NOSUCHCAR 1 2"})));
 }

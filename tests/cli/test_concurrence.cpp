@@ -27,7 +27,6 @@
 #endif
 
 using clitest::lancer;
-using testsupport::Depart;
 using testsupport::DossierTemp;
 using testsupport::ecrireOctets;
 using testsupport::lireOctets;
@@ -64,16 +63,7 @@ TEST(CliConcurrency, TwoSetsOnOneFileAtOnceKeepBothChanges)
         if (tour >= kToursAuMoins && std::chrono::steady_clock::now() > limite)
             break;
         ecrireOctets(h, stockJeu());
-        clitest::Resultat r[2];
-        Depart depart(2);
-        std::thread fils[2];
-        for (int i = 0; i < 2; ++i)
-            fils[i] = std::thread([&, i] {
-                depart.arriverEtAttendre();
-                r[i] = lancer(commandes[i]);
-            });
-        for (auto& f : fils)
-            f.join();
+        const auto r = clitest::lancerEnsemble(commandes);
         for (const auto& ri : r)
             EXPECT_EQ(ri.code, 0) << "round " << tour << ": " << ri.erreurs;
         perdus += lireOctets(h) != attendu;
@@ -118,16 +108,7 @@ TEST(CliConcurrency, AddsAndRemovesAtOnceKeepBothChanges)
         int perdus = 0;
         for (int tour = 0; tour < kTours; ++tour) {
             ecrireOctets(h, depart);
-            clitest::Resultat r[2];
-            Depart ensemble(2);
-            std::thread fils[2];
-            for (int i = 0; i < 2; ++i)
-                fils[i] = std::thread([&, i] {
-                    ensemble.arriverEtAttendre();
-                    r[i] = lancer(c.commandes[i]);
-                });
-            for (auto& f : fils)
-                f.join();
+            const auto r = clitest::lancerEnsemble(c.commandes);
             for (const auto& ri : r)
                 EXPECT_EQ(ri.code, 0) << "round " << tour << ": " << ri.erreurs;
             perdus += lireOctets(h) != c.attendu;

@@ -27,7 +27,6 @@
 #include <vector>
 
 using clitest::lancer;
-using testsupport::Depart;
 using testsupport::DossierTemp;
 using testsupport::ecrireOctets;
 using testsupport::lireOctets;
@@ -108,16 +107,7 @@ TEST(CliRefusedLocks, TwoSetsAtOnceKeepBothChangesOrRefuseOne)
         int refuses = 0;
         for (int tour = 0; tour < kTours; ++tour) {
             ecrireOctets(h, stockJeu());
-            clitest::Resultat r[2];
-            Depart depart(2);
-            std::thread fils[2];
-            for (int i = 0; i < 2; ++i)
-                fils[i] = std::thread([&, i] {
-                    depart.arriverEtAttendre();
-                    r[i] = lancer(commandes[i]);
-                });
-            for (auto& f : fils)
-                f.join();
+            const auto r = clitest::lancerEnsemble(commandes);
             bool garde[2];
             for (int i = 0; i < 2; ++i) {
                 garde[i] = r[i].code == 0;

@@ -149,10 +149,12 @@ TEST_F(Added, AKeptLineSaysWhyItWasNotAVehicle)
     const auto a = avertissementsDeLecture(r, {});
     ASSERT_EQ(a.size(), 7u); // and first, that no line is a vehicle's
     EXPECT_EQ(a[0].phrase.texte, Texte::aucuneLigneVehicule);
-    EXPECT_EQ(a[5].raison, "ligne de moto (« ! ») sans identifiant ; gardée telle quelle, enregistrée après les "
-                           "lignes de véhicules");
-    EXPECT_EQ(a[6].raison, "ligne de moto (« ! ») dont le marqueur est collé au jeton suivant, « !BF400 » : aucun "
-                           "identifiant à sa place ; gardée telle quelle, enregistrée après les lignes de véhicules");
+    EXPECT_EQ(enFrancais(a[5].phrase),
+              "ligne de moto (« ! ») sans identifiant ; gardée telle quelle, enregistrée après les "
+              "lignes de véhicules");
+    EXPECT_EQ(enFrancais(a[6].phrase),
+              "ligne de moto (« ! ») dont le marqueur est collé au jeton suivant, « !BF400 » : aucun "
+              "identifiant à sa place ; gardée telle quelle, enregistrée après les lignes de véhicules");
 }
 
 TEST_F(Added, AnAddedVehicleHoldsTheFilesTextsAsItsStockTexts)
@@ -303,7 +305,7 @@ TEST_F(Added, TheOpenTellsEveryUnaskedChangeInLineOrderInPlainWords)
     const auto a = avertissementsDeLecture(ouvrir(texte), {});
     std::vector<std::string> dits;
     for (const auto& x : a)
-        dits.push_back(std::to_string(x.ligne) + ": " + x.raison);
+        dits.push_back(std::to_string(x.ligne) + ": " + enFrancais(x.phrase));
     const std::vector<std::string> attendus = {
         "0: ce fichier ajoute 1 véhicule(s) que les données d'origine n'ont pas : ils sont gardés et enregistrés avec "
         "les autres",
@@ -324,15 +326,16 @@ TEST_F(Added, TheOpenTellsEveryUnaskedChangeInLineOrderInPlainWords)
     };
     EXPECT_EQ(dits, attendus);
     for (const auto& x : a)
-        EXPECT_EQ(x.raison.find("perdu"), std::string::npos) << x.raison;
+        EXPECT_EQ(enFrancais(x.phrase).find("perdu"), std::string::npos) << enFrancais(x.phrase);
 }
 
 TEST_F(Added, ALineShortOfOneValueNamesThatField)
 {
     const auto a = avertissementsDeLecture(ouvrir(courte(ligneStock("", "ADMIRAL", "ADMIRAL"), 34) + "\n"), {});
     ASSERT_EQ(a.size(), 1u);
-    EXPECT_EQ(a[0].raison, "ligne de voiture « ADMIRAL » : 34 valeur(s) au lieu de 35 ; le champ AnimGroup n'est pas "
-                           "dans le fichier et garde son texte (celui d'origine si rien ne l'a changé)");
+    EXPECT_EQ(enFrancais(a[0].phrase),
+              "ligne de voiture « ADMIRAL » : 34 valeur(s) au lieu de 35 ; le champ AnimGroup n'est pas "
+              "dans le fichier et garde son texte (celui d'origine si rien ne l'a changé)");
 }
 
 TEST_F(Added, NewVehiclesAreCopiesUnderAFreeIdentifier)

@@ -293,7 +293,7 @@ TEST(KilledSaveInPlace, TheNextOpenNamesTheCopyOfTheOldBytes)
         ASSERT_TRUE(r) << enFrancais(raisonFichier(r.erreur));
         if (!c.tue) {
             EXPECT_EQ(r.copieLaissee, "");
-            EXPECT_TRUE(r.avertissements().empty());
+            EXPECT_TRUE(r.phrasesAvertissements.empty());
             continue;
         }
         const auto copies = finissantPar(dossierCopie, kCopie);
@@ -301,9 +301,10 @@ TEST(KilledSaveInPlace, TheNextOpenNamesTheCopyOfTheOldBytes)
         EXPECT_EQ(lireOctets(copies[0]), ancien);
         ASSERT_NE(r.copieLaissee, "");
         EXPECT_TRUE(fs::equivalent(r.copieLaissee, copies[0])) << r.copieLaissee;
-        ASSERT_EQ(r.avertissements().size(), 1u);
-        EXPECT_NE(r.avertissements()[0].find("« " + r.copieLaissee + " »"), std::string::npos) << r.avertissements()[0];
-        EXPECT_NE(r.avertissements()[0].find("interrompu"), std::string::npos) << r.avertissements()[0];
+        ASSERT_EQ(r.phrasesAvertissements.size(), 1u);
+        const std::string avertissement = enFrancais(r.phrasesAvertissements[0]);
+        EXPECT_NE(avertissement.find("« " + r.copieLaissee + " »"), std::string::npos) << avertissement;
+        EXPECT_NE(avertissement.find("interrompu"), std::string::npos) << avertissement;
     }
 }
 

@@ -118,7 +118,7 @@ TEST_F(Editing, NamedValuesAreFoundAndRefusedAsSetFindsThem)
             const auto parSet = affecter(m, c.id, changements, false);
             ASSERT_EQ(parSet.size(), refus.size());
             for (std::size_t i = 0; i < refus.size(); ++i)
-                EXPECT_EQ(parSet[i].raison, refus[i].raison);
+                EXPECT_EQ(enFrancais(parSet[i].phrase), enFrancais(refus[i].phrase));
             EXPECT_EQ(ecrire(), avant);
         }
     }
@@ -188,7 +188,7 @@ TEST_F(Editing, RefusedRequestsChangeNothing)
         const auto refus = affecter(m, c.vehicule, c.changements, false);
         ASSERT_EQ(refus.size(), 1u);
         EXPECT_EQ(refus[0].refus, c.refus);
-        EXPECT_EQ(refus[0].raison, c.raison);
+        EXPECT_EQ(enFrancais(refus[0].phrase), c.raison);
         EXPECT_EQ(ecrire(), avant);
     }
     // Every refusal of a request is listed, not only the first.
@@ -246,7 +246,7 @@ TEST_F(Editing, KindsFollowTheLinter)
         } else {
             ASSERT_EQ(refus.size(), 1u);
             ASSERT_FALSE(anomalies.empty());
-            EXPECT_EQ(refus[0].raison, anomalies[0].raison);
+            EXPECT_EQ(enFrancais(refus[0].phrase), enFrancais(anomalies[0].phrase));
         }
     }
 }
@@ -301,11 +301,11 @@ TEST_F(Editing, OutOfKindTextsAreListedWithWhatTheirColumnTakes)
         EXPECT_EQ(hors[0].vehicule, c.vehicule);
         EXPECT_EQ(hors[0].champ, c.champ);
         EXPECT_EQ(hors[0].texte, c.texte);
-        EXPECT_EQ(enFrancais(attendu(hors[0].genre, hors[0].colonne)), c.attendu);
+        EXPECT_EQ(enFrancais(attendu(sorteDe(hors[0].genre, hors[0].colonne))), c.attendu);
         // The same words as set and check.
         const auto refus = affecter(f, c.vehicule, {{c.champ, c.texte}}, false);
         ASSERT_EQ(refus.size(), 1u);
-        EXPECT_EQ(refus[0].raison,
+        EXPECT_EQ(enFrancais(refus[0].phrase),
                   hors[0].champ + " " + enFrancais(citation(c.texte)) + " " + enFrancais(hors[0].raison));
     }
 }
@@ -384,7 +384,7 @@ TEST_F(Editing, EveryWrittenLineReadsBackAsItself)
         ASSERT_TRUE(ligne.has_value()) << id;
         // As pasted from a Windows text: a CR before the line end, a blank line after.
         const LectureLigne l = lireLigneVehicule(*ligne + "\r\n\r\n");
-        ASSERT_TRUE(l.ligne.has_value()) << l.raison;
+        ASSERT_TRUE(l.ligne.has_value()) << enFrancais(l.phrase);
         EXPECT_EQ(l.ligne->genre, g);
         EXPECT_EQ(l.ligne->id, id);
         EXPECT_TRUE(valeursChangees(m, id, *l.ligne).empty()) << id;
@@ -439,7 +439,7 @@ TEST(PastedLine, WhatIsNotOneVehicleLineIsRefusedWithItsReason)
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         const LectureLigne l = lireLigneVehicule(c.texte);
-        EXPECT_EQ(l.raison, c.raison);
+        EXPECT_EQ(enFrancais(l.phrase), c.raison);
         EXPECT_EQ(l.ligne.has_value(), std::string_view(c.raison).empty());
     }
     // Markers and their kinds, as the reader takes them.
@@ -472,7 +472,8 @@ TEST_F(Editing, APastedLineChangesItsKindsValuesAllOrNothing)
     const auto refus = verifierAffectations(m, "BANSHEE", affectationsDeLigne(mauvaise), false);
     ASSERT_EQ(refus.size(), 1u);
     EXPECT_EQ(refus[0].champ, "nDriveType");
-    EXPECT_EQ(refus[0].raison, affecter(m, "BANSHEE", {{"nDriveType", "Z"}}, false).at(0).raison);
+    EXPECT_EQ(enFrancais(refus[0].phrase),
+              enFrancais(affecter(m, "BANSHEE", {{"nDriveType", "Z"}}, false).at(0).phrase));
     EXPECT_EQ(ecrire(), avant);
 
     // A bike line compares with the bike's own line only.

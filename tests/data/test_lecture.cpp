@@ -157,7 +157,10 @@ TEST(Utf8ByteOrderMark, ToldByTheOpenAndByCheckAndReadAsBefore)
         m.chargerStock();
         const auto r = ouvrirFichier(m, d / "h.cfg", Sources::fichiersOrdinaires);
         ASSERT_TRUE(r);
-        EXPECT_EQ(r.avertissements(), c.raison.empty() ? std::vector<std::string>{} : std::vector{c.raison});
+        ASSERT_EQ(r.phrasesAvertissements.size(), c.raison.empty() ? 0u : 1u);
+        if (!c.raison.empty()) {
+            EXPECT_EQ(enFrancais(r.phrasesAvertissements[0]), c.raison);
+        }
         std::string contenu;
         std::optional<ArretCtrlZ> arret;
         ASSERT_FALSE(lireTexte(d / "h.cfg", Sources::fichiersOrdinaires, contenu, arret));
@@ -171,12 +174,15 @@ TEST(Utf8ByteOrderMark, ToldByTheOpenAndByCheckAndReadAsBefore)
         EXPECT_TRUE(texte == texteAvant);
 
         const auto trouvees = verifier(contenu, stock, arret);
-        const auto n = std::count_if(trouvees.begin(), trouvees.end(),
-                                     [&](const Anomalie& a) { return a.ligne == 1 && a.raison == c.raison; });
+        const auto n = std::count_if(trouvees.begin(), trouvees.end(), [&](const Anomalie& a) {
+            return a.ligne == 1 && enFrancais(a.phrase) == c.raison;
+        });
         EXPECT_EQ(n, c.raison.empty() ? 0 : 1);
         // Told once, at its line.
         EXPECT_EQ(std::count_if(trouvees.begin(), trouvees.end(),
-                                [](const Anomalie& a) { return a.raison.find("marque d'ordre") != std::string::npos; }),
+                                [](const Anomalie& a) {
+                                    return enFrancais(a.phrase).find("marque d'ordre") != std::string::npos;
+                                }),
                   n);
     }
 }
@@ -233,10 +239,15 @@ TEST(ReaderLosses, TheOpenTellsThemAsCheckDoes)
     std::string beaucoup;
     for (int i = 0; i < 102; ++i)
         beaucoup += "ALPHA 1.0\0 x\n"s;
+    struct Perte {
+        std::size_t ligne;
+        std::string raison;
+        bool resume = false;
+    };
     const struct {
         const char* nom;
         std::string octets;
-        std::vector<Anomalie> pertes;
+        std::vector<Perte> pertes;
         std::size_t ignorees;
     } cas[] = {
         {"clean", "ADMIRAL 6.0\r\n\x1A", {}, 0},
@@ -263,17 +274,17 @@ TEST(ReaderLosses, TheOpenTellsThemAsCheckDoes)
         const auto r = ouvrirFichier(m, d / "h.cfg", Sources::fichiersOrdinaires);
         ASSERT_TRUE(r);
         EXPECT_EQ(r.lecture.gardees.size(), c.ignorees);
-        std::vector<Anomalie> attendues = c.pertes;
+        std::vector<Perte> attendues = c.pertes;
         if (c.octets == beaucoup) {
             for (std::size_t i = 1; i <= kAnomaliesParSorte; ++i)
                 attendues.push_back({i, nul});
             attendues.push_back(
                 {102, "… et 2 autre(s) anomalie(s) du même genre que celle de la ligne 1, non listée(s)", true});
         }
-        ASSERT_EQ(r.pertes.size(), attendues.size()) << (r.pertes.empty() ? "" : r.pertes.back().raison);
+        ASSERT_EQ(r.pertes.size(), attendues.size()) << (r.pertes.empty() ? "" : enFrancais(r.pertes.back().phrase));
         for (std::size_t i = 0; i < attendues.size(); ++i) {
             EXPECT_EQ(r.pertes[i].ligne, attendues[i].ligne) << i;
-            EXPECT_EQ(r.pertes[i].raison, attendues[i].raison) << i;
+            EXPECT_EQ(enFrancais(r.pertes[i].phrase), attendues[i].raison) << i;
             EXPECT_EQ(r.pertes[i].resume, attendues[i].resume) << i;
         }
 
@@ -282,11 +293,12 @@ TEST(ReaderLosses, TheOpenTellsThemAsCheckDoes)
         std::optional<ArretCtrlZ> arret;
         ASSERT_FALSE(lireTexte(d / "h.cfg", Sources::fichiersOrdinaires, contenu, arret));
         const auto trouvees = verifier(contenu, stock, arret);
-        for (const Anomalie& p : attendues) {
+        for (const Perte& p : attendues) {
             if (p.resume)
                 continue;
-            EXPECT_TRUE(std::any_of(trouvees.begin(), trouvees.end(),
-                                    [&](const Anomalie& a) { return a.ligne == p.ligne && a.raison == p.raison; }))
+            EXPECT_TRUE(
+                std::any_of(trouvees.begin(), trouvees.end(),
+                            [&](const Anomalie& a) { return a.ligne == p.ligne && enFrancais(a.phrase) == p.raison; }))
                 << p.ligne << ": " << p.raison;
         }
     }

@@ -146,8 +146,9 @@ TEST(Memory, CheckListsAFewOfEachKindAndCountsTheRest)
     EXPECT_EQ(premiere.phrase.texte, Texte::aucuneLigneVehicule);
     ASSERT_EQ(resumes.size(), 2u);
     for (const Anomalie& r : resumes) {
-        EXPECT_NE(r.raison.find("… et " + std::to_string(paires - kAnomaliesParSorte) + " autre(s)"), std::string::npos)
-            << r.raison;
+        EXPECT_NE(enFrancais(r.phrase).find("… et " + std::to_string(paires - kAnomaliesParSorte) + " autre(s)"),
+                  std::string::npos)
+            << enFrancais(r.phrase);
     }
     // Each names the last line of its kind.
     EXPECT_EQ(resumes[0].ligne + resumes[1].ligne, 4 * paires - 1);

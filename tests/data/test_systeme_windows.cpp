@@ -308,8 +308,9 @@ TEST(WindowsSystem, ACopyLeftByAStoppedSaveInPlaceIsNamedByTheNextOpen)
         ASSERT_FALSE(r.erreur) << r.erreur.message();
         ASSERT_FALSE(r.copieLaissee.empty());
         EXPECT_TRUE(fs::equivalent(chemin(r.copieLaissee), copie)) << r.copieLaissee;
-        ASSERT_EQ(r.avertissements().size(), 1u);
-        EXPECT_NE(r.avertissements()[0].find("« " + r.copieLaissee + " »"), std::string::npos) << r.avertissements()[0];
+        ASSERT_EQ(r.phrasesAvertissements.size(), 1u);
+        const std::string avertissement = enFrancais(r.phrasesAvertissements[0]);
+        EXPECT_NE(avertissement.find("« " + r.copieLaissee + " »"), std::string::npos) << avertissement;
     }
     // A save in place would replace it: refused, nothing changed, until the user has removed it.
     EXPECT_EQ(ecrireFichierSur(nom, "nouveau"), ErreurFichier::copieEnAttente);
@@ -687,9 +688,9 @@ TEST(WindowsClosedFolder, ACopyLeftByAKilledSaveInPlaceIsNamedByTheNextOpen)
             ASSERT_FALSE(r.erreur) << r.erreur.message();
             ASSERT_FALSE(r.copieLaissee.empty());
             EXPECT_TRUE(fs::equivalent(chemin(r.copieLaissee), copie)) << r.copieLaissee;
-            ASSERT_EQ(r.avertissements().size(), 1u);
-            EXPECT_NE(r.avertissements()[0].find("« " + r.copieLaissee + " »"), std::string::npos)
-                << r.avertissements()[0];
+            ASSERT_EQ(r.phrasesAvertissements.size(), 1u);
+            const std::string avertissement = enFrancais(r.phrasesAvertissements[0]);
+            EXPECT_NE(avertissement.find("« " + r.copieLaissee + " »"), std::string::npos) << avertissement;
 
             // Once the file holds the new bytes, a save would replace the only copy of the old ones: refused, nothing
             // changed, until the user has removed it. A copy of what the file holds tells nothing more: the next save

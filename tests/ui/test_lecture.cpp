@@ -273,7 +273,8 @@ TEST_F(OpenMessages, EveryFindingIsListedInAScrollingTextAsTheToolPrintsIt)
     ASSERT_EQ(constats.size(), 89u); // 30 kept lines, 30 short lines, 29 of them replacing the one before
     QString attendu = QStringLiteral("Lecture de « h.cfg » :\n");
     for (const auto& a : constats)
-        attendu += QStringLiteral("\nligne %1 : ").arg(a.ligne) + QString::fromStdString(a.raison);
+        attendu +=
+            QStringLiteral("\nligne %1 : ").arg(a.ligne) + QString::fromStdString(vireclat::enFrancais(a.phrase));
 
     Repondeur r(Repondeur::Reels);
     QString copie;

@@ -7,6 +7,7 @@
 #include "Fixtures.h"
 #include "data/Edition.h"
 #include "data/Fichier.h"
+#include "data/Genres.h"
 #include "ui/Raisons.h"
 #include "ui/Traduction.h"
 
@@ -57,8 +58,6 @@ std::vector<std::error_code> codes()
     return out;
 }
 
-constexpr Genre kGenres[] = {Genre::Voiture, Genre::Moto, Genre::Avion, Genre::Bateau};
-
 QString u8(const std::string& s)
 {
     return QString::fromUtf8(s.c_str());
@@ -99,10 +98,11 @@ TEST(ModelReasons, TheFrenchWindowReadsTheModelsOwnWords)
         EXPECT_EQ(ui::raisonFichier(e), u8(vireclat::enFrancais(vireclat::raisonFichier(e))))
             << e.category().name() << " " << e.value();
     for (const vireclat::Sorte s : vireclat::kSortes) {
-        EXPECT_EQ(ui::pourquoiHorsSorte(s), u8(vireclat::enFrancais(vireclat::pourquoiHorsSorte(s))));
-        EXPECT_EQ(ui::attendu(s), u8(vireclat::enFrancais(vireclat::attendu(s))));
+        EXPECT_EQ(ui::traduire(vireclat::pourquoiHorsSorte(s)),
+                  u8(vireclat::enFrancais(vireclat::pourquoiHorsSorte(s))));
+        EXPECT_EQ(ui::traduire(vireclat::attendu(s)), u8(vireclat::enFrancais(vireclat::attendu(s))));
     }
-    for (const Genre g : kGenres) {
+    for (const Genre g : vireclat::kTousLesGenres) {
         EXPECT_EQ(ui::nomGenre(g), u8(vireclat::enFrancais(vireclat::phraseGenre(g))));
         EXPECT_EQ(ui::ligneDeGenre(g), u8(vireclat::enFrancais(vireclat::phraseLigneDeGenre(g))));
     }
@@ -131,11 +131,11 @@ TEST(ModelReasons, TheEnglishWindowTranslatesEveryOne)
         sansFrancais(raison);
     }
     for (const vireclat::Sorte s : vireclat::kSortes)
-        for (const QString& t : {ui::pourquoiHorsSorte(s), ui::attendu(s)}) {
+        for (const QString& t : {ui::traduire(vireclat::pourquoiHorsSorte(s)), ui::traduire(vireclat::attendu(s))}) {
             EXPECT_FALSE(t.isEmpty());
             sansFrancais(t);
         }
-    for (const Genre g : kGenres)
+    for (const Genre g : vireclat::kTousLesGenres)
         for (const QString& t : {ui::nomGenre(g), ui::ligneDeGenre(g), ui::ligneDeGenre(g, false)})
             sansFrancais(t);
     EXPECT_EQ(ui::raisonFichier(std::make_error_code(std::errc::no_such_file_or_directory)), "no such file or folder");
@@ -354,7 +354,8 @@ TEST(ModelReasons, APastedLineIsRefusedInTheWindowsLanguage)
             // The model's own French: the line reader's reason, or what the value check refuses.
             const auto lue = vireclat::lireLigneVehicule(c.texte);
             if (!lue.ligne) {
-                EXPECT_EQ(r.messages[0], "Collage refusé : " + u8(lue.raison) + ". Rien n'a été changé.");
+                EXPECT_EQ(r.messages[0],
+                          "Collage refusé : " + u8(vireclat::enFrancais(lue.phrase)) + ". Rien n'a été changé.");
                 continue;
             }
             const auto refus =
@@ -362,7 +363,7 @@ TEST(ModelReasons, APastedLineIsRefusedInTheWindowsLanguage)
             ASSERT_EQ(refus.size(), 1u);
             EXPECT_EQ(r.messages[0], "Collage refusé : une valeur de la ligne ne convient pas à ADMIRAL. Rien n'a été "
                                      "changé.\n\n" +
-                                         u8(refus[0].raison));
+                                         u8(vireclat::enFrancais(refus[0].phrase)));
         }
         EXPECT_FALSE(w.f->modifie());
     }
@@ -381,7 +382,7 @@ TEST(ModelReasons, WhatTheReaderDropsIsToldInTheWindowsLanguage)
     ASSERT_EQ(modele.pertes.size(), 3u);
     QString francais = QStringLiteral("Lecture de « h.cfg » :\n");
     for (const auto& p : modele.pertes)
-        francais += QStringLiteral("\nligne %1 : ").arg(p.ligne) + u8(p.raison);
+        francais += QStringLiteral("\nligne %1 : ").arg(p.ligne) + u8(vireclat::enFrancais(p.phrase));
     const QString anglais = QString::fromUtf8(
         "Reading “h.cfg”:\n\n"
         "line 1: NUL character: the rest of the line is ignored\n"
@@ -406,7 +407,7 @@ TEST(ModelReasons, AKeptCopyIsToldInTheWindowsLanguage)
     ecrireOctets(h, complet("ADMIRAL 6.0\r\n"));
     ecrireOctets(d / ".h.cfg.vireclat-sauvegarde", "ADMIRAL 5.0\r\n");
     const auto modele = ouvertureDuModele(h);
-    ASSERT_EQ(modele.avertissements().size(), 1u);
+    ASSERT_EQ(modele.phrasesAvertissements.size(), 1u);
     const QString copie = QString::fromStdString(modele.copieLaissee);
     for (const bool enAnglais : {false, true}) {
         SCOPED_TRACE(enAnglais ? "English" : "French");
@@ -419,7 +420,7 @@ TEST(ModelReasons, AKeptCopyIsToldInTheWindowsLanguage)
                                        .arg(copie));
             sansFrancais(messages[0]);
         } else {
-            EXPECT_EQ(messages[0], "« h.cfg » : " + u8(modele.avertissements()[0]) + ".");
+            EXPECT_EQ(messages[0], "« h.cfg » : " + u8(vireclat::enFrancais(modele.phrasesAvertissements[0])) + ".");
         }
     }
 }
@@ -463,14 +464,14 @@ TEST(ModelReasons, ChecksFindingsAreToldInTheWindowsLanguage)
                           Texte::doublon, Texte::marqueurColle, Texte::animForme})
         EXPECT_NE(std::find(codes.begin(), codes.end(), t), codes.end()) << static_cast<int>(t);
     for (const auto& a : trouvailles) {
-        SCOPED_TRACE(a.raison);
+        SCOPED_TRACE(vireclat::enFrancais(a.phrase));
         EXPECT_NE(a.phrase.texte, Texte::tel);
-        EXPECT_EQ(ui::traduire(a.phrase), u8(a.raison));
+        EXPECT_EQ(ui::traduire(a.phrase), u8(vireclat::enFrancais(a.phrase)));
     }
     const EnAnglais anglais;
     for (const auto& a : trouvailles) {
         const QString enAnglais = ui::traduire(a.phrase);
-        EXPECT_NE(enAnglais, u8(a.raison));
+        EXPECT_NE(enAnglais, u8(vireclat::enFrancais(a.phrase)));
         sansFrancais(enAnglais);
     }
 }
