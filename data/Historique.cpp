@@ -172,7 +172,8 @@ Historique::Etape Historique::difference(const Photo& avant, const Photo& apres,
         presence(*a, a->listee, b->listee);
         if (a->record == b->record)
             for (std::size_t i = 0; i < a->valeurs.size() && i < b->valeurs.size(); ++i)
-                if (a->valeurs[i] != b->valeurs[i])
+                // A flags text a display padded is the same value: looking is not changing.
+                if (!memeValeur(a->genre, i, a->valeurs[i], b->valeurs[i]))
                     e.valeurs.push_back({a->genre, static_cast<std::uint8_t>(i), a->id, trouver(m, a->genre, a->id, i),
                                          a->valeurs[i], b->valeurs[i]});
         ++a;

@@ -96,12 +96,12 @@ void SurveillanceDisque::verifier()
         return;
     }
     QString texte = TForm1::tr("Le fichier « %1 » a été modifié par un autre programme. Le recharger ?").arg(nom);
-    if (f_.modifie_)
+    if (f_.modifie())
         texte += TForm1::tr("\nVos modifications non enregistrées seront perdues si vous le rechargez.");
     // With unsaved edits, Enter keeps them.
     if (vcl::MessageDlg(&f_, vcl::mtConfirmation, QStringLiteral("Vireclat"), texte,
                         {TForm1::tr("Recharger"), TForm1::tr("Ignorer")}, QStringLiteral("MessageRecharger"),
-                        f_.modifie_ ? 1 : 0) == 0)
+                        f_.modifie() ? 1 : 0) == 0)
         recharger();
 }
 

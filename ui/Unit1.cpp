@@ -68,6 +68,8 @@ TForm1::TForm1(TComponent* Owner) : TForm(qobject_cast<QWidget*>(Owner))
 {
     setObjectName(QStringLiteral("Form1"));
     construireFormulaire();
+    etat_.construire();
+    annulations_.mettreAJour();
     // A file dropped anywhere on the window, an edit box included, comes to dropEvent: its URL must never land
     // in a value.
     SetAcceptFiles(true);
@@ -245,6 +247,8 @@ void TForm1::afficher()
     aiderVehicule();
     marquerAutres();
     affichageFini = true;
+    annulations_.vehiculeAffiche();
+    etat_.mettreAJour();
 }
 
 void TForm1::marquerAutres()
@@ -539,7 +543,6 @@ bool TForm1::charger(const std::string& nom)
         return false;
     }
     fichierOuvert_ = nom;
-    modifie_ = false;
     disque_.vu(lue);
     reglages::ajouterRecent(nom);
 
@@ -548,6 +551,9 @@ bool TForm1::charger(const std::string& nom)
     TTreeNode* voitures = TreeView1->Items()->Item(0);
     TreeView1->SetSelected(voitures);
     TreeView1Change(nullptr, voitures);
+    // Undo never crosses an open.
+    etat_.ouvert();
+    annulations_.vider();
 
     // What concerns the whole file comes first (a killed save: the file may be incomplete, the copy of its old
     // bytes is named), in the model's words. What the reader skipped or dropped is lost on save: the same message
@@ -637,7 +643,8 @@ bool TForm1::enregistrerFichierOuvert(int sous)
         signaler(texte, true);
         return false;
     }
-    modifie_ = false;
+    etat_.enregistre();
+    annulations_.enregistre();
     reglages::ajouterRecent(cible);
     return true;
 }
@@ -648,22 +655,18 @@ bool TForm1::enregistrerFichierOuvert(int sous)
 void TForm1::suivreModifications()
 {
     // The display step sets controls with affichageFini clear (and pads the flags texts then); a change while it
-    // is set comes from the user.
-    const auto marquer = [this] {
-        if (affichageFini)
-            modifie_ = true;
-    };
+    // is set comes from the user. Connected after the controls' own handlers, which write the record first.
     for (auto* e : findChildren<TGTAEdit*>())
-        connect(e, &QLineEdit::textChanged, this, marquer);
+        connect(e, &QLineEdit::textChanged, this, [this] { annulations_.controleChange(true); });
     for (auto* c : findChildren<TCheckBox*>())
-        connect(c, &QAbstractButton::toggled, this, marquer);
+        connect(c, &QAbstractButton::toggled, this, [this] { annulations_.controleChange(false); });
     for (auto* c : findChildren<TComboBox*>())
-        connect(c, &QComboBox::currentIndexChanged, this, marquer);
+        connect(c, &QComboBox::activated, this, [this] { annulations_.controleChange(false); });
 }
 
 bool TForm1::confirmerAbandon()
 {
-    if (!modifie_)
+    if (!modifie())
         return true;
     const QString texte =
         fichierOuvert_.empty()
@@ -718,19 +721,20 @@ void TForm1::Annuler1Click(TObject*)
     // Before a vehicle has been shown there is nothing to put back, nor while the filter hides it. The vehicle is
     // the one listed, found by its identifier: a save moves the cursors.
     const std::string id = vehiculeChoisi();
-    if (id.empty() || !vue().reinitialiser(*this, id))
+    if (id.empty())
         return;
-    modifie_ = true;
-    ListBox1Click(nullptr);
+    annulations_.commande(vireclat::Historique::Sorte::defaut, [&] {
+        if (vue().reinitialiser(*this, id))
+            ListBox1Click(nullptr);
+    });
 }
 
 void TForm1::Toutrinitialiser1Click(TObject*)
 {
-    reinitialiserTout();
-    // Before any open there is nothing of the user's to put back.
-    if (!fichierOuvert_.empty())
-        modifie_ = true;
-    ListBox1Click(nullptr);
+    annulations_.commande(vireclat::Historique::Sorte::tout, [this] {
+        reinitialiserTout();
+        ListBox1Click(nullptr);
+    });
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -743,7 +747,7 @@ void TForm1::Copierligne1Click(TObject*)
 
 void TForm1::Collerligne1Click(TObject*)
 {
-    collage_.coller();
+    annulations_.commande(vireclat::Historique::Sorte::collage, [this] { collage_.coller(); });
 }
 
 vireclat::Genre TForm1::genreListant(vireclat::Genre genre, const std::string& id) const
@@ -770,10 +774,23 @@ void TForm1::Edition1Click(TObject*)
 
 void TForm1::Ajoutervehicule1Click(TObject*)
 {
-    vehicules_.ajouter();
+    annulations_.commande(vireclat::Historique::Sorte::ajout, [this] { vehicules_.ajouter(); });
 }
 
 void TForm1::Supprimervehicule1Click(TObject*)
 {
-    vehicules_.supprimer();
+    annulations_.commande(vireclat::Historique::Sorte::suppression, [this] { vehicules_.supprimer(); });
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Undo and redo (Annulations.cpp)
+
+void TForm1::AnnulerModificationClick(TObject*)
+{
+    annulations_.annuler();
+}
+
+void TForm1::RetablirModificationClick(TObject*)
+{
+    annulations_.retablir();
 }
