@@ -34,8 +34,10 @@ Historique::Lieu Annulations::lieu() const
 
 void Annulations::vehiculeAffiche()
 {
-    if (!enCommande_)
-        montre_ = vireclat::photographier(f_, f_.choisi_);
+    if (enCommande_)
+        return;
+    montre_ = vireclat::photographier(f_, f_.choisi_);
+    montreId_ = f_.choisi_;
 }
 
 void Annulations::controleChange(bool saisie)
@@ -44,10 +46,16 @@ void Annulations::controleChange(bool saisie)
     // step.
     if (!f_.affichageFini || enCommande_ || f_.modeCreation || f_.choisi_.empty())
         return;
+    if (montreId_ != f_.choisi_) {
+        vehiculeAffiche();
+        return;
+    }
     vireclat::Photo apres = vireclat::photographier(f_, f_.choisi_);
     auto e = Historique::difference(montre_, apres, f_, saisie ? Historique::Sorte::saisie : Historique::Sorte::valeur);
     montre_ = std::move(apres);
-    if (e.valeurs.empty() && e.lignes.empty())
+    // A control changes values only, never which lines the vehicle has.
+    e.lignes.clear();
+    if (e.valeurs.empty())
         return;
     e.avant = e.apres = lieu();
     e.quand = std::chrono::steady_clock::now();
@@ -145,7 +153,7 @@ void Annulations::retablir()
 void Annulations::vider()
 {
     h_.vider();
-    montre_ = {};
+    vehiculeAffiche();
     mettreAJour();
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <string>
 
 class TForm1;
 
@@ -48,6 +49,7 @@ private:
     vireclat::Historique h_;
     // The vehicle shown, as the last display or change left it.
     vireclat::Photo montre_;
+    std::string montreId_;
     // A command runs: the changes its displays make are its step's.
     bool enCommande_ = false;
 };
