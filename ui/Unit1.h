@@ -7,6 +7,7 @@
 #include "Annulations.h"
 #include "ChangementDeLangue.h"
 #include "CollageLigne.h"
+#include "CommandesFichier.h"
 #include "Disposition.h"
 #include "EtatFichier.h"
 #include "FichiersRecents.h"
@@ -121,11 +122,14 @@ private:
     // The features the form's commands delegate to.
     friend class ui::Annulations;
     friend class ui::CollageLigne;
+    friend class ui::CommandesFichier;
     friend class ui::EtatFichier;
     friend class ui::FichiersRecents;
     friend class ui::SurveillanceDisque;
     friend class ui::VehiculesAjoutes;
     ui::CollageLigne collage_{*this};
+    // « Ouvrir ... », « Enregistrer », « Enregistrer sous ... » and the unsaved-changes question.
+    ui::CommandesFichier fichiers_{*this};
     // The menu « Langue » and the texts set again in a new language.
     ui::ChangementDeLangue langue_{*this};
     // Remembered between runs: the recent files, the dialogs' folder, the window's place.
@@ -229,11 +233,8 @@ private:
     void montrerValeur(const std::string& vehicule, vireclat::Genre genre, std::size_t colonne);
     // Whether to save texts that do not fit their column, after listing them; on "Annuler" the first one is shown.
     bool confirmerHorsSorte();
-    bool charger(const std::string& chemin);
-    // Whether a file's text (text mode applied) holds no vehicle line at all, as an open would read it.
-    static bool sansLigneDeVehicule(std::string_view contenu);
-    bool enregistrerFichierOuvert(int sous);
-    bool confirmerAbandon();
+    // Whether to go on past unsaved changes (CommandesFichier).
+    bool confirmerAbandon() { return fichiers_.confirmerAbandon(); }
     void suivreModifications();
 
     // One row per kind of vehicle, in the tree's order: where the window keeps that kind's records and controls,
