@@ -3,6 +3,7 @@
 // The editor's undo history: each user command as the values and vehicle lines it changed, undone and redone on the
 // model; and what is unsaved since the last open or save. Pure model code: the window words and shows it.
 
+#include "Edition.h"
 #include "Modele.h"
 
 #include <chrono>
@@ -17,10 +18,6 @@
 #include <vector>
 
 namespace vireclat {
-
-// Whether two texts of one column hold the same value for the game: the same bytes, or for a flags column the
-// same hexadecimal number (« 4088 » and « 00004088 », « c0 » and « C0 »).
-bool memeValeur(Genre genre, std::size_t colonne, std::string_view a, std::string_view b);
 
 // The current texts and the listed lines of vehicles at one moment: what a command changed lies between two photos.
 struct Photo {
