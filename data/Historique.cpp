@@ -115,8 +115,20 @@ Photo photographier(const Modele& m)
 
 Photo photographier(const Modele& m, std::string_view id)
 {
+    // Found, not walked to: after every display.
     Photo p;
-    photographier(m, p, [id](const std::string& cle) { return cle == id; });
+    const std::string cle(id);
+    if (const Modele::CAISSE* c = m.caisseDuVehicule(id)) {
+        const auto it = m.mapCaisse.find(id);
+        p.lignes.push_back({Genre::Voiture, cle, it == m.mapCaisse.end() ? nullptr : it->second, c, valeursDe(*c)});
+    }
+    for (Genre g : kGenresSpeciaux)
+        Modele::selonGenre(g, [&](auto table) {
+            using T = decltype(table);
+            if constexpr (T::genre != Genre::Voiture)
+                if (const auto it = (m.*T::map).find(id); it != (m.*T::map).end())
+                    p.lignes.push_back({T::genre, cle, it->second, it->second, valeursDe(*it->second)});
+        });
     return p;
 }
 
