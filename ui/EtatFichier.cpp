@@ -55,6 +55,14 @@ void EtatFichier::mettreAJour()
         valeurs_->setText(n == 1 ? TForm1::tr("1 valeur modifiée")
                                  : TForm1::tr("%1 valeurs modifiées").arg(static_cast<qulonglong>(n)));
 
+    afficherGenre();
+    marquerListe();
+}
+
+void EtatFichier::afficherGenre()
+{
+    if (!barre_)
+        return;
     // The kind of the vehicle shown: a stock vehicle, one the file (or the user) added, or a stock vehicle with a
     // line of this kind added.
     const std::string id = f_.modeCreation ? std::string() : f_.vehiculeChoisi();
@@ -66,7 +74,6 @@ void EtatFichier::mettreAJour()
                         : f_.vue().ajoute(f_, id) ? TForm1::tr("Véhicule d'origine, ligne ajoutée")
                                                   : TForm1::tr("Véhicule d'origine"));
     }
-    marquerListe();
 }
 
 void EtatFichier::marquerListe()

@@ -23,6 +23,8 @@ public:
     void enregistre() { enregistreA_ = QTime::currentTime(); }
     // The bar's texts and the list's marks, from the history and the vehicle shown.
     void mettreAJour();
+    // The kind of the vehicle shown, after each display.
+    void afficherGenre();
     // The room the bar takes under the form.
     int hauteur() const;
     // The list's rows in bold for the vehicles with unsaved changes.

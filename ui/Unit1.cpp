@@ -151,6 +151,7 @@ void TForm1::remplirListe()
     const QString filtre = EditFiltre ? EditFiltre->text().trimmed() : QString();
     vue().lister(*this, filtre);
     marquerAjoutes();
+    etat_.marquerListe();
 
     // The row shown is not the record's index once filtered: the chosen vehicle is found by its identifier.
     int ligne = -1;
@@ -247,7 +248,7 @@ void TForm1::afficher()
     marquerAutres();
     affichageFini = true;
     annulations_.vehiculeAffiche();
-    etat_.mettreAJour();
+    etat_.afficherGenre();
 }
 
 void TForm1::marquerAutres()
