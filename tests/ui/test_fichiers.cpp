@@ -1,6 +1,7 @@
 #include "Fenetre.h"
 #include "Fixtures.h"
 #include "data/TexteFichier.h"
+#include "ui/Reglages.h"
 #include "ui/Traduction.h"
 
 #include <QApplication>
@@ -490,6 +491,8 @@ TEST_F(Files, SaveAsMakesTheWrittenFileTheOpenOne)
     EXPECT_EQ(lireOctets(autre), sortieAttendue({{"ADMIRAL", 1, "2.0"}}, {"ADMIRAL"}, "^ a"));
     EXPECT_EQ(r.proposes.back(), "handling.cfg");
     EXPECT_EQ(w.f->Caption(), "Vireclat V1.0b - Ouverture de : autre.cfg");
+    ASSERT_FALSE(reglages::fichiersRecents().empty());
+    EXPECT_EQ(reglages::fichiersRecents().front(), autre);
 
     // The next « Enregistrer » writes the new file; the one opened is kept as it was.
     w.caisse("ADMIRAL").fMass.valeur = "3.0";
@@ -512,6 +515,7 @@ TEST_F(Files, SaveAsMakesTheWrittenFileTheOpenOne)
     EXPECT_TRUE(r.messages.back().startsWith("Impossible d'enregistrer le fichier "))
         << r.messages.back().toStdString();
     EXPECT_EQ(w.f->Caption(), "Vireclat V1.0b - Ouverture de : autre.cfg");
+    EXPECT_EQ(reglages::fichiersRecents().front(), autre);
     ctrlS(w);
     EXPECT_EQ(lireOctets(autre), sortieAttendue({{"ADMIRAL", 1, "4.0"}}, {"ADMIRAL"}, "^ a"));
     EXPECT_FALSE(fs::exists(d / "absent"));
