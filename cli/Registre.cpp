@@ -41,7 +41,8 @@ void Outils::ajouter(CLI::App& app)
                 "identifiant, genre, colonne, texte d'origine, texte actuel (séparés par des tabulations). Les "
                 "octets de contrôle et ceux de 0x80 et plus sont écrits \\xHH. Chaque ligne que IN ajoute (un "
                 "véhicule, ou une ligne d'un véhicule d'origine) est une ligne de colonne « + », sans texte "
-                "d'origine, la ligne entière en texte actuel.");
+                "d'origine, la ligne entière en texte actuel. Les flags (ModelFlags, HandlingFlags) se comparent comme "
+                "les nombres qu'ils sont : « 4088 » et « 00004088 » sont la même valeur.");
     diff_->add_option("IN", entree_, "Fichier handling.cfg à lire.")->required();
     diff_->add_option("B", autre_,
                       "Second fichier : liste alors les valeurs dont le texte diffère entre IN et B, texte de IN "

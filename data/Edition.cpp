@@ -315,6 +315,38 @@ void completerFlags(LigneVehicule& ligne)
             completerFlags(ligne.valeurs[i]);
 }
 
+namespace {
+
+// A flags text's hexadecimal digits without the zeros in front, lower case; nothing when it is not a number.
+std::optional<std::string> chiffres(std::string_view t)
+{
+    if (t.empty())
+        return std::nullopt;
+    std::string out;
+    for (char c : t) {
+        const bool chiffre = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+        if (!chiffre)
+            return std::nullopt;
+        if (out.empty() && c == '0')
+            continue;
+        out += static_cast<char>(c >= 'A' && c <= 'F' ? c - 'A' + 'a' : c);
+    }
+    return out;
+}
+
+} // namespace
+
+bool memeValeur(Genre genre, std::size_t colonne, std::string_view a, std::string_view b)
+{
+    if (a == b)
+        return true;
+    if (genre != Genre::Voiture || colonne >= Modele::champsCaisse.size() ||
+        Modele::champsCaisse[colonne].sorte != Sorte::Hexa)
+        return false;
+    const auto x = chiffres(a);
+    return x && x == chiffres(b);
+}
+
 CibleCollage cibleCollage(const Modele& m, const LigneVehicule& ligne, const std::string& choisi)
 {
     using Cas = CibleCollage::Cas;

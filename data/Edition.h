@@ -131,6 +131,9 @@ std::optional<char32_t> horsLatin1(std::u16string_view texte);
 void completerFlags(std::string& texte);
 // The same for the flag columns of a car line; other kinds have none.
 void completerFlags(LigneVehicule& ligne);
+// Whether two texts of one column hold the same value for the game: the same bytes, or for a flags column the
+// same hexadecimal number (« 4088 » and « 00004088 », « c0 » and « C0 »).
+bool memeValeur(Genre genre, std::size_t colonne, std::string_view a, std::string_view b);
 
 // Where a pasted line goes, from the line and the vehicle selected (empty when none is).
 struct CibleCollage {

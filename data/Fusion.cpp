@@ -91,9 +91,9 @@ std::vector<Ecart> ecartsEtAjouts(const Modele& m)
     for (const LigneModele& l : lignes(m)) {
         if (l.ajoute)
             out.push_back({l.id, l.genre, std::string(kLigneEntiere), "", l.texte});
-        for (const auto& [champ, p] : l.valeurs)
-            if (p->modifie())
-                out.push_back({l.id, l.genre, champ, p->origine, p->valeur});
+        for (std::size_t i = 0; i < l.valeurs.size(); ++i)
+            if (const Modele::PROP* p = l.valeurs[i].second; !memeValeur(l.genre, i, p->origine, p->valeur))
+                out.push_back({l.id, l.genre, l.valeurs[i].first, p->origine, p->valeur});
     }
     return out;
 }
@@ -114,7 +114,7 @@ std::vector<Ecart> ecartsEntre(const Modele& a, const Modele& b)
         vuesB[it->second] = true;
         const LigneModele& autre = lb[it->second];
         for (std::size_t i = 0; i < l.valeurs.size(); ++i)
-            if (l.valeurs[i].second->valeur != autre.valeurs[i].second->valeur)
+            if (!memeValeur(l.genre, i, l.valeurs[i].second->valeur, autre.valeurs[i].second->valeur))
                 out.push_back(
                     {l.id, l.genre, l.valeurs[i].first, l.valeurs[i].second->valeur, autre.valeurs[i].second->valeur});
     }

@@ -21,10 +21,12 @@ std::vector<Ecart> ecarts(const Modele& m)
 {
     std::vector<Ecart> out;
     m.parcourirEnOrdre([&out](const std::string& id, Genre g, const auto& record) {
-        for (const auto& champ : Modele::champsDe(record)) {
-            const Modele::PROP& p = record.*champ.membre;
-            if (p.modifie())
-                out.push_back({id, g, champ.nom, p.origine, p.valeur});
+        const auto& champs = Modele::champsDe(record);
+        for (std::size_t i = 0; i < champs.size(); ++i) {
+            const Modele::PROP& p = record.*champs[i].membre;
+            // Flags are numbers: « 4088 » and « 00004088 » are one value.
+            if (!memeValeur(g, i, p.origine, p.valeur))
+                out.push_back({id, g, champs[i].nom, p.origine, p.valeur});
         }
     });
     return out;

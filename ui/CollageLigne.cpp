@@ -150,7 +150,6 @@ std::optional<std::string> CollageLigne::ajouterOuAppliquer(const vireclat::Lign
         vireclat::Modele::CAISSE& c = *f_.mapCaisse.at(ligne.id);
         for (const auto& champ : vireclat::Modele::champsCaisse)
             (c.*champ.membre).origine = (c.*champ.membre).valeur;
-        f_.modifie_ = true;
         f_.montrer(vireclat::Genre::Voiture, ligne.id);
         return std::nullopt;
     }
@@ -239,7 +238,6 @@ void CollageLigne::appliquer(const vireclat::LigneVehicule& ligne, const std::st
         return;
     if (!vireclat::affecter(f_, cible, changements, false).empty())
         return; // checked above: the model is as it was
-    f_.modifie_ = true;
     f_.ListBox1Click(nullptr);
 }
 

@@ -511,6 +511,7 @@ void TForm1::ajusterTaille()
         if (!isVisible() || cadre.height() <= 0)
             cadre = cadre.expandedTo(QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight)));
         place = ecran->availableGeometry().size() - cadre - QSize(0, MainMenu1->sizeHint().height()) - autour;
+        place.rheight() -= etat_.hauteur();
     }
 
     // A cut in one direction takes a scroll bar's room in the other.
@@ -705,6 +706,12 @@ void TForm1::construireMenu()
                             [this](TObject* s) { Ajoutervehicule1Click(s); });
     Supprimervehicule1 = item("Supprimervehicule1", QT_TRANSLATE_NOOP("TForm1", "Supprimer le véhicule"), 0,
                               [this](TObject* s) { Supprimervehicule1Click(s); });
+    // Alt+Backspace, the undo key of Windows' own edit boxes, and Ctrl+Shift+Y: Ctrl+Z keeps its meaning in a
+    // box (the stock text back) and Ctrl+Alt+Z is « Valeurs par défaut ».
+    AnnulerModification = item("AnnulerModification", QT_TRANSLATE_NOOP("TForm1", "Annuler"), 32776,
+                               [this](TObject* s) { AnnulerModificationClick(s); });
+    RetablirModification = item("RetablirModification", QT_TRANSLATE_NOOP("TForm1", "Rétablir"), 24665,
+                                [this](TObject* s) { RetablirModificationClick(s); });
     N1 = item("N1", QT_TRANSLATE_NOOP("TForm1", "?"), 0, nullptr);
     Apropos1 =
         item("Apropos1", QT_TRANSLATE_NOOP("TForm1", "A propos ..."), 0, [this](TObject* s) { Apropos1Click(s); });
@@ -713,6 +720,8 @@ void TForm1::construireMenu()
         Fichier1->Add(i);
     // Read when the menu opens, not at start: another run may have changed the list meanwhile.
     Fichier1->OnClick = [this](TObject*) { recents_.remplirMenu(); };
+    for (auto* i : {AnnulerModification, RetablirModification})
+        Edition1->Add(i);
     for (auto* i : {Annuler1, Toutrinitialiser1, Copierligne1, Collerligne1, Ajoutervehicule1, Supprimervehicule1})
         Edition1->Add(i);
     Edition1->OnClick = [this](TObject* s) { Edition1Click(s); };
@@ -734,6 +743,8 @@ void TForm1::construireMenu()
     SetMenu(MainMenu1);
     // Shortcuts work whether or not the menu bar has the focus.
     for (auto* i : {Ouvrir1, Sauvegarder1, Quitter1, Annuler1, Copierligne1, Collerligne1})
+        addAction(i);
+    for (auto* i : {AnnulerModification, RetablirModification})
         addAction(i);
 }
 
@@ -800,6 +811,8 @@ void TForm1::retraduire()
     if (montre)
         aiderVehicule();
     marquerAjoutes();
+    // The undo items name their steps in the new language.
+    annulations_.mettreAJour();
     // Texts change widths: the window fits them again.
     ajusterTaille();
 }

@@ -8,7 +8,7 @@
 namespace ui {
 
 std::optional<vireclat::ResultatEnregistrement> SurveillanceDisque::enregistrer(const std::string& cible,
-                                                                                bool surOuvert)
+                                                                                bool surOuvert, bool devientOuvert)
 {
     // The data layer checks it again under the file's lock, once the new bytes are on disk: a change that comes
     // in between is refused there and asked about here.
@@ -35,8 +35,12 @@ std::optional<vireclat::ResultatEnregistrement> SurveillanceDisque::enregistrer(
             break;
         refuse = true;
     }
-    if (!surOuvert)
+    if (!surOuvert) {
+        // Written under a new name, that file is the one watched from now on; a failed save changes nothing.
+        if (devientOuvert && !r.erreur)
+            vu(ecrite);
         return r;
+    }
     if (!r.erreur) {
         vu(ecrite);
     } else if (r.erreur == vireclat::ErreurFichier::ecritureInterrompue) {
@@ -96,12 +100,12 @@ void SurveillanceDisque::verifier()
         return;
     }
     QString texte = TForm1::tr("Le fichier « %1 » a été modifié par un autre programme. Le recharger ?").arg(nom);
-    if (f_.modifie_)
+    if (f_.modifie())
         texte += TForm1::tr("\nVos modifications non enregistrées seront perdues si vous le rechargez.");
     // With unsaved edits, Enter keeps them.
     if (vcl::MessageDlg(&f_, vcl::mtConfirmation, QStringLiteral("Vireclat"), texte,
                         {TForm1::tr("Recharger"), TForm1::tr("Ignorer")}, QStringLiteral("MessageRecharger"),
-                        f_.modifie_ ? 1 : 0) == 0)
+                        f_.modifie() ? 1 : 0) == 0)
         recharger();
 }
 
@@ -110,7 +114,7 @@ void SurveillanceDisque::recharger()
     const std::string chemin = f_.fichierOuvert_;
     const std::string id = f_.vehiculeChoisi();
     const vireclat::Genre genreMontre = f_.categorie.genre;
-    if (!f_.charger(chemin) || id.empty())
+    if (!f_.fichiers_.charger(chemin) || id.empty())
         return;
     // The open shows the first car; the vehicle shown before is shown again.
     f_.montrer(genreMontre, id);

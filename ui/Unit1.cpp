@@ -8,7 +8,6 @@
 #include "data/Edition.h"
 #include "data/Fichier.h"
 #include "data/Verification.h"
-#include "localisation/Localiser.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -68,6 +67,8 @@ TForm1::TForm1(TComponent* Owner) : TForm(qobject_cast<QWidget*>(Owner))
 {
     setObjectName(QStringLiteral("Form1"));
     construireFormulaire();
+    etat_.construire();
+    annulations_.mettreAJour();
     // A file dropped anywhere on the window, an edit box included, comes to dropEvent: its URL must never land
     // in a value.
     SetAcceptFiles(true);
@@ -150,6 +151,7 @@ void TForm1::remplirListe()
     const QString filtre = EditFiltre ? EditFiltre->text().trimmed() : QString();
     vue().lister(*this, filtre);
     marquerAjoutes();
+    etat_.marquerListe();
 
     // The row shown is not the record's index once filtered: the chosen vehicle is found by its identifier.
     int ligne = -1;
@@ -245,6 +247,8 @@ void TForm1::afficher()
     aiderVehicule();
     marquerAutres();
     affichageFini = true;
+    annulations_.vehiculeAffiche();
+    etat_.afficherGenre();
 }
 
 void TForm1::marquerAutres()
@@ -460,118 +464,17 @@ bool TForm1::confirmerHorsSorte()
 
 void TForm1::Ouvrir1Click(TObject*)
 {
-    if (!confirmerAbandon())
-        return;
-    // Propose the game's own file only when it is a regular file that can be read: a FIFO would block the window.
-    if (const auto jeu = localisation::localiserJeu(); jeu && jeu->fichier && vireclat::lisibleSansAttente(jeu->chemin))
-        OpenDialog1->SetFileName(jeu->chemin);
-    else
-        recents_.proposerDernierDossier();
-
-    // A cancelled dialog reads nothing: unsaved edits must not be overwritten by the file's values.
-    if (!OpenDialog1->Execute())
-        return;
-    const std::string nom = OpenDialog1->FileName();
-    reglages::noterDossier(nom);
-    if (!nom.empty())
-        charger(nom);
-}
-
-void TForm1::ouvrirCheminPlusTard(std::string chemin)
-{
-    // Once the event loop runs (after a drop has ended, or once the window shows): the question and the messages
-    // are modal.
-    QTimer::singleShot(0, this, [this, chemin = std::move(chemin)] { vcl::Dispatch([&] { ouvrirChemin(chemin); }); });
+    fichiers_.ouvrir();
 }
 
 void TForm1::ouvrirChemin(const std::string& chemin)
 {
-    if (chemin.empty() || !confirmerAbandon())
-        return;
-    // The next open dialog starts from this file, as after a confirmed dialog.
-    if (charger(chemin))
-        OpenDialog1->SetFileName(chemin);
+    fichiers_.ouvrirChemin(chemin);
 }
 
-bool TForm1::sansLigneDeVehicule(std::string_view contenu)
+void TForm1::ouvrirCheminPlusTard(std::string chemin)
 {
-    // Read as the open reads it, into a model of its own. Lines only add to the count: a vehicle line among the
-    // first ones is enough, and the whole text is read only when there is none there.
-    Modele essai;
-    essai.chargerStock();
-    constexpr std::size_t kDebut = 64 * 1024;
-    if (const std::size_t fin = contenu.size() > kDebut ? contenu.rfind('\n', kDebut) : std::string_view::npos;
-        fin != std::string_view::npos && essai.ouvrir(contenu.substr(0, fin + 1)).lignesVehicule > 0)
-        return false;
-    return essai.ouvrir(contenu).lignesVehicule == 0;
-}
-
-bool TForm1::charger(const std::string& nom)
-{
-    chargerStockUneFois();
-    // A save of ours rewriting the file (the command line tool, another window) holds its lock: read once it is
-    // done, not half written. One that holds it too long is not waited for.
-    vireclat::Verrou verrou;
-    (void)vireclat::verrouiller(nom, verrou, vireclat::attenteEnregistrement);
-    // The whole file is read before anything changes: a file that cannot be read leaves the window as it was, and
-    // so does one with no vehicle line (a program, a log) unless the user says to open it anyway.
-    const auto accepter = [this, &nom, &verrou](std::string_view contenu) {
-        if (!sansLigneDeVehicule(contenu))
-            return true;
-        // What was read is what is asked about: no other program waits on the answer.
-        verrou.liberer();
-        return vcl::MessageDlg(this, vcl::mtWarning, QStringLiteral("Vireclat"),
-                               tr("« %1 » ne contient aucune ligne de véhicule : ce n'est sans doute pas un fichier "
-                                  "handling. Un enregistrement le remplacerait par des données handling.\nL'ouvrir "
-                                  "quand même ?")
-                                   .arg(nomAffiche(sansDossier(nom))),
-                               {tr("Ouvrir quand même"), tr("Annuler")}, QStringLiteral("MessageSansVehicule"),
-                               // Enter leaves the window as it is.
-                               1) == 0;
-    };
-    vireclat::Empreinte lue;
-    const auto r = vireclat::ouvrirFichier(*this, nom, vireclat::Sources::fichiersOrdinaires, &lue, accepter);
-    if (r.erreur == std::errc::operation_canceled)
-        return false;
-    if (!r) {
-        signaler(tr("Impossible d'ouvrir le fichier « %1 » : %2.").arg(nomAffiche(nom), ui::raisonFichier(r.erreur)),
-                 true);
-        return false;
-    }
-    fichierOuvert_ = nom;
-    modifie_ = false;
-    disque_.vu(lue);
-    reglages::ajouterRecent(nom);
-
-    afficherTitre();
-    ListBox1->Items()->Clear();
-    TTreeNode* voitures = TreeView1->Items()->Item(0);
-    TreeView1->SetSelected(voitures);
-    TreeView1Change(nullptr, voitures);
-
-    // What concerns the whole file comes first (a killed save: the file may be incomplete, the copy of its old
-    // bytes is named), in the model's words. What the reader skipped or dropped is lost on save: the same message
-    // tells both, as check words them.
-    QString texte;
-    for (const vireclat::Phrase& a : r.phrasesAvertissements) {
-        if (!texte.isEmpty())
-            texte += QStringLiteral("\n\n");
-        texte += tr("« %1 » : %2.").arg(nomAffiche(sansDossier(nom)), ui::traduire(a));
-    }
-    // What became of the file's lines: the vehicles it adds, the lines kept as they are, what a save changes
-    // unasked, and what the reader dropped, every one of them.
-    const auto lignes = r.avertissementsDeLecture();
-    if (!lignes.empty()) {
-        if (!texte.isEmpty())
-            texte += QStringLiteral("\n\n");
-        texte += tr("Lecture de « %1 » :\n").arg(nomAffiche(sansDossier(nom)));
-        for (const auto& a : lignes)
-            texte += a.ligne && !a.resume ? tr("\nligne %1 : %2").arg(a.ligne).arg(ui::traduire(a.phrase))
-                                          : QStringLiteral("\n") + ui::traduire(a.phrase);
-    }
-    if (!texte.isEmpty())
-        signaler(texte, false);
-    return true;
+    fichiers_.ouvrirCheminPlusTard(std::move(chemin));
 }
 
 void TForm1::Sauvegarder1Click(TObject*)
@@ -586,60 +489,7 @@ void TForm1::Enregistrersous1Click(TObject*)
 
 void TForm1::Enregistrer(int sous)
 {
-    chargerStockUneFois();
-    enregistrerFichierOuvert(sous);
-}
-
-bool TForm1::enregistrerFichierOuvert(int sous)
-{
-    // "Enregistrer" writes the file the caption names; before any open there is none, so ask for one as
-    // "Enregistrer sous ..." does.
-    // Texts the game reads as something else are written only when the user says so; a text that would break its
-    // line is refused below instead.
-    if (valeursInvalides().empty() && !confirmerHorsSorte())
-        return false;
-    const bool demander = sous != 0 || fichierOuvert_.empty();
-    if (fichierOuvert_.empty())
-        recents_.proposerDernierDossier();
-    SaveDialog1->SetFileName(fichierOuvert_.empty() ? OpenDialog1->FileName() : fichierOuvert_);
-    if (demander && !SaveDialog1->Execute())
-        return false;
-    const std::string cible = demander ? SaveDialog1->FileName() : fichierOuvert_;
-    if (demander)
-        reglages::noterDossier(cible);
-
-    // Over the open file (under any name), a change another program made since it was read must not be lost
-    // unasked (SurveillanceDisque::enregistrer).
-    const bool surOuvert =
-        !fichierOuvert_.empty() && (cible == fichierOuvert_ || vireclat::memeFichier(cible, fichierOuvert_));
-    const auto fait = disque_.enregistrer(cible, surOuvert);
-    if (!fait)
-        return false;
-    const vireclat::ResultatEnregistrement& r = *fait;
-    if (r.erreur == vireclat::ErreurFichier::valeurInvalide) {
-        // A value that is empty or holds whitespace would shift every later column of its line when read back;
-        // a line longer than a reader takes would lose its end.
-        const auto& v = r.invalides.front();
-        signaler(ui::phraseRefusEnregistrement(v, v.colonne ? libelleDe(v.genre, *v.colonne) : QString()), true);
-        if (v.defaut != vireclat::ValeurInvalide::Defaut::ligneTropLongue && v.colonne)
-            montrerValeur(v.vehicule, v.genre, *v.colonne);
-        return false;
-    }
-
-    // The writer leaves the model's four cursors at their maps' ends: show the selected vehicle again.
-    ListBox1Click(nullptr);
-
-    if (r.erreur) {
-        QString texte = tr("Impossible d'enregistrer le fichier « %1 » : %2.")
-                            .arg(nomAffiche(cible), ui::raisonFichier(r.erreur, cible));
-        if (r.erreur != vireclat::ErreurFichier::ecritureInterrompue)
-            texte += tr(" Le fichier n'a pas été modifié.");
-        signaler(texte, true);
-        return false;
-    }
-    modifie_ = false;
-    reglages::ajouterRecent(cible);
-    return true;
+    fichiers_.enregistrer(sous != 0);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -648,44 +498,20 @@ bool TForm1::enregistrerFichierOuvert(int sous)
 void TForm1::suivreModifications()
 {
     // The display step sets controls with affichageFini clear (and pads the flags texts then); a change while it
-    // is set comes from the user.
-    const auto marquer = [this] {
-        if (affichageFini)
-            modifie_ = true;
-    };
+    // is set comes from the user. Connected after the controls' own handlers, which write the record first.
     for (auto* e : findChildren<TGTAEdit*>())
-        connect(e, &QLineEdit::textChanged, this, marquer);
+        connect(e, &QLineEdit::textChanged, this, [this] { annulations_.controleChange(true); });
     for (auto* c : findChildren<TCheckBox*>())
-        connect(c, &QAbstractButton::toggled, this, marquer);
+        connect(c, &QAbstractButton::toggled, this, [this] { annulations_.controleChange(false); });
     for (auto* c : findChildren<TComboBox*>())
-        connect(c, &QComboBox::currentIndexChanged, this, marquer);
-}
-
-bool TForm1::confirmerAbandon()
-{
-    if (!modifie_)
-        return true;
-    const QString texte =
-        fichierOuvert_.empty()
-            ? tr("Les modifications ne sont pas enregistrées.\nVoulez-vous les enregistrer ?")
-            : tr("Les modifications de « %1 » ne sont pas enregistrées.\nVoulez-vous les enregistrer ?")
-                  .arg(nomAffiche(sansDossier(fichierOuvert_)));
-    const int choix = vcl::MessageDlg(this, vcl::mtConfirmation, QStringLiteral("Vireclat"), texte,
-                                      {tr("Enregistrer"), tr("Ne pas enregistrer"), tr("Annuler")},
-                                      // Enter neither writes nor drops the edits.
-                                      QStringLiteral("MessageModifications"), 2);
-    switch (choix) {
-    case 0: return enregistrerFichierOuvert(0);
-    case 1: return true;
-    default: return false;
-    }
+        connect(c, &QComboBox::activated, this, [this] { annulations_.controleChange(false); });
 }
 
 void TForm1::closeEvent(QCloseEvent* e)
 {
     // Closing stays refused unless the question let it go on; an error on the way refuses it too.
     bool fermer = false;
-    vcl::Dispatch([&] { fermer = confirmerAbandon(); });
+    vcl::Dispatch([&] { fermer = fichiers_.confirmerAbandon(); });
     if (!fermer) {
         e->ignore();
         return;
@@ -718,19 +544,20 @@ void TForm1::Annuler1Click(TObject*)
     // Before a vehicle has been shown there is nothing to put back, nor while the filter hides it. The vehicle is
     // the one listed, found by its identifier: a save moves the cursors.
     const std::string id = vehiculeChoisi();
-    if (id.empty() || !vue().reinitialiser(*this, id))
+    if (id.empty())
         return;
-    modifie_ = true;
-    ListBox1Click(nullptr);
+    annulations_.commande(vireclat::Historique::Sorte::defaut, [&] {
+        if (vue().reinitialiser(*this, id))
+            ListBox1Click(nullptr);
+    });
 }
 
 void TForm1::Toutrinitialiser1Click(TObject*)
 {
-    reinitialiserTout();
-    // Before any open there is nothing of the user's to put back.
-    if (!fichierOuvert_.empty())
-        modifie_ = true;
-    ListBox1Click(nullptr);
+    annulations_.commande(vireclat::Historique::Sorte::tout, [this] {
+        reinitialiserTout();
+        ListBox1Click(nullptr);
+    });
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -743,7 +570,7 @@ void TForm1::Copierligne1Click(TObject*)
 
 void TForm1::Collerligne1Click(TObject*)
 {
-    collage_.coller();
+    annulations_.commande(vireclat::Historique::Sorte::collage, [this] { collage_.coller(); });
 }
 
 vireclat::Genre TForm1::genreListant(vireclat::Genre genre, const std::string& id) const
@@ -770,10 +597,23 @@ void TForm1::Edition1Click(TObject*)
 
 void TForm1::Ajoutervehicule1Click(TObject*)
 {
-    vehicules_.ajouter();
+    annulations_.commande(vireclat::Historique::Sorte::ajout, [this] { vehicules_.ajouter(); });
 }
 
 void TForm1::Supprimervehicule1Click(TObject*)
 {
-    vehicules_.supprimer();
+    annulations_.commande(vireclat::Historique::Sorte::suppression, [this] { vehicules_.supprimer(); });
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Undo and redo (Annulations.cpp)
+
+void TForm1::AnnulerModificationClick(TObject*)
+{
+    annulations_.annuler();
+}
+
+void TForm1::RetablirModificationClick(TObject*)
+{
+    annulations_.retablir();
 }

@@ -4,9 +4,12 @@
 // hosts every command. Its handlers are the form's table; a feature's own work lives in a class of its own that
 // the window owns (the members under "The features the form's commands delegate to").
 
+#include "Annulations.h"
 #include "ChangementDeLangue.h"
 #include "CollageLigne.h"
+#include "CommandesFichier.h"
 #include "Disposition.h"
+#include "EtatFichier.h"
 #include "FichiersRecents.h"
 #include "SurveillanceDisque.h"
 #include "VehiculesAjoutes.h"
@@ -40,6 +43,8 @@ public:
     vcl::TMenuItem* FichiersRecents1; // filled each time the Fichier menu opens
     vcl::TMenuItem *Edition1, *Annuler1, *Toutrinitialiser1, *Copierligne1, *Collerligne1;
     vcl::TMenuItem *Ajoutervehicule1, *Supprimervehicule1;
+    // « Annuler » and « Rétablir » of the history; « Annuler1 » is the form's « Valeurs par défaut ».
+    vcl::TMenuItem *AnnulerModification, *RetablirModification;
     vcl::TMenuItem *N1, *Apropos1;
     vcl::TMenuItem *Langue1, *Francais1, *Anglais1;
     vcl::TTreeView* TreeView1;
@@ -93,14 +98,16 @@ public:
     void Edition1Click(vcl::TObject* Sender);
     void EditFiltreChange(vcl::TObject* Sender);
     void LangueClick(vcl::TObject* Sender);
+    void AnnulerModificationClick(vcl::TObject* Sender);
+    void RetablirModificationClick(vcl::TObject* Sender);
 
     // Opens `chemin` as "Ouvrir ..." does once its dialog is confirmed, asking first about unsaved changes:
     // used for a file named on the command line or dropped onto the window.
     void ouvrirChemin(const std::string& chemin);
     // The same, once the event loop runs.
     void ouvrirCheminPlusTard(std::string chemin);
-    // Whether the user changed something since the last open or save.
-    bool modifie() const { return modifie_; }
+    // Whether the user changed something since the last open or save, undoing included.
+    bool modifie() const { return annulations_.modifie(); }
     // Opens one of the files the menu « Fichiers récents » lists; one that is gone leaves the list.
     void ouvrirRecent(const std::string& chemin) { recents_.ouvrir(chemin); }
 
@@ -113,11 +120,16 @@ protected:
 
 private:
     // The features the form's commands delegate to.
+    friend class ui::Annulations;
     friend class ui::CollageLigne;
+    friend class ui::CommandesFichier;
+    friend class ui::EtatFichier;
     friend class ui::FichiersRecents;
     friend class ui::SurveillanceDisque;
     friend class ui::VehiculesAjoutes;
     ui::CollageLigne collage_{*this};
+    // « Ouvrir ... », « Enregistrer », « Enregistrer sous ... » and the unsaved-changes question.
+    ui::CommandesFichier fichiers_{*this};
     // The menu « Langue » and the texts set again in a new language.
     ui::ChangementDeLangue langue_{*this};
     // Remembered between runs: the recent files, the dialogs' folder, the window's place.
@@ -126,6 +138,10 @@ private:
     ui::SurveillanceDisque disque_{*this};
     // The vehicles the user adds and removes.
     ui::VehiculesAjoutes vehicules_{*this};
+    // Undo and redo of every change, and what is unsaved.
+    ui::Annulations annulations_{*this};
+    // The status bar and the list's marks of unsaved vehicles.
+    ui::EtatFichier etat_{*this};
 
     // One row per drop-down list: its control, its field, its items with the one-character code each writes, and
     // its handler.
@@ -217,11 +233,8 @@ private:
     void montrerValeur(const std::string& vehicule, vireclat::Genre genre, std::size_t colonne);
     // Whether to save texts that do not fit their column, after listing them; on "Annuler" the first one is shown.
     bool confirmerHorsSorte();
-    bool charger(const std::string& chemin);
-    // Whether a file's text (text mode applied) holds no vehicle line at all, as an open would read it.
-    static bool sansLigneDeVehicule(std::string_view contenu);
-    bool enregistrerFichierOuvert(int sous);
-    bool confirmerAbandon();
+    // Whether to go on past unsaved changes (CommandesFichier).
+    bool confirmerAbandon() { return fichiers_.confirmerAbandon(); }
     void suivreModifications();
 
     // One row per kind of vehicle, in the tree's order: where the window keeps that kind's records and controls,
@@ -288,7 +301,6 @@ private:
 
     // The file opened last successfully: the one the caption names and "Enregistrer" writes.
     std::string fichierOuvert_;
-    bool modifie_ = false;
 };
 
 extern TForm1* Form1;

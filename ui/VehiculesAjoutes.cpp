@@ -50,7 +50,6 @@ void VehiculesAjoutes::ajouter()
     const auto id = demanderIdentifiant(depuis);
     if (!id || !f_.ajouterVehicule(*id, depuis))
         return;
-    f_.modifie_ = true;
     f_.montrer(genre, *id);
 }
 
@@ -85,7 +84,6 @@ void VehiculesAjoutes::supprimer()
                                                                 : std::string();
     if (!f_.supprimerVehicule(id, genre))
         return;
-    f_.modifie_ = true;
     // The cursors may still name the records just taken out of the maps.
     f_.caisseCourante = nullptr;
     for (const TForm1::Vue& v : f_.vues)

@@ -76,6 +76,19 @@ void TEdit::KeyUp(WORD& Key, TShiftState Shift)
         OnKeyUp(this, Key, Shift);
 }
 
+bool TEdit::event(QEvent* e)
+{
+    if (e->type() == QEvent::ShortcutOverride) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const QKeySequence touche(k->keyCombination());
+        if (QWidget* w = window())
+            for (const QAction* a : w->actions())
+                if (a->isEnabled() && a->shortcut() == touche)
+                    return QWidget::event(e);
+    }
+    return QLineEdit::event(e);
+}
+
 void TEdit::keyPressEvent(QKeyEvent* e)
 {
     WORD key = VirtualKeyOf(e->key(), e->modifiers());

@@ -77,6 +77,9 @@ public:
     TKeyEvent OnKeyUp;
 
 protected:
+    // A key that one of the window's own actions takes goes to it, even where the line edit has a binding of its
+    // own for it (Alt+Backspace is its undo on Windows).
+    bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;

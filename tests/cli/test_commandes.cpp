@@ -160,6 +160,34 @@ TEST(CliDiff, PlainOutputEscapesControlAndHighBytes)
     EXPECT_EQ(r.sortie, "ADMIRAL\tcar\tfMass\t" + avant + "\t\\x1B]0;pwned\\x07\\xE9\\\n");
 }
 
+// The game reads flags as hexadecimal numbers: a display's padding or another case is the same value.
+TEST(CliDiff, FlagsCompareAsTheNumbersTheyAre)
+{
+    struct Cas {
+        const char* a; // BENSON's ModelFlags (stock 4088) in the first file
+        const char* b; // in the second file; none: the first file against the stock
+        bool liste;
+    } cas[] = {
+        {"00004088", nullptr, false}, {"4089", nullptr, true},         {"00004089", nullptr, true},
+        {"4088", "00004088", false},  {"c0002004", "C0002004", false}, {"4088", "40880", true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::string(c.a) + " / " + (c.b ? c.b : "stock"));
+        DossierTemp d;
+        ecrireOctets(d / "a.cfg", testsupport::changer(testsupport::texteStock(), "", "BENSON", 30, c.a));
+        std::vector<std::string> args{"diff", d / "a.cfg"};
+        if (c.b) {
+            ecrireOctets(d / "b.cfg", testsupport::changer(testsupport::texteStock(), "", "BENSON", 30, c.b));
+            args.push_back(d / "b.cfg");
+        }
+        const auto r = lancer(args);
+        ASSERT_EQ(r.code, 0) << r.erreurs;
+        EXPECT_EQ(r.sortie.find("BENSON\tcar\tModelFlags\t") == 0, c.liste) << r.sortie;
+    }
+    const auto aide = lancer({"diff", "--help"});
+    EXPECT_NE(aide.sortie.find("« 4088 » et « 00004088 » sont la même valeur"), std::string::npos) << aide.sortie;
+}
+
 TEST(CliDiff, NoDifferenceNoOutput)
 {
     DossierTemp d;

@@ -248,4 +248,51 @@ ctrl_key f
 quit_app "l'arrêt de l'éditeur ouvert sur un fichier après Ctrl+F"
 cmp -s "$WORK/expected.cfg" "$WORK/game/handling.cfg" || fail "le fichier a changé sans enregistrement"
 
+# --- « Tout réinitialiser » undone, « Enregistrer sous » then Ctrl+S -------------------------------------------
+
+mass_in() { [[ $("$CLI" get "$1" ADMIRAL fMass 2>/dev/null) == "fMass=$2" ]]; }
+# A menu through the keyboard: Alt+F opens « Fichier » with its first item active, Right moves on to « Edition »,
+# whose first enabled item is active; Down moves on, Return runs the item.
+menu_keys() {
+    step "menu : $*"
+    xdotool keydown --clearmodifiers Alt_L sleep 0.1 key f sleep 0.1 keyup Alt_L
+    sleep 0.3
+    xdotool key --delay 150 "$@"
+}
+
+start_app "$WORK/game/handling.cfg"
+wait_for "la fenêtre ouverte sur handling.cfg pour « Tout réinitialiser »" find_opened
+wait_for "le focus clavier sur la fenêtre principale" give_focus "$MAIN"
+# Nothing to undo yet: « Valeurs par défaut » is the first enabled item of Edition, « Tout réinitialiser » next.
+menu_keys Right Down Return
+ctrl_key s
+wait_for "handling.cfg réinitialisé et enregistré (ADMIRAL fMass=1650.0)" mass_in "$WORK/game/handling.cfg" 1650.0
+# Alt+Backspace undoes the reset; the save writes the mod's values back.
+step "Alt+Retour arrière"
+xdotool keydown --clearmodifiers Alt_L sleep 0.1 key BackSpace sleep 0.1 keyup Alt_L
+ctrl_key s
+wait_for "la réinitialisation annulée et enregistrée (ADMIRAL fMass=$NEW_MASS)" mass_in "$WORK/game/handling.cfg" "$NEW_MASS"
+cmp -s "$WORK/expected.cfg" "$WORK/game/handling.cfg" || fail "l'annulation n'a pas remis le fichier tel qu'il était"
+
+# « Enregistrer sous ... », the third item of Fichier, to copie.cfg: the copy is the open file from now on.
+menu_keys Down Down Return
+wait_for "la boîte d'enregistrement" find_dialog
+wait_for "le focus clavier sur la boîte « $(xdotool getwindowname "$DIALOG") »" give_focus "$DIALOG"
+step "saisie du chemin dans la boîte d'enregistrement"
+xdotool key --delay 30 End $(printf 'BackSpace %.0s' {1..60})
+xdotool type --delay 20 "$WORK/game/copie.cfg"
+xdotool key Return
+wait_for "la fermeture de la boîte d'enregistrement" dialog_gone
+wait_for "le titre « Vireclat V1.0b - Ouverture de : copie.cfg »" title_is "Vireclat V1.0b - Ouverture de : copie.cfg"
+cmp -s "$WORK/expected.cfg" "$WORK/game/copie.cfg" || fail "copie.cfg n'est pas le fichier enregistré"
+wait_for "le focus clavier revenu sur la fenêtre principale" give_focus "$MAIN"
+# Ctrl+Alt+Z puts ADMIRAL's stock values back; Ctrl+S writes the copy, not the file the user kept.
+step "Ctrl+Alt+Z"
+xdotool keydown --clearmodifiers Control_L keydown Alt_L sleep 0.1 key z sleep 0.1 keyup Alt_L keyup Control_L
+ctrl_key s
+wait_for "copie.cfg enregistré par Ctrl+S (ADMIRAL fMass=1650.0)" mass_in "$WORK/game/copie.cfg" 1650.0
+cmp -s "$WORK/expected.cfg" "$WORK/game/handling.cfg" || fail "Ctrl+S après « Enregistrer sous » a écrit handling.cfg"
+ctrl_key f
+quit_app "l'arrêt de l'éditeur après « Enregistrer sous » et Ctrl+S"
+
 echo "e2e_edit_save: OK (ADMIRAL fMass = $NEW_MASS, $(wc -c <"$WORK/expected.cfg") octets identiques)"

@@ -192,19 +192,29 @@ TEST(ChangedOnDisk, SaveAsAsksOnlyOverTheOpenFile)
     EXPECT_TRUE(o.sauve(autre));
     EXPECT_EQ(lireOctets(o.f), complet("ADMIRAL 9999.0\r\n"));
 
-    // The open file's own name: the dialog's question about replacing it, then the window's.
-    o.r.fichier(o.f)
-        .puis([](QWidget* boite) {
-            auto* b = qobject_cast<QMessageBox*>(boite);
-            ASSERT_NE(b, nullptr) << "expected the dialog's question about replacing the file";
-            QTest::mouseClick(b->button(QMessageBox::Yes), Qt::LeftButton);
-        })
-        .bouton("Annuler");
+    // The file written is the open one now: the dialog's question about replacing it, then the window's about
+    // another program's change to it.
+    const auto oui = [](QWidget* boite) {
+        auto* b = qobject_cast<QMessageBox*>(boite);
+        ASSERT_NE(b, nullptr) << "expected the dialog's question about replacing the file";
+        QTest::mouseClick(b->button(QMessageBox::Yes), Qt::LeftButton);
+    };
+    installeur(autre);
+    o.r.fichier(autre).puis(oui).bouton("Annuler");
     o.w.f->Enregistrersous1->trigger();
     attendre();
     ASSERT_EQ(o.r.messages.size(), 3u);
-    EXPECT_TRUE(o.r.messages[2].startsWith(kModifie)) << o.r.messages[2].toStdString();
-    EXPECT_EQ(lireOctets(o.f), complet("ADMIRAL 9999.0\r\n"));
+    EXPECT_TRUE(o.r.messages[2].startsWith(
+        QStringLiteral("Le fichier « autre.cfg » a été modifié par un autre programme depuis son ouverture.")))
+        << o.r.messages[2].toStdString();
+    EXPECT_EQ(lireOctets(autre), complet("ADMIRAL 9999.0\r\n"));
+
+    // The file opened first is not the open one any more: the dialog's question alone.
+    o.r.fichier(o.f).puis(oui);
+    o.w.f->Enregistrersous1->trigger();
+    attendre();
+    EXPECT_EQ(o.r.messages.size(), 4u);
+    EXPECT_TRUE(o.sauve(o.f));
     EXPECT_EQ(o.r.sansReponse, 0);
 }
 

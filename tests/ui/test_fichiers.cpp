@@ -1,6 +1,7 @@
 #include "Fenetre.h"
 #include "Fixtures.h"
 #include "data/TexteFichier.h"
+#include "ui/Reglages.h"
 #include "ui/Traduction.h"
 
 #include <QApplication>
@@ -476,7 +477,7 @@ TEST_F(Files, SkippedLinesAreToldAfterTheOpen)
     EXPECT_EQ(r.sansReponse, 0);
 }
 
-TEST_F(Files, SaveGoesToTheFileOpenedLastAndSaveAsElsewhere)
+TEST_F(Files, SaveAsMakesTheWrittenFileTheOpenOne)
 {
     const std::string ouvert = d / "handling.cfg";
     const std::string autre = d / "autre.cfg";
@@ -489,18 +490,36 @@ TEST_F(Files, SaveGoesToTheFileOpenedLastAndSaveAsElsewhere)
     w.f->Enregistrersous1->trigger();
     EXPECT_EQ(lireOctets(autre), sortieAttendue({{"ADMIRAL", 1, "2.0"}}, {"ADMIRAL"}, "^ a"));
     EXPECT_EQ(r.proposes.back(), "handling.cfg");
+    EXPECT_EQ(w.f->Caption(), "Vireclat V1.0b - Ouverture de : autre.cfg");
+    ASSERT_FALSE(reglages::fichiersRecents().empty());
+    EXPECT_EQ(reglages::fichiersRecents().front(), autre);
 
+    // The next « Enregistrer » writes the new file; the one opened is kept as it was.
     w.caisse("ADMIRAL").fMass.valeur = "3.0";
     ctrlS(w);
-    EXPECT_EQ(lireOctets(ouvert), sortieAttendue({{"ADMIRAL", 1, "3.0"}}, {"ADMIRAL"}, "^ a"));
-    EXPECT_EQ(lireOctets(autre), sortieAttendue({{"ADMIRAL", 1, "2.0"}}, {"ADMIRAL"}, "^ a"));
-    EXPECT_EQ(w.f->Caption(), "Vireclat V1.0b - Ouverture de : handling.cfg");
+    EXPECT_EQ(lireOctets(autre), sortieAttendue({{"ADMIRAL", 1, "3.0"}}, {"ADMIRAL"}, "^ a"));
+    EXPECT_EQ(lireOctets(ouvert), complet("ADMIRAL 1.0\n^ a"));
+    EXPECT_FALSE(w.f->modifie());
+    // The dialogs propose it too.
+    r.annuler();
+    w.f->Enregistrersous1->trigger();
+    EXPECT_EQ(r.proposes.back(), "autre.cfg");
 
-    // A cancelled "Enregistrer sous ..." writes nothing.
+    // A cancelled « Enregistrer sous ... » writes nothing; a failed one moves nothing.
     w.caisse("ADMIRAL").fMass.valeur = "4.0";
     r.annuler();
     w.f->Enregistrersous1->trigger();
-    EXPECT_EQ(lireOctets(ouvert), sortieAttendue({{"ADMIRAL", 1, "3.0"}}, {"ADMIRAL"}, "^ a"));
+    r.fichier(d / "absent/h.cfg").ok();
+    w.f->Enregistrersous1->trigger();
+    ASSERT_FALSE(r.messages.empty());
+    EXPECT_TRUE(r.messages.back().startsWith("Impossible d'enregistrer le fichier "))
+        << r.messages.back().toStdString();
+    EXPECT_EQ(w.f->Caption(), "Vireclat V1.0b - Ouverture de : autre.cfg");
+    EXPECT_EQ(reglages::fichiersRecents().front(), autre);
+    ctrlS(w);
+    EXPECT_EQ(lireOctets(autre), sortieAttendue({{"ADMIRAL", 1, "4.0"}}, {"ADMIRAL"}, "^ a"));
+    EXPECT_FALSE(fs::exists(d / "absent"));
+    EXPECT_EQ(lireOctets(ouvert), complet("ADMIRAL 1.0\n^ a"));
     EXPECT_EQ(r.sansReponse, 0);
 }
 

@@ -85,8 +85,8 @@ TEST(VehicleLine, MenuCommandsKeepEveryOtherShortcut)
     EXPECT_EQ(f.Copierligne1->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     EXPECT_EQ(f.Collerligne1->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
     EXPECT_EQ(f.Edition1->menu()->actions(),
-              (QList<QAction*>{f.Annuler1, f.Toutrinitialiser1, f.Copierligne1, f.Collerligne1, f.Ajoutervehicule1,
-                               f.Supprimervehicule1}));
+              (QList<QAction*>{f.AnnulerModification, f.RetablirModification, f.Annuler1, f.Toutrinitialiser1,
+                               f.Copierligne1, f.Collerligne1, f.Ajoutervehicule1, f.Supprimervehicule1}));
     // Every shortcut of the window names one command.
     QList<QKeySequence> vus;
     for (QAction* a : f.actions())

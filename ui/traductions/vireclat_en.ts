@@ -1475,6 +1475,87 @@ Open it anyway?</translation>
         <source>Ouvrir quand même</source>
         <translation>Open anyway</translation>
     </message>
+    <message>
+        <source>Impossible d&apos;annuler : le véhicule %1 (%2) n&apos;est plus dans le fichier ouvert. Rien n&apos;a été changé.</source>
+        <translation>Cannot undo: vehicle %1 (%2) is no longer in the open file. Nothing was changed.</translation>
+    </message>
+    <message>
+        <source>Impossible de rétablir : le véhicule %1 (%2) n&apos;est plus dans le fichier ouvert. Rien n&apos;a été changé.</source>
+        <translation>Cannot redo: vehicle %1 (%2) is no longer in the open file. Nothing was changed.</translation>
+    </message>
+    <message>
+        <source>%1 d&apos;%2</source>
+        <translation>%1 of %2</translation>
+    </message>
+    <message>
+        <source>%1 de %2</source>
+        <translation>%1 of %2</translation>
+    </message>
+    <message>
+        <source>Valeurs</source>
+        <translation>Values</translation>
+    </message>
+    <message>
+        <source>Ligne collée sur %1</source>
+        <translation>Line pasted onto %1</translation>
+    </message>
+    <message>
+        <source>Ajout de %1</source>
+        <translation>Addition of %1</translation>
+    </message>
+    <message>
+        <source>Suppression de %1</source>
+        <translation>Removal of %1</translation>
+    </message>
+    <message>
+        <source>Annuler : %1</source>
+        <translation>Undo: %1</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <comment>undo</comment>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Rétablir : %1</source>
+        <translation>Redo: %1</translation>
+    </message>
+    <message>
+        <source>Rétablir</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>Modifié</source>
+        <translation>Modified</translation>
+    </message>
+    <message>
+        <source>Enregistré à %1</source>
+        <translation>Saved at %1</translation>
+    </message>
+    <message>
+        <source>Non modifié</source>
+        <translation>Not modified</translation>
+    </message>
+    <message>
+        <source>1 valeur modifiée</source>
+        <translation>1 value changed</translation>
+    </message>
+    <message>
+        <source>%1 valeurs modifiées</source>
+        <translation>%1 values changed</translation>
+    </message>
+    <message>
+        <source>Véhicule ajouté</source>
+        <translation>Added vehicle</translation>
+    </message>
+    <message>
+        <source>Véhicule d&apos;origine, ligne ajoutée</source>
+        <translation>Stock vehicle, line added</translation>
+    </message>
+    <message>
+        <source>Véhicule d&apos;origine</source>
+        <translation>Stock vehicle</translation>
+    </message>
 </context>
 <context>
     <name>TForm3</name>
