@@ -75,6 +75,67 @@ TEST(Locate, PrintsThePathAndHowOrSaysWhereItLooked)
         << echappe.erreurs;
 }
 
+#else
+
+std::string utf8(const fs::path& p)
+{
+    const std::u8string u = p.u8string();
+    return std::string(u.begin(), u.end());
+}
+
+// The game's key written by reg.exe into the tests' Wine prefix; the registry is shared, so these tests hold its
+// lock (tests/CMakeLists.txt) and leave no key behind.
+class CliWindowsLocate : public testing::Test {
+protected:
+    void SetUp() override { testsupport::effacerClesJeu(); }
+    void TearDown() override { testsupport::effacerClesJeu(); }
+
+    static void ecrire(const wchar_t* vue, const std::wstring& type, const std::wstring& donnees)
+    {
+        ASSERT_EQ(testsupport::reg(L"add \"" + std::wstring(testsupport::kCleJeu) + L"\" /v ExePath /t " + type +
+                                   L" /d \"" + donnees + L"\" /f " + vue),
+                  0);
+    }
+};
+
+TEST_F(CliWindowsLocate, AFolderOutsideTheCodePageIsFoundAndAnUnusableValueIsTold)
+{
+    DossierTemp d;
+    const fs::path jeu = d.chemin() / L"\u30B2\u30FC\u30E0" / L"GTA San Andreas";
+    const fs::path fichier = jeu / L"data" / L"handling.cfg";
+    testsupport::creerFichier(fichier, "; handling\n");
+    const std::wstring exe = L"\\\"" + (jeu / L"gta_sa.exe").native() + L"\\\"";
+
+    ecrire(L"/reg:32", L"REG_SZ", exe);
+    const auto trouve = lancer({"locate"});
+    EXPECT_EQ(trouve.code, 0) << trouve.erreurs;
+    EXPECT_EQ(trouve.sortie, utf8(fichier) + "\ntrouvé par : registre (vue 32 bits)\n");
+    EXPECT_EQ(trouve.erreurs, "");
+
+    // A number where the path should be: told, and the other view's path taken.
+    testsupport::effacerClesJeu();
+    ecrire(L"/reg:32", L"REG_DWORD", L"7");
+    ecrire(L"/reg:64", L"REG_SZ", exe);
+    const auto autre = lancer({"locate"});
+    EXPECT_EQ(autre.code, 0) << autre.erreurs;
+    EXPECT_EQ(autre.sortie, utf8(fichier) + "\ntrouvé par : registre (vue 64 bits)\n");
+    EXPECT_EQ(autre.erreurs,
+              "vireclat-cli: écarté : registre (vue 32 bits) : la valeur ExePath n'est pas un texte (type 4)\n");
+
+    // No file there: each view's reason on the one line.
+    fs::remove(fichier);
+    ecrire(L"/reg:32", L"REG_SZ", L"");
+    const auto rien = lancer({"locate"});
+    EXPECT_EQ(rien.code, 1);
+    EXPECT_EQ(rien.sortie, "");
+    EXPECT_EQ(clitest::lignes(rien.erreurs), 1) << rien.erreurs;
+    EXPECT_NE(rien.erreurs.find("handling.cfg du jeu introuvable (registre (vue 32 bits) : la valeur ExePath est "
+                                "vide) (registre (vue 64 bits) indique " +
+                                utf8(fichier) + ", qui n'est pas un fichier) ; cherché dans : registre"),
+              std::string::npos)
+        << rien.erreurs;
+}
+
 #endif
 
 } // namespace
