@@ -228,6 +228,14 @@ std::optional<std::string> nomLu(const QVariant& v)
     return octets.toStdString();
 }
 
+#ifdef _WIN32
+// Windows takes either separator and ignores case: the name the system compares.
+QString nomCompare(const std::string& chemin)
+{
+    return QDir::toNativeSeparators(QDir::cleanPath(QString::fromUtf8(chemin))).toCaseFolded();
+}
+#endif
+
 void ecrireRecents(const std::vector<std::string>& noms)
 {
     QVariantList liste;
@@ -270,6 +278,15 @@ void recharger()
 #endif
 }
 
+bool memeFichier(const std::string& a, const std::string& b)
+{
+#ifdef _WIN32
+    return a == b || nomCompare(a) == nomCompare(b);
+#else
+    return a == b;
+#endif
+}
+
 std::vector<std::string> fichiersRecents()
 {
     std::vector<std::string> noms;
@@ -278,7 +295,7 @@ std::vector<std::string> fichiersRecents()
         return noms;
     for (const QVariant& e : v.toList()) {
         const auto nom = nomLu(e);
-        if (nom && std::find(noms.begin(), noms.end(), *nom) == noms.end())
+        if (nom && std::none_of(noms.begin(), noms.end(), [&](const std::string& n) { return memeFichier(n, *nom); }))
             noms.push_back(*nom);
         if (noms.size() == kRecentsMax)
             break;
@@ -291,7 +308,8 @@ void ajouterRecent(const std::string& chemin)
     if (chemin.empty())
         return;
     std::vector<std::string> noms = fichiersRecents();
-    std::erase(noms, chemin);
+    // The name used last stands for the file, in its place at the top.
+    std::erase_if(noms, [&](const std::string& n) { return memeFichier(n, chemin); });
     noms.insert(noms.begin(), chemin);
     if (noms.size() > kRecentsMax)
         noms.resize(kRecentsMax);
@@ -301,7 +319,7 @@ void ajouterRecent(const std::string& chemin)
 void retirerRecent(const std::string& chemin)
 {
     std::vector<std::string> noms = fichiersRecents();
-    std::erase(noms, chemin);
+    std::erase_if(noms, [&](const std::string& n) { return memeFichier(n, chemin); });
     ecrireRecents(noms);
 }
 

@@ -40,6 +40,9 @@ std::vector<std::string> fichiersRecents();
 // Puts `chemin` first, once, keeping at most kRecentsMax.
 void ajouterRecent(const std::string& chemin);
 void retirerRecent(const std::string& chemin);
+// Whether two names are one file for the recent list: on Windows whatever their separators and case, as the system
+// compares names; elsewhere only the same bytes.
+bool memeFichier(const std::string& a, const std::string& b);
 
 // The folder of the file last chosen in an open or save dialog; empty when none is known.
 std::string dernierDossier();
