@@ -29,14 +29,68 @@ namespace {
 
 #ifdef _WIN32
 
+// Beside a portable program (the marker its zip ships), an .ini there; else the registry, QSettings' own place.
+struct Etat {
+    bool vu = false;
+    bool portable = false;
+    // Set when the .ini cannot be written (a read-only medium): this run keeps its settings in memory only, from the
+    // defaults, and says so once.
+    bool sansEnregistrer = false;
+    QVariantMap valeurs;
+};
+
+Etat& etat()
+{
+    static Etat e;
+    return e;
+}
+
+QString fichierPortable()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(kFichierPortable));
+}
+
+void abandonner(const QString& pourquoi)
+{
+    Etat& e = etat();
+    if (std::exchange(e.sansEnregistrer, true))
+        return;
+    e.valeurs.clear();
+    std::fprintf(stderr, "vireclat : réglages « %s » %s ; ils ne seront pas enregistrés pendant cette session.\n",
+                 QDir::toNativeSeparators(chemin()).toUtf8().constData(), pourquoi.toUtf8().constData());
+}
+
+Etat& charge()
+{
+    Etat& e = etat();
+    if (std::exchange(e.vu, true))
+        return e;
+    e.portable = QFileInfo::exists(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(kMarqueurPortable)));
+    if (!e.portable)
+        return e;
+    // Whether the .ini can be kept, asked once: on a read-only medium the program runs on its defaults.
+    QFile f(fichierPortable());
+    const bool existait = f.exists();
+    if (!f.open(QIODevice::ReadWrite | QIODevice::Append))
+        abandonner(QStringLiteral("ignorés : le fichier ne peut être modifié (support en lecture seule ?)"));
+    else if (!existait)
+        f.remove();
+    return e;
+}
+
 QVariant lire(const QString& cle)
 {
+    Etat& e = charge();
+    if (e.sansEnregistrer)
+        return e.valeurs.value(cle);
+    if (e.portable)
+        return QSettings(fichierPortable(), QSettings::IniFormat).value(cle);
     return QSettings().value(cle);
 }
 
-void modifier(const std::function<void(QVariantMap&)>& changement, const QString& cle)
+void appliquer(QSettings& s, const std::function<void(QVariantMap&)>& changement, const QString& cle)
 {
-    QSettings s;
     QVariantMap m;
     if (!cle.isEmpty() && s.contains(cle))
         m.insert(cle, s.value(cle));
@@ -47,6 +101,27 @@ void modifier(const std::function<void(QVariantMap&)>& changement, const QString
         s.setValue(cle, m.value(cle));
     else
         s.remove(cle);
+}
+
+void modifier(const std::function<void(QVariantMap&)>& changement, const QString& cle)
+{
+    Etat& e = charge();
+    if (e.sansEnregistrer) {
+        changement(e.valeurs);
+        return;
+    }
+    if (!e.portable) {
+        QSettings s;
+        appliquer(s, changement, cle);
+        return;
+    }
+    QSettings s(fichierPortable(), QSettings::IniFormat);
+    appliquer(s, changement, cle);
+    s.sync();
+    if (s.status() != QSettings::NoError) {
+        abandonner(QStringLiteral("non enregistrés : le fichier ne peut être écrit"));
+        changement(e.valeurs);
+    }
 }
 
 #else
@@ -264,7 +339,7 @@ void toutEffacer()
 QString chemin()
 {
 #ifdef _WIN32
-    return {};
+    return charge().portable ? fichierPortable() : QString();
 #else
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' +
            QCoreApplication::organizationName() + u'/' + QCoreApplication::applicationName() + QStringLiteral(".conf");
@@ -273,9 +348,7 @@ QString chemin()
 
 void recharger()
 {
-#ifndef _WIN32
     etat() = Etat();
-#endif
 }
 
 bool memeFichier(const std::string& a, const std::string& b)

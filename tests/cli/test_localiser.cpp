@@ -8,6 +8,10 @@
 #include <filesystem>
 #include <string>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace fs = std::filesystem;
 using clitest::lancer;
 using testsupport::DossierTemp;
@@ -65,6 +69,22 @@ TEST(Locate, PrintsThePathAndHowOrSaysWhereItLooked)
                                   ", qui n'est pas un fichier)"),
               std::string::npos)
         << perime.erreurs;
+
+    // A game folder the user may not enter: the file is there, but passed over as unreadable.
+    testsupport::creerFichier(d.chemin() / "pfx/drive_c/Jeux/data/handling.cfg", "; handling\n");
+    ASSERT_EQ(::chmod((d.chemin() / "pfx/drive_c/Jeux").c_str(), 0700), 0);
+    const auto ferme = lancer({"locate"}, clitest::Options{.sansPrivileges = true});
+    ::chmod((d.chemin() / "pfx/drive_c/Jeux").c_str(), 0755);
+    if (ferme.code == clitest::kSansPrivilegesImpossible) {
+        ADD_FAILURE() << "could not run as uid 65534: " << ferme.erreurs;
+    } else {
+        EXPECT_EQ(ferme.code, 1) << ferme.erreurs;
+        EXPECT_NE(ferme.erreurs.find("(préfixe Wine " + (d.chemin() / "pfx").string() + " indique " +
+                                     (d.chemin() / "pfx/drive_c/Jeux/data/handling.cfg").string() +
+                                     ", qui n'est pas lisible (accès refusé))"),
+                  std::string::npos)
+            << ferme.erreurs;
+    }
 
     // A name holding a line break and a terminal escape still gives one line, and UTF-8 names stay readable.
     env.poser("WINEPREFIX", (d.chemin() / "pré\n\x1b[31m").string());
