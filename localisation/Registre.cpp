@@ -471,7 +471,11 @@ std::vector<Proposition> propositionsRegistre(std::vector<std::string>* endroits
             continue;
         // The arithmetic on UTF-16 units: a first character outside ASCII is dropped whole.
         const std::wstring suffixe(suffixeHandling.begin(), suffixeHandling.end());
-        propositions.push_back({utf8(l.texte->substr(1, l.texte->size() - 12) + suffixe), nomVue(vue)});
+        std::string chemin = utf8(l.texte->substr(1, l.texte->size() - 12) + suffixe);
+        // Both views may hold the same path: it is tried, and told, once.
+        if (std::none_of(propositions.begin(), propositions.end(),
+                         [&](const Proposition& p) { return p.chemin == chemin; }))
+            propositions.push_back({std::move(chemin), nomVue(vue)});
     }
     return propositions;
 }
