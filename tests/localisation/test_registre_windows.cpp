@@ -203,6 +203,34 @@ TEST_F(WindowsRegistry, UnusableValuesAreToldAndPassedOver)
     }
 }
 
+// A game folder the user may not enter: its file is there but passed over, with the reason. Under Wine the DACL
+// becomes Unix mode bits, which root ignores: run again as uid 65534 (tests/CMakeLists.txt).
+TEST(WindowsClosedFolder, AGameFolderTheUserMayNotEnterIsPassedOver)
+{
+    effacer();
+    testsupport::DossierTemp d;
+    const fs::path jeu = d.chemin() / L"Jeu";
+    const fs::path fichier = jeu / L"data" / L"handling.cfg";
+    fs::create_directories(fichier.parent_path());
+    testsupport::creerFichier(fichier, "; handling\n");
+    ecrire(L"/reg:32", exeDans(jeu));
+    std::vector<localisation::Ecarte> ecartes;
+    {
+        const testsupport::DossierFerme ferme(jeu, FILE_TRAVERSE | FILE_LIST_DIRECTORY);
+        if (!ferme.pourquoi) {
+            const auto trouve = localisation::localiserJeu(nullptr, &ecartes);
+            EXPECT_FALSE(trouve && trouve->fichier);
+            EXPECT_EQ(localisation::fichierJeuPropose().value_or(""), trouve ? trouve->chemin : "");
+        }
+        effacer();
+        if (ferme.pourquoi)
+            GTEST_SKIP() << *ferme.pourquoi;
+    }
+    ASSERT_EQ(ecartes.size(), 1u);
+    EXPECT_EQ(ecartes[0].comment + " indique " + ecartes[0].chemin + ", " + ecartes[0].raison,
+              "registre (vue 32 bits) indique " + utf8(fichier) + ", qui n'est pas lisible (acc\u00E8s refus\u00E9)");
+}
+
 const std::wstring cleSteam = testsupport::kCleSteam;
 
 std::string utf8(const fs::path& p)
