@@ -19,8 +19,10 @@ inline constexpr int kIntrouvable = 1;
 
 CLI::App* ajouterLocate(CLI::App& app)
 {
-    return app.add_subcommand("locate", "Affiche où se trouve le handling.cfg du jeu et comment il a été trouvé "
-                                        "(registre, préfixe Wine, bibliothèque Steam). Sortie 1 s'il est introuvable.");
+    return app.add_subcommand("locate",
+                              "Affiche où se trouve le handling.cfg du jeu et comment il a été trouvé "
+                              "(registre, préfixe Wine, bibliothèque Steam), et pourquoi une proposition a été "
+                              "écartée. Sortie 1 s'il est introuvable.");
 }
 
 int localiser()
