@@ -457,9 +457,14 @@ question() {
     return 1
 }
 wait_for "la question sur les réglages" question
-press_in "$QUESTION" y
 question_gone() { ! xdotool search --onlyvisible --name 'Vireclat' 2>/dev/null | grep -qx "$QUESTION"; }
-wait_for "la fin de la question sur les réglages" question_gone
+# Pressed again until the box goes: on a loaded machine a key sent before the box had the focus is lost.
+deadline=$((SECONDS + $(remaining)))
+until question_gone; do
+    ((SECONDS < deadline)) || fail "la question sur les réglages ne se ferme pas"
+    press_in "$QUESTION" y
+    sleep 1
+done
 # The last page: its default button closes.
 un_closed() { ! xdotool search --onlyvisible --name 'Vireclat' 2>/dev/null | grep -q .; }
 deadline=$((SECONDS + $(remaining)))
