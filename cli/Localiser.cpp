@@ -19,19 +19,29 @@ inline constexpr int kIntrouvable = 1;
 
 CLI::App* ajouterLocate(CLI::App& app)
 {
-    return app.add_subcommand("locate", "Affiche où se trouve le handling.cfg du jeu et comment il a été trouvé "
-                                        "(registre, préfixe Wine, bibliothèque Steam). Sortie 1 s'il est introuvable.");
+    return app.add_subcommand("locate",
+                              "Affiche où se trouve le handling.cfg du jeu et comment il a été trouvé "
+                              "(registre, préfixe Wine, bibliothèque Steam), et pourquoi une proposition a été "
+                              "écartée. Sortie 1 s'il est introuvable.");
 }
 
 int localiser()
 {
     std::vector<std::string> vus;
-    const auto e = localisation::localiserJeu(&vus);
-    if (e && e->fichier)
+    std::vector<localisation::Ecarte> ecartes;
+    const auto e = localisation::localiserJeu(&vus, &ecartes);
+    // Each proposal passed over, with why: what a user needs to fix the entry or the folder.
+    const auto ecarte = [](const localisation::Ecarte& x) {
+        return x.chemin.empty() ? x.comment + " : " + x.raison : x.comment + " indique " + x.chemin + ", " + x.raison;
+    };
+    if (e && e->fichier) {
+        for (const auto& x : ecartes)
+            erreur(echapper("écarté : " + ecarte(x), Octets8Bits::gardes));
         return ecrireSortie("-", e->chemin + "\n" + "trouvé par : " + e->comment + "\n") ? kSucces : kEchec;
+    }
     std::string message = "handling.cfg du jeu introuvable";
-    if (e)
-        message += " (" + e->comment + " indique " + e->chemin + ", qui n'est pas un fichier)";
+    for (const auto& x : ecartes)
+        message += " (" + ecarte(x) + ")";
     message += " ; cherché dans : ";
     for (std::size_t i = 0; i < vus.size(); ++i)
         message += (i ? ", " : "") + vus[i];

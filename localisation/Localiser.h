@@ -2,6 +2,8 @@
 
 // The one lookup of the game's handling.cfg, shared by the window's open dialog and `vireclat-cli locate`.
 
+#include "Registre.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,8 +17,10 @@ struct Emplacement {
 };
 
 // The registry's proposal when it names an existing file, else the Steam copy, else the registry's proposal
-// as it is. `endroitsVus` receives, in French, every place looked at.
-std::optional<Emplacement> localiserJeu(std::vector<std::string>* endroitsVus = nullptr);
+// as it is. `endroitsVus` receives, in French, every place looked at, and `ecartes` every proposal passed over with
+// the reason (a value not usable, a path too long, not a file, not readable).
+std::optional<Emplacement> localiserJeu(std::vector<std::string>* endroitsVus = nullptr,
+                                        std::vector<Ecarte>* ecartes = nullptr);
 
 // The path of localiserJeu(): the registry's proposal, else the Steam copy.
 std::optional<std::string> fichierJeuPropose();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -353,62 +354,130 @@ std::optional<std::string> cheminLocalWine(const std::string& prefixe, const std
 
 namespace {
 
-// The value is read with the ANSI call, as the game's tools do; the program's names are UTF-8.
-std::string depuisAnsi(std::string_view ansi)
+std::string utf8(std::wstring_view large)
 {
-    if (ansi.empty())
-        return {};
-    const int n = MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
-    std::wstring large(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), large.data(), n);
     return vireclat::utf8DepuisUtf16(std::u16string(large.begin(), large.end()));
 }
 
-} // namespace
+// What one view holds under "ExePath": its text up to the first NUL, or why it cannot be used. Neither when the
+// key or the value is absent.
+struct LectureVue {
+    std::optional<std::wstring> texte;
+    std::string refus;
+};
 
-namespace {
-
-// The value and the view it was read from: 32-bit first, where the installer wrote and a 32-bit program looks.
-std::optional<std::string> lireExePathVue(bool& vue32)
+// The value is read whole in UTF-16, however long: the ANSI call would turn a folder name outside the system's
+// code page into question marks, and a fixed buffer would drop a deep folder.
+LectureVue lireVue(REGSAM vue)
 {
-    const std::string cle(cleInstallation);
-    const std::string nom(valeurExePath);
-    for (const REGSAM vue : {static_cast<REGSAM>(KEY_WOW64_32KEY), static_cast<REGSAM>(0)}) {
-        HKEY h = nullptr;
-        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, cle.c_str(), 0, KEY_READ | vue, &h) != ERROR_SUCCESS)
-            continue;
-        char tampon[tailleTamponExePath] = {};
-        DWORD taille = static_cast<DWORD>(tailleTamponExePath);
-        const LONG r = RegQueryValueExA(h, nom.c_str(), nullptr, nullptr, reinterpret_cast<LPBYTE>(tampon), &taille);
-        RegCloseKey(h);
-        if (r != ERROR_SUCCESS)
-            continue;
-        const std::string_view lu(tampon, std::min<std::size_t>(taille, sizeof tampon));
-        vue32 = vue != 0;
-        return depuisAnsi(lu.substr(0, lu.find('\0')));
+    LectureVue l;
+    const std::wstring cle(cleInstallation.begin(), cleInstallation.end());
+    const std::wstring nom(valeurExePath.begin(), valeurExePath.end());
+    HKEY h = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, cle.c_str(), 0, KEY_QUERY_VALUE | vue, &h) != ERROR_SUCCESS)
+        return l;
+    DWORD type = REG_NONE;
+    DWORD taille = 0;
+    std::vector<BYTE> octets;
+    LONG r = RegQueryValueExW(h, nom.c_str(), nullptr, &type, nullptr, &taille);
+    // Another program may make the value longer between two calls: ask again, a few times.
+    for (int essai = 0; r == ERROR_SUCCESS && essai < 8; ++essai) {
+        octets.resize(taille);
+        DWORD lu = taille;
+        r = RegQueryValueExW(h, nom.c_str(), nullptr, &type, octets.empty() ? nullptr : octets.data(), &lu);
+        if (r == ERROR_SUCCESS) {
+            octets.resize(lu);
+            break;
+        }
+        if (r == ERROR_MORE_DATA) {
+            taille = lu;
+            r = ERROR_SUCCESS;
+        }
     }
-    return std::nullopt;
+    RegCloseKey(h);
+    if (r == ERROR_FILE_NOT_FOUND)
+        return l;
+    if (r != ERROR_SUCCESS) {
+        l.refus = "la valeur ExePath ne se lit pas (erreur " + std::to_string(r) + ")";
+        return l;
+    }
+    if (type != REG_SZ && type != REG_EXPAND_SZ) {
+        l.refus = "la valeur ExePath n'est pas un texte (type " + std::to_string(type) + ")";
+        return l;
+    }
+    std::wstring texte(octets.size() / sizeof(wchar_t), L'\0');
+    std::memcpy(texte.data(), octets.data(), texte.size() * sizeof(wchar_t));
+    const std::size_t nul = texte.find(L'\0');
+    // A text the registry holds without its final NUL was not written by the installer; where it ends is a guess.
+    if (nul == std::wstring::npos || octets.size() % sizeof(wchar_t) != 0) {
+        l.refus = "la valeur ExePath n'est pas terminée";
+        return l;
+    }
+    texte.resize(nul);
+    if (type == REG_EXPAND_SZ && !texte.empty()) {
+        const DWORD n = ExpandEnvironmentStringsW(texte.c_str(), nullptr, 0);
+        std::wstring developpe(n, L'\0');
+        if (n == 0 || ExpandEnvironmentStringsW(texte.c_str(), developpe.data(), n) != n) {
+            l.refus = "la valeur ExePath ne se développe pas";
+            return l;
+        }
+        developpe.resize(n - 1);
+        texte = std::move(developpe);
+    }
+    if (texte.empty()) {
+        l.refus = "la valeur ExePath est vide";
+        return l;
+    }
+    l.texte = std::move(texte);
+    return l;
+}
+
+constexpr REGSAM vues[] = {KEY_WOW64_32KEY, 0};
+
+std::string nomVue(REGSAM vue)
+{
+    return vue != 0 ? "registre (vue 32 bits)" : "registre (vue 64 bits)";
 }
 
 } // namespace
 
 std::optional<std::string> lireExePath()
 {
-    bool vue32 = false;
-    return lireExePathVue(vue32);
+    for (const REGSAM vue : vues)
+        if (const auto l = lireVue(vue); l.texte)
+            return utf8(*l.texte);
+    return std::nullopt;
 }
 
-std::optional<std::string> propositionRegistre(std::string& comment, std::vector<std::string>* endroitsVus)
+std::vector<Proposition> propositionsRegistre(std::vector<std::string>* endroitsVus, std::vector<Ecarte>* ecartes)
 {
     if (endroitsVus)
         endroitsVus->push_back("registre");
-    bool vue32 = false;
-    const auto exePath = lireExePathVue(vue32);
-    // Too short to hold a folder: the arithmetic would leave a name relative to wherever we run.
-    if (!exePath || exePath->size() <= 12)
-        return std::nullopt;
-    comment = vue32 ? "registre (vue 32 bits)" : "registre (vue 64 bits)";
-    return cheminHandlingPropose(*exePath);
+    std::vector<Proposition> propositions;
+    // 32-bit first, where the installer wrote and a 32-bit program looks; a view whose value is unusable, or whose
+    // file is gone, leaves the other its chance.
+    for (const REGSAM vue : vues) {
+        const LectureVue l = lireVue(vue);
+        std::string refus = l.refus;
+        // Too short to hold a folder: the arithmetic would leave a name relative to wherever we run.
+        if (l.texte && l.texte->size() <= 12)
+            refus = "la valeur ExePath est trop courte pour nommer un dossier";
+        if (!refus.empty()) {
+            if (ecartes)
+                ecartes->push_back({nomVue(vue), {}, l.texte ? refus + " (« " + utf8(*l.texte) + " »)" : refus});
+            continue;
+        }
+        if (!l.texte)
+            continue;
+        // The arithmetic on UTF-16 units: a first character outside ASCII is dropped whole.
+        const std::wstring suffixe(suffixeHandling.begin(), suffixeHandling.end());
+        std::string chemin = utf8(l.texte->substr(1, l.texte->size() - 12) + suffixe);
+        // Both views may hold the same path: it is tried, and told, once.
+        if (std::none_of(propositions.begin(), propositions.end(),
+                         [&](const Proposition& p) { return p.chemin == chemin; }))
+            propositions.push_back({std::move(chemin), nomVue(vue)});
+    }
+    return propositions;
 }
 
 #else
@@ -419,18 +488,29 @@ std::optional<std::string> lireExePath()
     return l ? l->exePath : std::nullopt;
 }
 
-std::optional<std::string> propositionRegistre(std::string& comment, std::vector<std::string>* endroitsVus)
+std::vector<Proposition> propositionsRegistre(std::vector<std::string>* endroitsVus, std::vector<Ecarte>*)
 {
     if (endroitsVus)
         for (const std::string& p : prefixesWine())
             endroitsVus->push_back("préfixe Wine " + p);
     const auto l = lirePrefixeWine();
     if (!l || !l->exePath)
-        return std::nullopt;
-    comment = "préfixe Wine " + l->prefixe;
-    return cheminLocalWine(l->prefixe, cheminHandlingPropose(*l->exePath));
+        return {};
+    auto chemin = cheminLocalWine(l->prefixe, cheminHandlingPropose(*l->exePath));
+    if (!chemin)
+        return {};
+    return {{std::move(*chemin), "préfixe Wine " + l->prefixe}};
 }
 
 #endif
+
+std::optional<std::string> propositionRegistre(std::string& comment, std::vector<std::string>* endroitsVus)
+{
+    auto p = propositionsRegistre(endroitsVus);
+    if (p.empty())
+        return std::nullopt;
+    comment = std::move(p.front().comment);
+    return std::move(p.front().chemin);
+}
 
 } // namespace localisation

@@ -15,8 +15,17 @@ namespace localisation {
 // The game's installer writes the key; "ExePath" holds the quoted path of gta_sa.exe.
 inline constexpr std::string_view cleInstallation = "SOFTWARE\\Rockstar Games\\GTA San Andreas\\Installation";
 inline constexpr std::string_view valeurExePath = "ExePath";
-// Size of the buffer the value is read into; the value's data, its final NUL included, must fit.
+// Size of the buffer a Wine prefix's value is read into; the value's data, its final NUL included, must fit. The
+// Windows registry is read whole, in UTF-16.
 inline constexpr std::size_t tailleTamponExePath = 255;
+
+// A place that named the game's file and was passed over: where (as Emplacement::comment), the path when one was
+// made, and why, in French.
+struct Ecarte {
+    std::string comment;
+    std::string chemin;
+    std::string raison;
+};
 
 // Raw "ExePath" text up to its first NUL: the registry on Windows (32-bit view first, the
 // installer's), the Wine prefix's system.reg elsewhere ($WINEPREFIX, else ~/.wine).
@@ -39,5 +48,14 @@ std::optional<std::string> cheminLocalWine(const std::string& prefixe, const std
 // The local path of the game's handling.cfg the registry points at, or nothing; `comment` then says which
 // registry (view or Wine prefix). Whether it opens is the caller's test.
 std::optional<std::string> propositionRegistre(std::string& comment, std::vector<std::string>* endroitsVus = nullptr);
+
+// Every path the registry points at, in the order to try them: on Windows the 32-bit view's, then the native
+// one's. A value that is there but unusable (not a text, empty, not terminated, too short) goes to `ecartes`.
+struct Proposition {
+    std::string chemin;
+    std::string comment;
+};
+std::vector<Proposition> propositionsRegistre(std::vector<std::string>* endroitsVus = nullptr,
+                                              std::vector<Ecarte>* ecartes = nullptr);
 
 } // namespace localisation

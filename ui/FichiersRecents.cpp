@@ -7,7 +7,11 @@
 #include "Utf8.h"
 #include "data/Fichier.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScreen>
 #include <QStyle>
 
@@ -22,20 +26,62 @@ using vcl::TMenuItem;
 
 namespace ui {
 
+namespace {
+
+// Wider than any name a user needs to tell two files apart; beyond, the menu would fill the screen.
+constexpr int kCaracteresMax = 60;
+
+// A long name shortened in its middle, whole folders left out so that the start and the file's own name show:
+// « C:\Jeux\…\data\handling.cfg ». Names with too few folders are cut inside instead.
+QString raccourci(const QString& nom, const QFontMetrics& m, int largeur)
+{
+    if (m.horizontalAdvance(nom) <= largeur)
+        return nom;
+    const QChar separateur = QDir::separator();
+    const QStringList parties = nom.split(separateur);
+    // The drive or root and the first folder: where the file is, at a glance.
+    constexpr qsizetype kTete = 2;
+    if (parties.size() > kTete + 1) {
+        const QString debut = parties.mid(0, kTete).join(separateur) + separateur + QChar(0x2026);
+        QString fin;
+        // At least one folder is left out, and the file's name is always kept.
+        for (qsizetype i = parties.size() - 1; i > kTete; --i) {
+            const QString essai = separateur + parties[i] + fin;
+            if (!fin.isEmpty() && m.horizontalAdvance(debut + essai) > largeur)
+                break;
+            fin = essai;
+        }
+        if (m.horizontalAdvance(debut + fin) <= largeur)
+            return debut + fin;
+    }
+    return m.elidedText(nom, Qt::ElideMiddle, largeur);
+}
+
+} // namespace
+
 void FichiersRecents::remplirMenu()
 {
     f_.FichiersRecents1->Clear();
+    // The submenu is made with its first item; it takes the menus' font.
+    const QFontMetrics mesures(QApplication::font("QMenu"));
+    const int largeur = mesures.averageCharWidth() * kCaracteresMax;
     int n = 0;
     // From what is remembered alone: a file on a share that stopped answering must not hold the menu. What is no
     // longer a file is told when chosen.
     for (const std::string& chemin : reglages::fichiersRecents()) {
         auto* i = new TMenuItem(&f_);
         i->setObjectName(QStringLiteral("FichierRecent%1").arg(++n));
+        const QString nom = nomAffiche(chemin);
         // "&" in a name would mark an accelerator.
-        i->SetCaption(QStringLiteral("&%1 %2").arg(n).arg(nomAffiche(chemin).replace('&', QStringLiteral("&&"))));
+        i->SetCaption(
+            QStringLiteral("&%1 %2").arg(n).arg(raccourci(nom, mesures, largeur).replace('&', QStringLiteral("&&"))));
+        i->setToolTip(nom);
         i->OnClick = [this, chemin](vcl::TObject*) { ouvrir(chemin); };
         f_.FichiersRecents1->Add(i);
     }
+    // The whole name of an entry shortened in the menu.
+    if (QMenu* menu = f_.FichiersRecents1->menu())
+        menu->setToolTipsVisible(true);
     f_.FichiersRecents1->SetEnabled(n > 0);
 }
 

@@ -29,14 +29,68 @@ namespace {
 
 #ifdef _WIN32
 
+// Beside a portable program (the marker its zip ships), an .ini there; else the registry, QSettings' own place.
+struct Etat {
+    bool vu = false;
+    bool portable = false;
+    // Set when the .ini cannot be written (a read-only medium): this run keeps its settings in memory only, from the
+    // defaults, and says so once.
+    bool sansEnregistrer = false;
+    QVariantMap valeurs;
+};
+
+Etat& etat()
+{
+    static Etat e;
+    return e;
+}
+
+QString fichierPortable()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(kFichierPortable));
+}
+
+void abandonner(const QString& pourquoi)
+{
+    Etat& e = etat();
+    if (std::exchange(e.sansEnregistrer, true))
+        return;
+    e.valeurs.clear();
+    std::fprintf(stderr, "vireclat : réglages « %s » %s ; ils ne seront pas enregistrés pendant cette session.\n",
+                 QDir::toNativeSeparators(chemin()).toUtf8().constData(), pourquoi.toUtf8().constData());
+}
+
+Etat& charge()
+{
+    Etat& e = etat();
+    if (std::exchange(e.vu, true))
+        return e;
+    e.portable = QFileInfo::exists(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(kMarqueurPortable)));
+    if (!e.portable)
+        return e;
+    // Whether the .ini can be kept, asked once: on a read-only medium the program runs on its defaults.
+    QFile f(fichierPortable());
+    const bool existait = f.exists();
+    if (!f.open(QIODevice::ReadWrite | QIODevice::Append))
+        abandonner(QStringLiteral("ignorés : le fichier ne peut être modifié (support en lecture seule ?)"));
+    else if (!existait)
+        f.remove();
+    return e;
+}
+
 QVariant lire(const QString& cle)
 {
+    Etat& e = charge();
+    if (e.sansEnregistrer)
+        return e.valeurs.value(cle);
+    if (e.portable)
+        return QSettings(fichierPortable(), QSettings::IniFormat).value(cle);
     return QSettings().value(cle);
 }
 
-void modifier(const std::function<void(QVariantMap&)>& changement, const QString& cle)
+void appliquer(QSettings& s, const std::function<void(QVariantMap&)>& changement, const QString& cle)
 {
-    QSettings s;
     QVariantMap m;
     if (!cle.isEmpty() && s.contains(cle))
         m.insert(cle, s.value(cle));
@@ -47,6 +101,27 @@ void modifier(const std::function<void(QVariantMap&)>& changement, const QString
         s.setValue(cle, m.value(cle));
     else
         s.remove(cle);
+}
+
+void modifier(const std::function<void(QVariantMap&)>& changement, const QString& cle)
+{
+    Etat& e = charge();
+    if (e.sansEnregistrer) {
+        changement(e.valeurs);
+        return;
+    }
+    if (!e.portable) {
+        QSettings s;
+        appliquer(s, changement, cle);
+        return;
+    }
+    QSettings s(fichierPortable(), QSettings::IniFormat);
+    appliquer(s, changement, cle);
+    s.sync();
+    if (s.status() != QSettings::NoError) {
+        abandonner(QStringLiteral("non enregistrés : le fichier ne peut être écrit"));
+        changement(e.valeurs);
+    }
 }
 
 #else
@@ -228,6 +303,14 @@ std::optional<std::string> nomLu(const QVariant& v)
     return octets.toStdString();
 }
 
+#ifdef _WIN32
+// Windows takes either separator and ignores case: the name the system compares.
+QString nomCompare(const std::string& chemin)
+{
+    return QDir::toNativeSeparators(QDir::cleanPath(QString::fromUtf8(chemin))).toCaseFolded();
+}
+#endif
+
 void ecrireRecents(const std::vector<std::string>& noms)
 {
     QVariantList liste;
@@ -256,7 +339,7 @@ void toutEffacer()
 QString chemin()
 {
 #ifdef _WIN32
-    return {};
+    return charge().portable ? fichierPortable() : QString();
 #else
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' +
            QCoreApplication::organizationName() + u'/' + QCoreApplication::applicationName() + QStringLiteral(".conf");
@@ -265,8 +348,15 @@ QString chemin()
 
 void recharger()
 {
-#ifndef _WIN32
     etat() = Etat();
+}
+
+bool memeFichier(const std::string& a, const std::string& b)
+{
+#ifdef _WIN32
+    return a == b || nomCompare(a) == nomCompare(b);
+#else
+    return a == b;
 #endif
 }
 
@@ -278,7 +368,7 @@ std::vector<std::string> fichiersRecents()
         return noms;
     for (const QVariant& e : v.toList()) {
         const auto nom = nomLu(e);
-        if (nom && std::find(noms.begin(), noms.end(), *nom) == noms.end())
+        if (nom && std::none_of(noms.begin(), noms.end(), [&](const std::string& n) { return memeFichier(n, *nom); }))
             noms.push_back(*nom);
         if (noms.size() == kRecentsMax)
             break;
@@ -291,7 +381,8 @@ void ajouterRecent(const std::string& chemin)
     if (chemin.empty())
         return;
     std::vector<std::string> noms = fichiersRecents();
-    std::erase(noms, chemin);
+    // The name used last stands for the file, in its place at the top.
+    std::erase_if(noms, [&](const std::string& n) { return memeFichier(n, chemin); });
     noms.insert(noms.begin(), chemin);
     if (noms.size() > kRecentsMax)
         noms.resize(kRecentsMax);
@@ -301,7 +392,7 @@ void ajouterRecent(const std::string& chemin)
 void retirerRecent(const std::string& chemin)
 {
     std::vector<std::string> noms = fichiersRecents();
-    std::erase(noms, chemin);
+    std::erase_if(noms, [&](const std::string& n) { return memeFichier(n, chemin); });
     ecrireRecents(noms);
 }
 

@@ -7,7 +7,10 @@
 // On POSIX the settings are a small file (<config>/Vireclat/vireclat.conf, Qt's INI format) that is data, not a
 // path to follow: it is read once, only if it is a regular file of at most kTailleMax bytes, and saved with the
 // editor's own safe save under a lock waited on for a moment only. When any of that fails, the program says so once
-// on standard error and saves no settings for the rest of the run. On Windows they stay in the registry (QSettings).
+// on standard error and saves no settings for the rest of the run. On Windows they stay in the registry (QSettings),
+// except beside a portable program: when kMarqueurPortable is in the program's folder (the zip ships it), they are
+// kFichierPortable there, in Qt's INI format, and the registry is never written. That file on a read-only medium
+// leaves the run on its defaults, said once on standard error.
 
 #include <QPoint>
 #include <QString>
@@ -22,6 +25,9 @@
 namespace reglages {
 
 constexpr int kRecentsMax = 8;
+// The portable program's marker and its settings file, beside vireclat.exe.
+constexpr char kMarqueurPortable[] = "portable.txt";
+constexpr char kFichierPortable[] = "vireclat.ini";
 // Far above what the settings hold: anything larger is not ours.
 constexpr std::size_t kTailleMax = std::size_t{1} << 20;
 
@@ -32,7 +38,7 @@ void toutEffacer();
 // Forgets what was read and whether saving was given up, so that the settings are read again at the next call:
 // for tests, whose "runs" share one process.
 void recharger();
-// The settings file (empty on Windows).
+// The settings file (on Windows, the portable program's .ini, else empty: the registry).
 QString chemin();
 
 // The files opened or saved last, most recent first, as the model names them (bytes that need not be UTF-8).
@@ -40,6 +46,9 @@ std::vector<std::string> fichiersRecents();
 // Puts `chemin` first, once, keeping at most kRecentsMax.
 void ajouterRecent(const std::string& chemin);
 void retirerRecent(const std::string& chemin);
+// Whether two names are one file for the recent list: on Windows whatever their separators and case, as the system
+// compares names; elsewhere only the same bytes.
+bool memeFichier(const std::string& a, const std::string& b);
 
 // The folder of the file last chosen in an open or save dialog; empty when none is known.
 std::string dernierDossier();

@@ -121,6 +121,9 @@ bool TFileDialogBase::Execute()
     dlg.setOption(QFileDialog::DontUseNativeDialog);
 #endif
     dlg.setAcceptMode(save_ ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    // Said outright: the system's dialog on Windows is otherwise left without a title.
+    dlg.setWindowTitle(save_ ? QCoreApplication::translate("TFileDialogBase", "Enregistrer sous")
+                             : QCoreApplication::translate("TFileDialogBase", "Ouvrir"));
     // Like the form's dialogs, a name of a file that does not exist is fine.
     dlg.setFileMode(QFileDialog::AnyFile);
     const QStringList filters = NameFilters(filter_);

@@ -1,6 +1,6 @@
 ; The Windows installer, built by `cmake --build BUILD --target windows_packages` (CMakeLists.txt beside), which
 ; passes with -D: VERSION (the one version source), PRODUCT_VERSION (a.b.c.d), STAGE (the folder holding the
-; files), ICON and OUTFILE.
+; files), README (the installed program's own LISEZMOI.txt), ICON and OUTFILE.
 ;   setup.exe                 for all users into Program Files when the account may, else for the current user
 ;   setup.exe /CurrentUser    for the current user only, into %LOCALAPPDATA%\Programs\Vireclat
 ;   setup.exe /S              silently (with either of the above)
@@ -20,6 +20,7 @@ ManifestDPIAware true
 !insertmacro VIRECLAT_REQUIRE VERSION
 !insertmacro VIRECLAT_REQUIRE PRODUCT_VERSION
 !insertmacro VIRECLAT_REQUIRE STAGE
+!insertmacro VIRECLAT_REQUIRE README
 !insertmacro VIRECLAT_REQUIRE ICON
 !insertmacro VIRECLAT_REQUIRE OUTFILE
 
@@ -30,6 +31,8 @@ ManifestDPIAware true
 ; associations with an AppliesTo filter, so the default value of .cfg (whatever opens .cfg files) is never touched.
 !define VERB_KEY "Software\Classes\SystemFileAssociations\.cfg\shell\Vireclat"
 !define APP_KEY "Software\Classes\Applications\vireclat.exe"
+; Where the program keeps its settings (QSettings: organisation, then application), for each user.
+!define SETTINGS_KEY "Software\Vireclat"
 
 Name "Vireclat"
 OutFile "${OUTFILE}"
@@ -70,7 +73,7 @@ VIAddVersionKey /LANG=1036 "LegalCopyright" "${PUBLISHER}, licence GNU GPL versi
 !define MUI_FINISHPAGE_RUN_TEXT "Lancer Vireclat"
 
 !insertmacro MUI_PAGE_WELCOME
-!insertmacro MUI_PAGE_LICENSE "${STAGE}/LICENSE"
+!insertmacro MUI_PAGE_LICENSE "${STAGE}/LICENSE.txt"
 !insertmacro MULTIUSER_PAGE_INSTALLMODE
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
@@ -81,12 +84,12 @@ VIAddVersionKey /LANG=1036 "LegalCopyright" "${PUBLISHER}, licence GNU GPL versi
 
 !insertmacro MUI_LANGUAGE "French"
 
-; The files, in one list for the installer and the uninstaller.
+; The files, in one list for the installer and the uninstaller. The read-me is the installed program's own, and
+; the zip's portable.txt is not among them: the installed program keeps its settings in the registry.
 !macro VIRECLAT_FILES DO
   !insertmacro ${DO} "vireclat.exe"
   !insertmacro ${DO} "vireclat-cli.exe"
-  !insertmacro ${DO} "LISEZMOI.txt"
-  !insertmacro ${DO} "LICENSE"
+  !insertmacro ${DO} "LICENSE.txt"
   !insertmacro ${DO} "CHANGELOG.md"
 !macroend
 !macro VIRECLAT_INSTALL_FILE NAME
@@ -109,6 +112,9 @@ Section "Vireclat" SecVireclat
   SectionIn RO
   SetOutPath "$INSTDIR"
   !insertmacro VIRECLAT_FILES VIRECLAT_INSTALL_FILE
+  File "${README}"
+  ; Earlier versions installed the licence without an extension.
+  Delete "$INSTDIR\LICENSE"
   WriteUninstaller "$INSTDIR\${UNINSTALLER}"
 
   ; SetShellVarContext (set by MultiUser) makes $SMPROGRAMS and SHCTX the machine's or the user's.
@@ -157,6 +163,8 @@ FunctionEnd
 
 Section "Uninstall"
   !insertmacro VIRECLAT_FILES VIRECLAT_DELETE_FILE
+  Delete "$INSTDIR\LISEZMOI.txt"
+  Delete "$INSTDIR\LICENSE"
   Delete "$INSTDIR\${UNINSTALLER}"
   ; Not /r: files the user put there stay, and so does the folder holding them.
   RMDir "$INSTDIR"
@@ -169,6 +177,13 @@ Section "Uninstall"
   ; are Windows' own.
   DeleteRegKey /ifempty SHCTX "Software\Classes\SystemFileAssociations\.cfg\shell"
   DeleteRegKey /ifempty SHCTX "Software\Classes\SystemFileAssociations\.cfg"
+
+  ; The settings are the user's: asked, and kept by a silent uninstall (/SD).
+  MessageBox MB_YESNO|MB_ICONQUESTION|MB_DEFBUTTON2 \
+    "Effacer aussi vos réglages de Vireclat (fichiers récents, dernier dossier, place de la fenêtre, langue) ?" \
+    /SD IDNO IDNO garder
+  DeleteRegKey HKCU "${SETTINGS_KEY}"
+  garder:
 
   !insertmacro VIRECLAT_ASSOCIATIONS_CHANGED
 SectionEnd

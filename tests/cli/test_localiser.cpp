@@ -8,6 +8,10 @@
 #include <filesystem>
 #include <string>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace fs = std::filesystem;
 using clitest::lancer;
 using testsupport::DossierTemp;
@@ -66,6 +70,22 @@ TEST(Locate, PrintsThePathAndHowOrSaysWhereItLooked)
               std::string::npos)
         << perime.erreurs;
 
+    // A game folder the user may not enter: the file is there, but passed over as unreadable.
+    testsupport::creerFichier(d.chemin() / "pfx/drive_c/Jeux/data/handling.cfg", "; handling\n");
+    ASSERT_EQ(::chmod((d.chemin() / "pfx/drive_c/Jeux").c_str(), 0700), 0);
+    const auto ferme = lancer({"locate"}, clitest::Options{.sansPrivileges = true});
+    ::chmod((d.chemin() / "pfx/drive_c/Jeux").c_str(), 0755);
+    if (ferme.code == clitest::kSansPrivilegesImpossible) {
+        ADD_FAILURE() << "could not run as uid 65534: " << ferme.erreurs;
+    } else {
+        EXPECT_EQ(ferme.code, 1) << ferme.erreurs;
+        EXPECT_NE(ferme.erreurs.find("(préfixe Wine " + (d.chemin() / "pfx").string() + " indique " +
+                                     (d.chemin() / "pfx/drive_c/Jeux/data/handling.cfg").string() +
+                                     ", qui n'est pas lisible (accès refusé))"),
+                  std::string::npos)
+            << ferme.erreurs;
+    }
+
     // A name holding a line break and a terminal escape still gives one line, and UTF-8 names stay readable.
     env.poser("WINEPREFIX", (d.chemin() / "pré\n\x1b[31m").string());
     const auto echappe = lancer({"locate"});
@@ -73,6 +93,67 @@ TEST(Locate, PrintsThePathAndHowOrSaysWhereItLooked)
     EXPECT_EQ(clitest::lignes(echappe.erreurs), 1) << echappe.erreurs;
     EXPECT_NE(echappe.erreurs.find("préfixe Wine " + (d.chemin() / "pré\\x0A\\x1B[31m").string()), std::string::npos)
         << echappe.erreurs;
+}
+
+#else
+
+std::string utf8(const fs::path& p)
+{
+    const std::u8string u = p.u8string();
+    return std::string(u.begin(), u.end());
+}
+
+// The game's key written by reg.exe into the tests' Wine prefix; the registry is shared, so these tests hold its
+// lock (tests/CMakeLists.txt) and leave no key behind.
+class CliWindowsLocate : public testing::Test {
+protected:
+    void SetUp() override { testsupport::effacerClesJeu(); }
+    void TearDown() override { testsupport::effacerClesJeu(); }
+
+    static void ecrire(const wchar_t* vue, const std::wstring& type, const std::wstring& donnees)
+    {
+        ASSERT_EQ(testsupport::reg(L"add \"" + std::wstring(testsupport::kCleJeu) + L"\" /v ExePath /t " + type +
+                                   L" /d \"" + donnees + L"\" /f " + vue),
+                  0);
+    }
+};
+
+TEST_F(CliWindowsLocate, AFolderOutsideTheCodePageIsFoundAndAnUnusableValueIsTold)
+{
+    DossierTemp d;
+    const fs::path jeu = d.chemin() / L"\u30B2\u30FC\u30E0" / L"GTA San Andreas";
+    const fs::path fichier = jeu / L"data" / L"handling.cfg";
+    testsupport::creerFichier(fichier, "; handling\n");
+    const std::wstring exe = L"\\\"" + (jeu / L"gta_sa.exe").native() + L"\\\"";
+
+    ecrire(L"/reg:32", L"REG_SZ", exe);
+    const auto trouve = lancer({"locate"});
+    EXPECT_EQ(trouve.code, 0) << trouve.erreurs;
+    EXPECT_EQ(trouve.sortie, utf8(fichier) + "\ntrouvé par : registre (vue 32 bits)\n");
+    EXPECT_EQ(trouve.erreurs, "");
+
+    // A number where the path should be: told, and the other view's path taken.
+    testsupport::effacerClesJeu();
+    ecrire(L"/reg:32", L"REG_DWORD", L"7");
+    ecrire(L"/reg:64", L"REG_SZ", exe);
+    const auto autre = lancer({"locate"});
+    EXPECT_EQ(autre.code, 0) << autre.erreurs;
+    EXPECT_EQ(autre.sortie, utf8(fichier) + "\ntrouvé par : registre (vue 64 bits)\n");
+    EXPECT_EQ(autre.erreurs,
+              "vireclat-cli: écarté : registre (vue 32 bits) : la valeur ExePath n'est pas un texte (type 4)\n");
+
+    // No file there: each view's reason on the one line.
+    fs::remove(fichier);
+    ecrire(L"/reg:32", L"REG_SZ", L"");
+    const auto rien = lancer({"locate"});
+    EXPECT_EQ(rien.code, 1);
+    EXPECT_EQ(rien.sortie, "");
+    EXPECT_EQ(clitest::lignes(rien.erreurs), 1) << rien.erreurs;
+    EXPECT_NE(rien.erreurs.find("handling.cfg du jeu introuvable (registre (vue 32 bits) : la valeur ExePath est "
+                                "vide) (registre (vue 64 bits) indique " +
+                                utf8(fichier) + ", qui n'est pas un fichier) ; cherché dans : registre"),
+              std::string::npos)
+        << rien.erreurs;
 }
 
 #endif

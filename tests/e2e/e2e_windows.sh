@@ -2,7 +2,7 @@
 # End-to-end run of vireclat.exe under Wine as a Windows user runs it, on a private X server with Qt's default
 # `windows` platform: the test's own Wine prefix holds the game's registry key in the 32-bit view (written by
 # Wine's reg.exe, as the game's installer does) naming a folder with a space and an accent; Ctrl+O must propose
-# that folder's data\handling.cfg in the system's file dialog; the file is opened from there, ADMIRAL's mass is
+# that folder's data\handling.cfg in the system's file dialog, titled « Ouvrir »; the file is opened from there, ADMIRAL's mass is
 # changed with real key presses and saved with Ctrl+S, changed again, and the window is closed with Alt+F4, whose
 # unsaved-changes question saves. Both saves are compared byte for byte with what vireclat-cli.exe writes for the
 # same edits. Then the program is started with the file's Windows name on its command line and must open it.
@@ -256,7 +256,7 @@ chord Control_L o
 find_dialog() {
     DIALOG=
     local w
-    # Any other visible top-level window of the program: the system's dialog may have no title.
+    # Any other visible top-level window of the program, found whatever its title, which is checked below.
     for w in $(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null); do
         [[ $w == "$MAIN" ]] && continue
         DIALOG=$w
@@ -266,6 +266,8 @@ find_dialog() {
 }
 wait_for "la boîte d'ouverture de fichier après Ctrl+O" find_dialog
 DIALOG_TITLE=$(xdotool getwindowname "$DIALOG")
+# The system's dialog shows the title the program gives it, else none at all.
+[[ $DIALOG_TITLE == Ouvrir ]] || fail "la boîte d'ouverture a pour titre « $DIALOG_TITLE » au lieu de « Ouvrir »"
 # The system's dialog (Wine's comdlg32), not Qt's: its fields are Windows controls that X does not see. It
 # proposes the name handling.cfg in the game's data folder; the folder shows in what Enter opens: only the game's
 # data folder has a handling.cfg (without the proposal the dialog opens on the program's own folder).

@@ -479,7 +479,9 @@ EtatLocal::~EtatLocal()
     SetEnvironmentVariableW(L"LOCALAPPDATA", ancienne_ ? ancienne_->c_str() : nullptr);
 }
 
-DossierFerme::DossierFerme(const fs::path& dossier) : dossier_(dossier.native())
+DossierFerme::DossierFerme(const fs::path& dossier) : DossierFerme(dossier, FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY) {}
+
+DossierFerme::DossierFerme(const fs::path& dossier, unsigned long refuse) : dossier_(dossier.native())
 {
     PACL ancienne = nullptr;
     if (GetNamedSecurityInfoW(dossier_.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &ancienne,
@@ -500,7 +502,7 @@ DossierFerme::DossierFerme(const fs::path& dossier) : dossier_(dossier.native())
         return;
     }
     EXPLICIT_ACCESSW refus{};
-    refus.grfAccessPermissions = FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY;
+    refus.grfAccessPermissions = refuse;
     refus.grfAccessMode = DENY_ACCESS;
     refus.grfInheritance = NO_INHERITANCE;
     refus.Trustee.TrusteeForm = TRUSTEE_IS_SID;

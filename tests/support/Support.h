@@ -188,6 +188,8 @@ private:
 class DossierFerme {
 public:
     explicit DossierFerme(const std::filesystem::path& dossier);
+    // With the rights denied given (e.g. FILE_TRAVERSE | FILE_LIST_DIRECTORY: a folder the user may not enter).
+    DossierFerme(const std::filesystem::path& dossier, unsigned long refuse);
     ~DossierFerme();
     DossierFerme(const DossierFerme&) = delete;
     DossierFerme& operator=(const DossierFerme&) = delete;

@@ -767,6 +767,52 @@ TEST_F(Files, OnlyARegularGameFileIsProposed)
 #endif
 }
 
+#ifdef _WIN32
+// The registry read in UTF-16: a game folder outside the code page is proposed whole; a value that is no path (a
+// number, an empty or cut text) is never proposed.
+TEST_F(Files, AnyGameFolderNameIsProposedAndAnUnusableValueIsNot)
+{
+    const fs::path jeu = registre.d.chemin() / L"\u30B2\u30FC\u30E0" / L"GTA San Andreas";
+    const fs::path fichier = jeu / L"data" / L"handling.cfg";
+    fs::create_directories(fichier.parent_path());
+    testsupport::creerFichier(fichier, complet("ADMIRAL 5.0\r\n"));
+    const std::string modA = d / "moda.cfg";
+    ecrireOctets(modA, complet("ADMIRAL 6.0\r\n"));
+    const std::wstring cle = L"add \"" + std::wstring(testsupport::kCleJeu) + L"\" /v ExePath ";
+    const struct {
+        const char* nom;
+        std::wstring valeur;
+        const char* propose;
+    } cas[] = {
+        {"a number", L"/t REG_DWORD /d 5", "moda.cfg"},
+        {"empty", L"/t REG_SZ /d \"\"", "moda.cfg"},
+        // Last: a cancelled dialog keeps the name it proposed.
+        {"folder outside the code page", L"/t REG_SZ /d \"\\\"" + (jeu / L"gta_sa.exe").native() + L"\\\"\"",
+         "handling.cfg"},
+    };
+    Repondeur r(Repondeur::Reels);
+    w.ouvrirFichier(modA, r);
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        testsupport::effacerClesJeu();
+        ASSERT_EQ(testsupport::reg(cle + c.valeur + L" /f /reg:32"), 0);
+        r.annuler();
+        w.raccourci(Qt::Key_O);
+        EXPECT_EQ(r.proposes.back(), c.propose);
+    }
+    // The proposal kept its name: the open reads the game's file.
+    r.puis([&r](QWidget* dlg) {
+        auto* nom = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        r.proposes.push_back(nom->text());
+        QTest::keyClick(nom, Qt::Key_Return);
+    });
+    w.raccourci(Qt::Key_O);
+    EXPECT_EQ(w.caisse("ADMIRAL").fMass.valeur, "5.0");
+    EXPECT_EQ(nomUtf8(w.f->OpenDialog1->FileName()), fichier);
+    EXPECT_EQ(r.sansReponse, 0);
+}
+#endif
+
 TEST_F(Files, ADroppedFileOpensAsThroughTheDialog)
 {
     const std::string modA = d / "moda.cfg";

@@ -318,3 +318,27 @@ TEST_F(WindowLanguage, TheChoiceIsRememberedAndANonsenseValueIsIgnored)
     EXPECT_EQ(langueDeCode("fr"), Langue::francais);
     EXPECT_EQ(langueDeCode("en_GB"), std::nullopt);
 }
+
+// The system's file dialogs take the title the program gives them: none would leave them blank on Windows.
+TEST_F(WindowLanguage, TheFileDialogsAreTitledInTheWindowsLanguage)
+{
+    Fenetre w;
+    Repondeur r(Repondeur::Reels);
+    QStringList titres;
+    const auto noter = [&](QWidget* dlg) {
+        titres << dlg->windowTitle();
+        QTest::keyClick(dlg, Qt::Key_Escape);
+    };
+    const auto lesDeux = [&] {
+        r.puis(noter);
+        w.raccourci(Qt::Key_O);
+        r.puis(noter);
+        w.f->Enregistrersous1->trigger();
+    };
+    lesDeux();
+    choisirLangue(w, w.f->Anglais1);
+    lesDeux();
+    EXPECT_EQ(titres, (QStringList{QStringLiteral("Ouvrir"), QStringLiteral("Enregistrer sous"), QStringLiteral("Open"),
+                                   QStringLiteral("Save As")}));
+    EXPECT_EQ(r.sansReponse, 0);
+}

@@ -6,6 +6,8 @@
 #include "ui/Reglages.h"
 #include "ui/Utf8.h"
 
+#include <QDir>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -29,7 +32,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <optional>
@@ -181,6 +183,88 @@ TEST_F(Reglages, ARecentFileNameWithAmpersandsShowsWholeAndOpens)
     w.f->FichiersRecents1->Items(3)->trigger();
     QTest::qWait(10);
     EXPECT_EQ(w.f->Caption(), QStringLiteral("Vireclat V1.0b - Ouverture de : R&D.cfg"));
+    EXPECT_TRUE(r.messages.empty());
+}
+
+TEST_F(Reglages, OneRecentEntryPerFileHoweverItsNameIsSpelled)
+{
+    const std::string a = fichier("Mod.cfg", "2.0");
+    const std::string b = fichier("autre.cfg", "3.0");
+    w.ouvrirFichier(a, r);
+    w.ouvrirFichier(b, r);
+#ifdef _WIN32
+    // The dialog gives "/", "Ouvrir avec" and a hand-typed name "\", in any case: one file, the name used last on top.
+    std::string natif = a;
+    std::replace(natif.begin(), natif.end(), '/', '\\');
+    std::string casse = natif;
+    std::transform(casse.begin(), casse.end(), casse.begin(),
+                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+    ASSERT_NE(casse, natif);
+    for (const std::string& nom : {natif, casse}) {
+        w.f->ouvrirChemin(nom);
+        EXPECT_EQ(w.caisse("ADMIRAL").fMass.valeur, "2.0");
+    }
+    const QStringList attendus = {titre(1, casse), titre(2, b)};
+    EXPECT_EQ(recents(*w.f), attendus);
+    for (const QString& t : recents(*w.f))
+        EXPECT_FALSE(t.contains(u'/')) << t.toStdString();
+    // A list an older version saved with the same file twice shows it once.
+    reglages::poser("fichiersRecents",
+                    QVariantList{QByteArray::fromStdString(casse), QByteArray::fromStdString(barres(b)),
+                                 QByteArray::fromStdString(barres(a)), QByteArray::fromStdString(b)});
+    EXPECT_EQ(reglages::fichiersRecents(), (std::vector<std::string>{casse, barres(b)}));
+    // Removing a file that is gone takes every spelling of it.
+    reglages::retirerRecent(a);
+    EXPECT_EQ(reglages::fichiersRecents(), std::vector<std::string>{barres(b)});
+#else
+    // Names that differ by case are two files here.
+    const std::string c = fichier("mod.cfg", "4.0");
+    w.ouvrirFichier(c, r);
+    EXPECT_EQ(recents(*w.f), (QStringList{titre(1, c), titre(2, b), titre(3, a)}));
+#endif
+    EXPECT_TRUE(r.messages.empty());
+}
+
+TEST_F(Reglages, ALongRecentNameIsShortenedInItsMiddleAndShownWholeInItsTooltip)
+{
+    std::string dossier = d / "Jeux";
+    for (int i = 0; i < 3; ++i)
+        dossier += "/un dossier au nom assez long " + std::to_string(i);
+    std::filesystem::create_directories(dossier + "/data");
+    const std::string longue = dossier + "/data/handling.cfg";
+    ecrireOctets(longue, complet("ADMIRAL 5.0\r\n"));
+    const std::string courte = fichier("court.cfg");
+    w.ouvrirFichier(longue, r);
+    w.ouvrirFichier(courte, r);
+
+    emit w.f->Fichier1->menu()->aboutToShow();
+    ASSERT_EQ(w.f->FichiersRecents1->Count(), 2);
+    QMenu* menu = w.f->FichiersRecents1->menu();
+    EXPECT_TRUE(menu->toolTipsVisible());
+    const QFontMetrics mesures(menu->font());
+
+    // The short name stands whole.
+    EXPECT_EQ(w.f->FichiersRecents1->Items(0)->iconText(), QStringLiteral("1 %1").arg(ui::nomAffiche(courte)));
+    EXPECT_EQ(w.f->FichiersRecents1->Items(0)->toolTip(), ui::nomAffiche(courte));
+
+    const QString entier = ui::nomAffiche(longue);
+    const QString montre = w.f->FichiersRecents1->Items(1)->iconText().mid(2);
+    EXPECT_EQ(w.f->FichiersRecents1->Items(1)->toolTip(), entier);
+    const QString sep = QDir::toNativeSeparators(QStringLiteral("/"));
+    // Whole folders left out between the start and the file's name with its folder.
+    const qsizetype trou = montre.indexOf(QChar(0x2026));
+    ASSERT_GT(trou, 0) << montre.toStdString();
+    EXPECT_TRUE(entier.startsWith(montre.left(trou))) << montre.toStdString();
+    EXPECT_TRUE(entier.endsWith(montre.mid(trou + 1))) << montre.toStdString();
+    EXPECT_TRUE(montre.mid(trou - 1, 3) == sep + QChar(0x2026) + sep) << montre.toStdString();
+    EXPECT_TRUE(montre.endsWith(sep + QStringLiteral("data") + sep + QStringLiteral("handling.cfg")))
+        << montre.toStdString();
+    EXPECT_LT(mesures.horizontalAdvance(montre), mesures.horizontalAdvance(entier));
+    EXPECT_LE(mesures.horizontalAdvance(montre), mesures.averageCharWidth() * 60);
+    // The entry opens the file its whole name names.
+    w.f->FichiersRecents1->Items(1)->trigger();
+    QTest::qWait(10);
+    EXPECT_EQ(w.caisse("ADMIRAL").fMass.valeur, "5.0");
     EXPECT_TRUE(r.messages.empty());
 }
 

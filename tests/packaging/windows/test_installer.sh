@@ -3,7 +3,10 @@
 # a silent install for all users, then one for the current user beside it; their files, Start-menu shortcuts,
 # "Programmes et fonctionnalités" entries and "Ouvrir avec Vireclat" verb; the installed vireclat.exe opens a
 # handling.cfg on a private X server until its window shows, and is closed; each installation is removed by
-# its own silent uninstaller, the other one staying whole, and nothing is left. Then the zip's contents.
+# its own silent uninstaller, the other one staying whole, and nothing is left but the user's settings, which a
+# silent uninstall keeps; an uninstall answered « Oui » removes them. The installed read-me is the installed
+# program's own. Then the zip's contents, and its program, portable: its settings go to vireclat.ini beside it,
+# never to the registry, and that file read-only leaves the run on its defaults, said once.
 #
 # Usage: test_installer.sh BUILD_DIR VERSION [WINE]
 # Exit code 77: a Linux tool the test needs is missing (scripts/install-deps.sh).
@@ -146,8 +149,8 @@ chmod 700 "$WORK/runtime"
 
 step "contenu du zip"
 top=vireclat-$VERSION
-expected=$(printf '%s\n' "$top/CHANGELOG.md" "$top/LICENSE" "$top/LISEZMOI.txt" "$top/vireclat-cli.exe" \
-    "$top/vireclat.exe")
+expected=$(printf '%s\n' "$top/CHANGELOG.md" "$top/LICENSE.txt" "$top/LISEZMOI.txt" "$top/portable.txt" \
+    "$top/vireclat-cli.exe" "$top/vireclat.exe")
 listing=$(unzip -Z1 "$ZIP" | LC_ALL=C sort) || fail "unzip -Z1 $ZIP"
 [[ $listing == "$expected" ]] || fail "le zip contient :
 $listing
@@ -157,7 +160,11 @@ unzip -q "$ZIP" -d "$WORK/zip" || fail "unzip $ZIP"
 PORTABLE=$WORK/zip/$top
 grep -q "Vireclat $VERSION pour Windows" "$PORTABLE/LISEZMOI.txt" || fail "LISEZMOI.txt ne nomme pas la version $VERSION"
 grep -q $'\r$' "$PORTABLE/LISEZMOI.txt" || fail "LISEZMOI.txt n'a pas de fins de ligne CR LF"
-cmp -s "$PORTABLE/LICENSE" "$(dirname "$0")/../../../LICENSE" || fail "LICENSE du zip différent de celui du projet"
+cmp -s "$PORTABLE/LICENSE.txt" "$(dirname "$0")/../../../LICENSE" || fail "LICENSE.txt du zip différent de celui du projet"
+# The portable read-me: the folder is the whole program, portable.txt keeps its settings beside it.
+for phrase in "supprimez simplement ce dossier" "portable.txt" "vireclat.ini"; do
+    grep -qF "$phrase" "$PORTABLE/LISEZMOI.txt" || fail "le LISEZMOI.txt du zip ne dit pas « $phrase »"
+done
 for exe in vireclat.exe vireclat-cli.exe; do
     machine=$(pe_machine "$PORTABLE/$exe")
     [[ $machine == 8664 ]] || fail "$exe du zip : machine PE 0x$machine"
@@ -196,6 +203,7 @@ USER_LNK="$APPDATA\\Microsoft\\Windows\\Start Menu\\Programs\\Vireclat.lnk"
 UNINSTALL='Software\Microsoft\Windows\CurrentVersion\Uninstall\Vireclat'
 VERB='Software\Classes\SystemFileAssociations\.cfg\shell\Vireclat'
 APPLICATION='Software\Classes\Applications\vireclat.exe'
+SETTINGS='HKCU\Software\Vireclat'
 
 # reg_read KEY: the values of KEY (not of its subkeys) in VALUE[name] and TYPE[name]; status 1 if KEY is missing.
 declare -A VALUE TYPE
@@ -274,12 +282,21 @@ cfg_keys >"$WORK/cfg-before"
 check_installation() {
     local root=$1 dir=$2 lnk=$3 f udir key
     udir=$(unix "$dir")
-    for f in vireclat.exe vireclat-cli.exe LISEZMOI.txt LICENSE CHANGELOG.md desinstaller.exe; do
+    for f in vireclat.exe vireclat-cli.exe LISEZMOI.txt LICENSE.txt CHANGELOG.md desinstaller.exe; do
         [[ -s $udir/$f ]] || fail "absent après l'installation : $dir\\$f"
     done
-    for f in vireclat.exe vireclat-cli.exe LISEZMOI.txt LICENSE CHANGELOG.md; do
+    for f in vireclat.exe vireclat-cli.exe LICENSE.txt CHANGELOG.md; do
         cmp -s "$udir/$f" "$PORTABLE/$f" || fail "$dir\\$f diffère du même fichier dans le zip"
     done
+    # The installed program is not the portable one: no marker, and a read-me of its own.
+    [[ ! -e $udir/portable.txt ]] || fail "$dir\\portable.txt installé : le programme installé serait portable"
+    grep -q $'\r$' "$udir/LISEZMOI.txt" || fail "$dir\\LISEZMOI.txt n'a pas de fins de ligne CR LF"
+    for phrase in "Vireclat $VERSION pour Windows" "Ouvrir avec Vireclat" 'HKEY_CURRENT_USER\Software\Vireclat' \
+        "Programmes et" "desinstaller.exe" "Ne supprimez pas simplement le dossier"; do
+        grep -qF "$phrase" "$udir/LISEZMOI.txt" || fail "$dir\\LISEZMOI.txt ne dit pas « $phrase »"
+    done
+    ! grep -qF "supprimez simplement ce dossier" "$udir/LISEZMOI.txt" ||
+        fail "$dir\\LISEZMOI.txt est celui de la version portable"
     # Wine's shell links hold the target's path as plain text in their LinkInfo block.
     [[ -s $(unix "$lnk") ]] || fail "raccourci absent du menu Démarrer : $lnk"
     grep -aqF "$dir\\vireclat.exe" "$(unix "$lnk")" || fail "le raccourci $lnk ne mène pas à $dir\\vireclat.exe"
@@ -370,6 +387,10 @@ APP_PID=
 ((code == 0)) || fail "vireclat.exe a fini avec le code $code"
 settle
 
+step "le programme installé garde ses réglages dans le registre ($SETTINGS)"
+wine_run reg query "$SETTINGS\\vireclat" || fail "pas de réglages dans $SETTINGS\\vireclat"
+grep -q fichiersRecents "$WORK/wine.out" || fail "$SETTINGS\\vireclat sans fichiers récents"
+
 # --- For the current user, beside it ---------------------------------------------------------------
 
 step "installation silencieuse pour l'utilisateur seul (/S /CurrentUser)"
@@ -403,10 +424,59 @@ step "désinstallation silencieuse de l'installation pour tous les utilisateurs"
 uninstall HKLM
 check_removed HKLM "$ALL_DIR" "$ALL_LNK"
 
+step "la désinstallation silencieuse garde les réglages de l'utilisateur"
+wine_run reg query "$SETTINGS" /s || fail "réglages effacés par la désinstallation silencieuse : $SETTINGS"
+grep -q fichiersRecents "$WORK/wine.out" || fail "$SETTINGS ne garde pas les fichiers récents : $(tr -d '\r' <"$WORK/wine.out")"
+
 step "rien ne reste : registre et dossiers comme avant l'installation"
 snapshot "$WORK/after"
 diff -u "$WORK/before" "$WORK/after" >"$WORK/diff" || fail "différences avec l'état d'avant l'installation :
 $(cat "$WORK/diff")"
+
+# --- Uninstalling as a user does, answering the question about the settings -----------------------------
+
+step "installation pour l'utilisateur seul, puis désinstallation par ses pages"
+wine_run "$SETUP" /S /CurrentUser || fail "l'installateur a échoué (code $?) : $(cat "$WORK/wine.out")"
+settle
+reg_read "HKCU\\$UNINSTALL" || fail "clé de désinstallation absente : HKCU\\$UNINSTALL"
+uninstaller=${VALUE[UninstallString]#\"}
+uninstaller=${uninstaller%\"}
+"$WINE" "$uninstaller" >"$WORK/un.log" 2>&1 &
+UN_PID=$!
+# The uninstaller's window: the confirmation page, whose default button uninstalls.
+un_window() { UN=$(xdotool search --onlyvisible --name 'Vireclat' 2>/dev/null | head -n1); [[ -n $UN ]]; }
+wait_for "la fenêtre du désinstallateur" un_window
+press_in() { xdotool windowfocus "$1" >/dev/null 2>&1; xdotool key --delay 100 "$2"; }
+press_in "$UN" Return
+# The question, another window of its own; « Oui » by its mnemonic (Wine's buttons in the C locale: &Yes, &No).
+question() {
+    local w
+    for w in $(xdotool search --onlyvisible --name 'Vireclat' 2>/dev/null); do
+        [[ $w != "$UN" ]] && { QUESTION=$w; return 0; }
+    done
+    return 1
+}
+wait_for "la question sur les réglages" question
+question_gone() { ! xdotool search --onlyvisible --name 'Vireclat' 2>/dev/null | grep -qx "$QUESTION"; }
+# Pressed again until the box goes: on a loaded machine a key sent before the box had the focus is lost.
+deadline=$((SECONDS + $(remaining)))
+until question_gone; do
+    ((SECONDS < deadline)) || fail "la question sur les réglages ne se ferme pas"
+    press_in "$QUESTION" y
+    sleep 1
+done
+# The last page: its default button closes.
+un_closed() { ! xdotool search --onlyvisible --name 'Vireclat' 2>/dev/null | grep -q .; }
+deadline=$((SECONDS + $(remaining)))
+until un_closed; do
+    ((SECONDS < deadline)) || fail "le désinstallateur ne se ferme pas"
+    un_window && press_in "$UN" Return
+    sleep 1
+done
+wait "$UN_PID"
+settle
+check_removed HKCU "$USER_DIR" "$USER_LNK"
+expect_no_key "$SETTINGS"
 
 # --- The portable program ------------------------------------------------------------------------------
 
@@ -414,6 +484,58 @@ step "vireclat-cli.exe du zip, sans installation"
 wine_run "$PORTABLE/vireclat-cli.exe" --version || fail "vireclat-cli --version : $(cat "$WORK/wine.out")"
 [[ $(tr -d '\r' <"$WORK/wine.out") == "vireclat-cli $VERSION" ]] ||
     fail "vireclat-cli --version du zip : « $(cat "$WORK/wine.out") »"
+
+# open_and_close PROGRAM FILE: the editor opens FILE until its window shows, then is closed as its close box
+# does; its output in $WORK/app.log.
+open_and_close() {
+    "$WINE" "$1" "$2" >"$WORK/app.log" 2>&1 &
+    APP_PID=$!
+    wait_for "la fenêtre « $TITLE »" window_shown
+    wine_run taskkill /im vireclat.exe || fail "taskkill : $(cat "$WORK/wine.out")"
+    local deadline=$((SECONDS + $(remaining))) code
+    until app_ended; do
+        ((SECONDS < deadline)) || fail "vireclat.exe ne s'est pas fermé"
+        sleep 0.2
+    done
+    wait "$APP_PID"
+    code=$?
+    APP_PID=
+    ((code == 0)) || fail "vireclat.exe a fini avec le code $code"
+    settle
+}
+
+settings_dump() {
+    wine_run reg query "$SETTINGS" /s
+    echo "code $?"
+    tr -d '\r' <"$WORK/wine.out"
+}
+
+step "vireclat.exe du zip ouvre $GAME : réglages dans vireclat.ini à côté de lui, rien dans le registre"
+settings_dump >"$WORK/settings-before"
+INI=$PORTABLE/vireclat.ini
+[[ ! -e $INI ]] || fail "vireclat.ini est déjà dans le zip"
+open_and_close "$PORTABLE/vireclat.exe" "$GAME"
+[[ -s $INI ]] || fail "pas de vireclat.ini à côté du programme portable"
+grep -q '^fichiersRecents=' "$INI" || fail "vireclat.ini sans fichiers récents : $(cat "$INI")"
+grep -qF 'Mon jeu' "$INI" || fail "vireclat.ini ne nomme pas le fichier ouvert : $(cat "$INI")"
+settings_dump >"$WORK/settings-after"
+diff -u "$WORK/settings-before" "$WORK/settings-after" >"$WORK/diff" ||
+    fail "le programme portable a écrit dans le registre :
+$(cat "$WORK/diff")"
+
+step "vireclat.ini en lecture seule : réglages par défaut, dit une fois, rien d'écrit"
+cp "$INI" "$WORK/ini-before"
+chmod a-w "$INI"
+open_and_close "$PORTABLE/vireclat.exe" "$GAME"
+cmp -s "$INI" "$WORK/ini-before" || fail "vireclat.ini en lecture seule a changé"
+said=$(grep -c "ne seront pas enregistrés pendant cette session" "$WORK/app.log")
+((said == 1)) || fail "le programme portable l'a dit $said fois au lieu d'une : $(cat "$WORK/app.log")"
+grep -qF 'vireclat.ini' "$WORK/app.log" || fail "le message ne nomme pas vireclat.ini : $(cat "$WORK/app.log")"
+settings_dump >"$WORK/settings-after"
+diff -u "$WORK/settings-before" "$WORK/settings-after" >"$WORK/diff" ||
+    fail "le programme portable a écrit dans le registre :
+$(cat "$WORK/diff")"
+chmod u+w "$INI"
 
 echo "packaging_windows_installer: réussi en ${SECONDS} s ; $(basename "$SETUP") $(($(wc -c <"$SETUP") / 1024)) Kio," \
     "$(basename "$ZIP") $(($(wc -c <"$ZIP") / 1024)) Kio, vireclat.exe $(($(wc -c <"$PORTABLE/vireclat.exe") / 1024)) Kio"
