@@ -492,7 +492,9 @@ TEST_F(Files, SaveAsMakesTheWrittenFileTheOpenOne)
     EXPECT_EQ(r.proposes.back(), "handling.cfg");
     EXPECT_EQ(w.f->Caption(), "Vireclat V1.0b - Ouverture de : autre.cfg");
     ASSERT_FALSE(reglages::fichiersRecents().empty());
-    EXPECT_EQ(reglages::fichiersRecents().front(), autre);
+    // Under any spelling of its name (the dialog gives "/" on Windows).
+    EXPECT_TRUE(reglages::memeFichier(reglages::fichiersRecents().front(), autre))
+        << reglages::fichiersRecents().front();
 
     // The next « Enregistrer » writes the new file; the one opened is kept as it was.
     w.caisse("ADMIRAL").fMass.valeur = "3.0";
@@ -515,7 +517,8 @@ TEST_F(Files, SaveAsMakesTheWrittenFileTheOpenOne)
     EXPECT_TRUE(r.messages.back().startsWith("Impossible d'enregistrer le fichier "))
         << r.messages.back().toStdString();
     EXPECT_EQ(w.f->Caption(), "Vireclat V1.0b - Ouverture de : autre.cfg");
-    EXPECT_EQ(reglages::fichiersRecents().front(), autre);
+    EXPECT_TRUE(reglages::memeFichier(reglages::fichiersRecents().front(), autre))
+        << reglages::fichiersRecents().front();
     ctrlS(w);
     EXPECT_EQ(lireOctets(autre), sortieAttendue({{"ADMIRAL", 1, "4.0"}}, {"ADMIRAL"}, "^ a"));
     EXPECT_FALSE(fs::exists(d / "absent"));
