@@ -863,12 +863,17 @@ std::error_code verrouiller(const std::string& chemin, Verrou& verrou, std::chro
             return derniereErreur();
         DWORD delai = INFINITE;
         if (!sansLimite) {
-            const auto reste =
-                std::chrono::duration_cast<std::chrono::milliseconds>(limite - std::chrono::steady_clock::now());
+            // Rounded up: a wait cut to the millisecond below would give up before the delay.
+            const auto reste = std::chrono::ceil<std::chrono::milliseconds>(limite - std::chrono::steady_clock::now());
             delai = static_cast<DWORD>(std::clamp<long long>(reste.count(), 0, INFINITE - 1));
         }
         // An abandoned mutex (its holder died) is ours all the same: the file is as that holder left it.
         const DWORD r = WaitForSingleObject(mutex, delai);
+        // The system's timer is not this clock: a wait it ends early goes on to the delay.
+        if (r == WAIT_TIMEOUT && std::chrono::steady_clock::now() < limite) {
+            CloseHandle(mutex);
+            continue;
+        }
         if (r != WAIT_OBJECT_0 && r != WAIT_ABANDONED) {
             const std::error_code e =
                 r == WAIT_TIMEOUT ? std::make_error_code(std::errc::device_or_resource_busy) : derniereErreur();
