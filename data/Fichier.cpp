@@ -1,5 +1,6 @@
 #include "Fichier.h"
 
+#include "MiseEnPage.h"
 #include "Systeme.h"
 #include "TexteFichier.h"
 
@@ -41,8 +42,11 @@ std::error_code lireTexte(const std::string& chemin, Sources sources, std::strin
     return lireTexte(chemin, sources, contenu, arret);
 }
 
+namespace {
+
+// lireTexte, the raw bytes kept in `bruts` when given (the text is then a copy).
 std::error_code lireTexte(const std::string& chemin, Sources sources, std::string& contenu,
-                          std::optional<ArretCtrlZ>& arret, Empreinte* empreinte)
+                          std::optional<ArretCtrlZ>& arret, Empreinte* empreinte, std::string* bruts)
 {
     std::string octets;
     const auto e = lireOctetsEtEmpreinte(chemin, sources == Sources::fichiersOrdinaires, octets, empreinte);
@@ -53,9 +57,23 @@ std::error_code lireTexte(const std::string& chemin, Sources sources, std::strin
     if (finsDeLigneCrSeules(octets))
         return ErreurFichier::finsDeLigneCr;
     arret = arretCtrlZ(octets);
+    if (bruts) {
+        contenu = octets;
+        *bruts = std::move(octets);
+        appliquerModeTexte(contenu);
+        return {};
+    }
     appliquerModeTexte(octets);
     contenu = std::move(octets);
     return {};
+}
+
+} // namespace
+
+std::error_code lireTexte(const std::string& chemin, Sources sources, std::string& contenu,
+                          std::optional<ArretCtrlZ>& arret, Empreinte* empreinte)
+{
+    return lireTexte(chemin, sources, contenu, arret, empreinte, nullptr);
 }
 
 bool estUtf16(std::string_view octets)
@@ -106,10 +124,17 @@ ResultatOuverture ouvrirFichier(Modele& modele, const std::string& chemin, Sourc
 ResultatOuverture ouvrirFichier(Modele& modele, const std::string& chemin, Sources sources, Empreinte* empreinte,
                                 const std::function<bool(std::string_view contenu)>& accepter)
 {
+    return ouvrirFichier(modele, chemin, sources, empreinte, accepter, nullptr);
+}
+
+ResultatOuverture ouvrirFichier(Modele& modele, const std::string& chemin, Sources sources, Empreinte* empreinte,
+                                const std::function<bool(std::string_view contenu)>& accepter, std::string* octetsLus)
+{
     ResultatOuverture r;
     std::string contenu;
     std::optional<ArretCtrlZ> arret;
-    if ((r.erreur = lireTexte(chemin, sources, contenu, arret, empreinte))) {
+    std::string bruts;
+    if ((r.erreur = lireTexte(chemin, sources, contenu, arret, empreinte, octetsLus ? &bruts : nullptr))) {
         r.chemin = chemin;
         return r;
     }
@@ -121,6 +146,8 @@ ResultatOuverture ouvrirFichier(Modele& modele, const std::string& chemin, Sourc
     r.pertes = pertesALaLecture(contenu, arret);
     // The reader works on the buffer itself: no second copy of the file.
     r.lecture = modele.ouvrir(std::string_view(contenu));
+    if (octetsLus)
+        *octetsLus = std::move(bruts);
     if (chemin != "-")
         r.copieLaissee = systeme::copieLaissee(chemin);
     if (!r.copieLaissee.empty())
@@ -146,10 +173,20 @@ std::vector<std::string> ResultatOuverture::avertissements() const
 
 ResultatEnregistrement octetsAEnregistrer(Modele& modele, std::string& octets)
 {
+    return octetsAEnregistrer(modele, octets, nullptr);
+}
+
+ResultatEnregistrement octetsAEnregistrer(Modele& modele, std::string& octets, const std::string* octetsLus)
+{
     ResultatEnregistrement r;
     r.invalides = modele.valeursInvalides();
     if (!r.invalides.empty()) {
         r.erreur = ErreurFichier::valeurInvalide;
+        return r;
+    }
+    // Before any file was read there is no layout to keep.
+    if (octetsLus && !modele.modeCreation) {
+        octets = garderMiseEnPage(*octetsLus, modele);
         return r;
     }
     std::string texte;
@@ -218,8 +255,15 @@ ResultatEnregistrement enregistrerFichier(Modele& modele, const std::string& che
 ResultatEnregistrement enregistrerFichier(Modele& modele, const std::string& chemin, const Empreinte* lue,
                                           Empreinte* ecrite, std::chrono::milliseconds attente)
 {
+    return enregistrerFichier(modele, chemin, lue, ecrite, attente, nullptr);
+}
+
+ResultatEnregistrement enregistrerFichier(Modele& modele, const std::string& chemin, const Empreinte* lue,
+                                          Empreinte* ecrite, std::chrono::milliseconds attente,
+                                          const std::string* octetsLus)
+{
     std::string octets;
-    ResultatEnregistrement r = octetsAEnregistrer(modele, octets);
+    ResultatEnregistrement r = octetsAEnregistrer(modele, octets, octetsLus);
     if (r.erreur) {
         if (ecrite)
             *ecrite = {};
