@@ -31,15 +31,23 @@ bool estGardee(const Anomalie& a)
     }
 }
 
+// A warning about what a save in the writer's layout changes unasked: a line kept but moved, a replaced line or
+// tokens past the last value left out. A save in the file's own layout keeps them where they are.
+bool changeEnPage(const Anomalie& a)
+{
+    return estGardee(a) || a.phrase.texte == Texte::ligneRemplacee || a.phrase.texte == Texte::jetonsEnTrop;
+}
+
 } // namespace
 
 // The editor's state after start-up and one open command on `entree`. What the open tells of the lines (the
 // vehicles the file adds, the lines kept as they are, what a save changes unasked, what the reader dropped) is
 // worth a warning even though the file opened; in line order, the counts of findings left out last.
-bool ouvrir(Modele& modele, const std::string& entree, Empreinte* empreinte, const Exigences& exigences)
+bool ouvrir(Modele& modele, const std::string& entree, Empreinte* empreinte, const Exigences& exigences,
+            std::string* octetsLus)
 {
     modele.chargerStock();
-    const ResultatOuverture r = ouvrirFichier(modele, entree, Sources::fluxAussi, empreinte);
+    const ResultatOuverture r = ouvrirFichier(modele, entree, Sources::fluxAussi, empreinte, nullptr, octetsLus);
     if (!r) {
         erreurDeLecture(entree, r.erreur);
         return false;
@@ -48,7 +56,7 @@ bool ouvrir(Modele& modele, const std::string& entree, Empreinte* empreinte, con
     for (const std::string& a : r.avertissements())
         erreur(entree + ": avertissement : " + a);
     for (const Anomalie& a : r.avertissementsDeLecture())
-        if (!exigences.sansGardees || !estGardee(a))
+        if ((!exigences.sansGardees || !estGardee(a)) && (!exigences.garderMiseEnPage || !changeEnPage(a)))
             erreur(entree + (a.ligne && !a.resume ? ":" + std::to_string(a.ligne) : std::string()) +
                    ": avertissement : " + a.raison);
     // Writing handling data over what is not a handling file would destroy it.
@@ -108,18 +116,26 @@ bool Reecriture::preparer(const std::vector<std::string>& entrees, const std::st
 
 bool Reecriture::ouvrir(Modele& modele, const std::string& entree)
 {
-    if (lue_ || std::find(sortieLue_.begin(), sortieLue_.end(), entree) == sortieLue_.end())
-        return cli::ouvrir(modele, entree, nullptr, exigences_);
-    Empreinte e;
-    if (!cli::ouvrir(modele, entree, &e, exigences_))
-        return false;
-    lue_ = e;
-    return true;
+    std::string octets;
+    std::string* garder = exigences_.garderMiseEnPage && !octetsLus_ ? &octets : nullptr;
+    const bool premier = garder != nullptr;
+    bool ok = false;
+    if (lue_ || std::find(sortieLue_.begin(), sortieLue_.end(), entree) == sortieLue_.end()) {
+        ok = cli::ouvrir(modele, entree, nullptr, exigences_, garder);
+    } else {
+        Empreinte e;
+        ok = cli::ouvrir(modele, entree, &e, exigences_, garder);
+        if (ok)
+            lue_ = e;
+    }
+    if (ok && premier)
+        octetsLus_ = std::move(octets);
+    return ok;
 }
 
 int Reecriture::enregistrer(Modele& modele, const std::string& sortie)
 {
-    return cli::enregistrer(modele, sortie, lue_ ? &*lue_ : nullptr);
+    return cli::enregistrer(modele, sortie, lue_ ? &*lue_ : nullptr, octetsLus_ ? &*octetsLus_ : nullptr);
 }
 
 int normaliser(const std::string& entree, const std::string& sortie, bool forcer, bool sansGardees)
@@ -141,11 +157,11 @@ int normaliser(const std::string& entree, const std::string& sortie, bool forcer
     return reecriture.enregistrer(modele, sortie);
 }
 
-int enregistrer(Modele& modele, const std::string& sortie, const Empreinte* lue)
+int enregistrer(Modele& modele, const std::string& sortie, const Empreinte* lue, const std::string* octetsLus)
 {
     // The editor's save refuses texts that would change the line structure; so does the tool.
     std::string octets;
-    const ResultatEnregistrement r = octetsAEnregistrer(modele, octets);
+    const ResultatEnregistrement r = octetsAEnregistrer(modele, octets, octetsLus);
     for (const ValeurInvalide& v : r.invalides)
         erreur(enFrancais(refusEnregistrement(v, Auditoire::outil)));
     if (r.erreur)

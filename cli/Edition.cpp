@@ -22,12 +22,12 @@ int refuser(const std::string& raison)
 } // namespace
 
 int ajouterVehicule(const std::string& entree, const std::string& nouveau, const std::string& depuis,
-                    const std::vector<std::string>& arguments, const std::string& sortie, bool forcer)
+                    const std::vector<std::string>& arguments, const std::string& sortie, bool forcer, bool garder)
 {
     std::vector<Affectation> changements;
     if (!lireChangements(arguments, changements))
         return kEchec;
-    Reecriture reecriture({.ecrire = true, .forcer = forcer});
+    Reecriture reecriture({.ecrire = true, .forcer = forcer, .garderMiseEnPage = garder});
     Modele modele;
     if (!reecriture.preparer({entree}, sortie) || !reecriture.ouvrir(modele, entree))
         return kEchec;
@@ -45,9 +45,9 @@ int ajouterVehicule(const std::string& entree, const std::string& nouveau, const
 }
 
 int retirerVehicule(const std::string& entree, const std::string& vehicule, const std::string& nomGenre,
-                    const std::string& sortie, bool forcer)
+                    const std::string& sortie, bool forcer, bool garder)
 {
-    Reecriture reecriture({.ecrire = true, .forcer = forcer});
+    Reecriture reecriture({.ecrire = true, .forcer = forcer, .garderMiseEnPage = garder});
     Modele modele;
     if (!reecriture.preparer({entree}, sortie) || !reecriture.ouvrir(modele, entree))
         return kEchec;
