@@ -3,6 +3,7 @@
 #include "Fichiers.h"
 #include "data/Fichier.h"
 #include "data/Fusion.h"
+#include "data/MiseEnPage.h"
 #include "data/Modele.h"
 #include "data/TexteFichier.h"
 #include "data/Unit2.h"
@@ -31,13 +32,6 @@ bool estGardee(const Anomalie& a)
     }
 }
 
-// A warning about what a save in the writer's layout changes unasked: a line kept but moved, a replaced line or
-// tokens past the last value left out. A save in the file's own layout keeps them where they are.
-bool changeEnPage(const Anomalie& a)
-{
-    return estGardee(a) || a.phrase.texte == Texte::ligneRemplacee || a.phrase.texte == Texte::jetonsEnTrop;
-}
-
 } // namespace
 
 // The editor's state after start-up and one open command on `entree`. What the open tells of the lines (the
@@ -56,7 +50,7 @@ bool ouvrir(Modele& modele, const std::string& entree, Empreinte* empreinte, con
     for (const std::string& a : r.avertissements())
         erreur(entree + ": avertissement : " + a);
     for (const Anomalie& a : r.avertissementsDeLecture())
-        if ((!exigences.sansGardees || !estGardee(a)) && (!exigences.garderMiseEnPage || !changeEnPage(a)))
+        if ((!exigences.sansGardees || !estGardee(a)) && (!exigences.garderMiseEnPage || !seulementSansMiseEnPage(a)))
             erreur(entree + (a.ligne && !a.resume ? ":" + std::to_string(a.ligne) : std::string()) +
                    ": avertissement : " + a.raison);
     // Writing handling data over what is not a handling file would destroy it.

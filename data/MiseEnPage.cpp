@@ -434,10 +434,26 @@ std::string garderMiseEnPage(std::string_view octetsLus, const Modele& modele)
     return MiseEnPage(octetsLus, modele).faire();
 }
 
+bool seulementSansMiseEnPage(const Anomalie& a)
+{
+    switch (a.phrase.texte) {
+    case Texte::gardeeInconnue:
+    case Texte::gardeeGenreAbsent:
+    case Texte::gardeeSansVoiture:
+    case Texte::gardeeMarqueur:
+    case Texte::gardeeSansIdentifiant:
+    case Texte::gardeeMarqueurColle:
+    case Texte::ligneRemplacee:
+    case Texte::jetonsEnTrop: return true;
+    default: return false;
+    }
+}
+
 std::size_t commentairesAvecTexte(std::string_view texte)
 {
     std::size_t n = 0;
-    pourChaqueLigne(texte, [&n](const Ligne& l) {
+    // A CR is a blank; nothing after a Ctrl-Z is read.
+    pourChaqueLigne(texte.substr(0, texte.find('\x1A')), [&n](const Ligne& l) {
         if (!l.texte.empty() && l.texte[0] == ';' &&
             std::any_of(l.texte.begin() + 1, l.texte.end(), [](char c) { return !estBlanc(c); }))
             ++n;

@@ -4,6 +4,7 @@
 // empty lines, order, spacing, line ends and whatever follows a Ctrl-Z stay as they were.
 
 #include "Modele.h"
+#include "Verification.h"
 
 #include <cstddef>
 #include <string>
@@ -25,7 +26,13 @@ namespace vireclat {
 // The values must have been checked (Modele::valeursInvalides) first. Only after a file was read into the model.
 std::string garderMiseEnPage(std::string_view octetsLus, const Modele& modele);
 
-// Comment lines of a text that hold more than their ";": what a save in the writer's layout drops.
+// Whether a warning of an open (see avertissementsDeLecture) tells what only a save in the writer's layout does to
+// a line: a kept line moved after the vehicle lines, a replaced line left out, tokens past the last value dropped. A
+// save in the file's own layout keeps those lines as they are.
+bool seulementSansMiseEnPage(const Anomalie& a);
+
+// Comment lines of a file's bytes (raw or in text mode) that hold more than their ";": what a save in the writer's
+// layout drops.
 std::size_t commentairesAvecTexte(std::string_view texte);
 
 } // namespace vireclat

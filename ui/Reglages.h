@@ -45,6 +45,10 @@ void retirerRecent(const std::string& chemin);
 std::string dernierDossier();
 void noterDossier(const std::string& fichier);
 
+// Whether saves keep the layout of the file that was opened (off unless the user turned it on).
+bool garderMiseEnPage();
+void noterGarderMiseEnPage(bool garder);
+
 // The window's top-left corner, frame included, when it last closed.
 std::optional<QPoint> position();
 void noterPosition(QPoint coin);

@@ -7,6 +7,7 @@
 #include "Version.h"
 #include "data/Edition.h"
 #include "data/Fichier.h"
+#include "data/MiseEnPage.h"
 #include "data/Verification.h"
 #include "localisation/Localiser.h"
 
@@ -22,6 +23,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScrollArea>
+#include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -42,6 +44,8 @@ namespace {
 
 // How many values that do not fit their column the question before a save quotes.
 constexpr std::size_t kLignesCitees = 10;
+// How long a word in the status bar stays (ms).
+constexpr int kDureeMessage = 20000;
 
 using ui::nomAffiche;
 using ui::nomVehicule;
@@ -530,7 +534,8 @@ bool TForm1::charger(const std::string& nom)
                                1) == 0;
     };
     vireclat::Empreinte lue;
-    const auto r = vireclat::ouvrirFichier(*this, nom, vireclat::Sources::fichiersOrdinaires, &lue, accepter);
+    std::string octets;
+    const auto r = vireclat::ouvrirFichier(*this, nom, vireclat::Sources::fichiersOrdinaires, &lue, accepter, &octets);
     if (r.erreur == std::errc::operation_canceled)
         return false;
     if (!r) {
@@ -539,6 +544,7 @@ bool TForm1::charger(const std::string& nom)
         return false;
     }
     fichierOuvert_ = nom;
+    octetsLus_ = std::move(octets);
     modifie_ = false;
     disque_.vu(lue);
     reglages::ajouterRecent(nom);
@@ -560,7 +566,13 @@ bool TForm1::charger(const std::string& nom)
     }
     // What became of the file's lines: the vehicles it adds, the lines kept as they are, what a save changes
     // unasked, and what the reader dropped, every one of them.
-    const auto lignes = r.avertissementsDeLecture();
+    auto lignes = r.avertissementsDeLecture();
+    // Kept in place, those lines are not what these warnings say.
+    const bool garder = Garderlamiseenpage1 && Garderlamiseenpage1->isChecked();
+    if (garder)
+        std::erase_if(lignes, vireclat::seulementSansMiseEnPage);
+    else
+        direPertesDeMiseEnPage(nom, vireclat::commentairesAvecTexte(octetsLus_), r.lecture.enTrop.size());
     if (!lignes.empty()) {
         if (!texte.isEmpty())
             texte += QStringLiteral("\n\n");
@@ -612,7 +624,9 @@ bool TForm1::enregistrerFichierOuvert(int sous)
     // unasked (SurveillanceDisque::enregistrer).
     const bool surOuvert =
         !fichierOuvert_.empty() && (cible == fichierOuvert_ || vireclat::memeFichier(cible, fichierOuvert_));
-    const auto fait = disque_.enregistrer(cible, surOuvert);
+    // In its own layout, from the bytes it was read from; before any open there is none to keep.
+    const bool garder = Garderlamiseenpage1->isChecked() && !fichierOuvert_.empty();
+    const auto fait = disque_.enregistrer(cible, surOuvert, garder ? &octetsLus_ : nullptr);
     if (!fait)
         return false;
     const vireclat::ResultatEnregistrement& r = *fait;
@@ -640,6 +654,47 @@ bool TForm1::enregistrerFichierOuvert(int sous)
     modifie_ = false;
     reglages::ajouterRecent(cible);
     return true;
+}
+
+void TForm1::Garderlamiseenpage1Click(TObject*)
+{
+    reglages::noterGarderMiseEnPage(Garderlamiseenpage1->isChecked());
+}
+
+QStatusBar* TForm1::statusBar()
+{
+    if (auto* barre = findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly))
+        return barre;
+    auto* barre = new QStatusBar(this);
+    barre->setObjectName(QStringLiteral("StatusBar1"));
+    barre->setSizeGripEnabled(false);
+    layout()->addWidget(barre);
+    return barre;
+}
+
+void TForm1::direPertesDeMiseEnPage(const std::string& nom, std::size_t commentaires, std::size_t lignesEnTrop)
+{
+    if (commentaires == 0 && lignesEnTrop == 0)
+        return;
+    const QString fichier = nomAffiche(sansDossier(nom));
+    QString texte;
+    if (lignesEnTrop == 0)
+        texte = tr("« %1 » : ses %2 ligne(s) de commentaire ne seront pas enregistrées ; Fichier › « Garder la mise en "
+                   "page du fichier » les garde.")
+                    .arg(fichier)
+                    .arg(commentaires);
+    else if (commentaires == 0)
+        texte = tr("« %1 » : les jetons après la dernière valeur de %2 ligne(s) ne seront pas enregistrés ; Fichier › "
+                   "« Garder la mise en page du fichier » les garde.")
+                    .arg(fichier)
+                    .arg(lignesEnTrop);
+    else
+        texte = tr("« %1 » : ses %2 ligne(s) de commentaire et les jetons après la dernière valeur de %3 ligne(s) ne "
+                   "seront pas enregistrés ; Fichier › « Garder la mise en page du fichier » les garde.")
+                    .arg(fichier)
+                    .arg(commentaires)
+                    .arg(lignesEnTrop);
+    statusBar()->showMessage(texte, kDureeMessage);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
