@@ -20,15 +20,22 @@ inline constexpr int kIntrouvable = 1;
 CLI::App* ajouterLocate(CLI::App& app)
 {
     return app.add_subcommand("locate", "Affiche où se trouve le handling.cfg du jeu et comment il a été trouvé "
-                                        "(registre, préfixe Wine, bibliothèque Steam). Sortie 1 s'il est introuvable.");
+                                        "(registre, préfixe Wine, bibliothèque Steam), puis les handling.cfg trouvés "
+                                        "sous le dossier modloader du jeu, une ligne « modloader : CHEMIN » chacun. "
+                                        "Sortie 1 s'il est introuvable.");
 }
 
 int localiser()
 {
     std::vector<std::string> vus;
     const auto e = localisation::localiserJeu(&vus);
-    if (e && e->fichier)
-        return ecrireSortie("-", e->chemin + "\n" + "trouvé par : " + e->comment + "\n") ? kSucces : kEchec;
+    if (e && e->fichier) {
+        std::string sortie = e->chemin + "\n" + "trouvé par : " + e->comment + "\n";
+        // The mods a mod loader merges with it, one a line whatever their names hold.
+        for (const std::string& m : localisation::fichiersModloader(e->chemin))
+            sortie += "modloader : " + echapper(m, Octets8Bits::gardes) + "\n";
+        return ecrireSortie("-", sortie) ? kSucces : kEchec;
+    }
     std::string message = "handling.cfg du jeu introuvable";
     if (e)
         message += " (" + e->comment + " indique " + e->chemin + ", qui n'est pas un fichier)";

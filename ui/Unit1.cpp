@@ -468,7 +468,10 @@ void TForm1::Ouvrir1Click(TObject*)
         return;
     // Propose the game's own file only when it is a regular file that can be read: a FIFO would block the window.
     if (const auto jeu = localisation::localiserJeu(); jeu && jeu->fichier && vireclat::lisibleSansAttente(jeu->chemin))
-        OpenDialog1->SetFileName(jeu->chemin);
+        // With mods beside it (under modloader), the game's folder, from which both are reached.
+        OpenDialog1->SetFileName(localisation::fichiersModloader(jeu->chemin).empty()
+                                     ? jeu->chemin
+                                     : localisation::dossierJeu(jeu->chemin) + "/");
     else
         recents_.proposerDernierDossier();
 

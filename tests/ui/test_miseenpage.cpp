@@ -4,6 +4,8 @@
 #include "Fixtures.h"
 #include "ui/Reglages.h"
 
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 using namespace testui;
@@ -168,5 +171,42 @@ TEST(KeepLayout, OverAChangeOnDiskTheBytesReadAreTheOnesKept)
         EXPECT_EQ(apres, "4000.5");
     }
 }
+
+#ifndef _WIN32
+// The game found through a Wine prefix's registry: with mods under its modloader folder, the open dialog starts in
+// the game's folder, from which both are reached; without, on the game's own file.
+TEST(KeepLayout, TheOpenDialogStartsInTheGamesFolderWhenModsAreThere)
+{
+    namespace fs = std::filesystem;
+    testsupport::DossierTemp d;
+    testsupport::Environnement env;
+    env.poser("WINEPREFIX", d.chemin().string());
+    env.poser("HOME", (d.chemin() / "maison").string());
+    const fs::path jeu = d.chemin() / "drive_c/Jeux/GTA San Andreas";
+    ecrireOctets((d.chemin() / "system.reg").string(),
+                 "WINE REGISTRY Version 2\n\n[Software\\\\Rockstar Games\\\\GTA San Andreas\\\\Installation] 1\n"
+                 "\"ExePath\"=\"\\\"C:\\\\Jeux\\\\GTA San Andreas\\\\gta_sa.exe\\\"\"\n");
+    testsupport::creerFichier(jeu / "data/handling.cfg", testsupport::texteStock());
+    testsupport::creerFichier(jeu / "modloader/MaVoiture/handling.cfg", "; mine\n");
+
+    Fenetre w;
+    for (const bool mods : {true, false}) {
+        SCOPED_TRACE(mods);
+        if (!mods)
+            fs::remove_all(jeu / "modloader");
+        Repondeur r(Repondeur::Reels);
+        QString dossier, nom;
+        r.puis([&](QWidget* dlg) {
+            dossier = qobject_cast<QFileDialog*>(dlg)->directory().absolutePath();
+            nom = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+            QTest::keyClick(dlg, Qt::Key_Escape);
+        });
+        w.raccourci(Qt::Key_O);
+        EXPECT_EQ(dossier.toStdString(), (mods ? jeu : jeu / "data").string());
+        EXPECT_EQ(nom.toStdString(), mods ? "" : "handling.cfg");
+        EXPECT_EQ(r.sansReponse, 0);
+    }
+}
+#endif
 
 } // namespace
