@@ -151,16 +151,18 @@ int normaliser(const std::string& entree, const std::string& sortie, bool forcer
     return reecriture.enregistrer(modele, sortie);
 }
 
-int enregistrer(Modele& modele, const std::string& sortie, const Empreinte* lue, const std::string* octetsLus)
+int enregistrer(Modele& modele, const std::string& sortie, const Empreinte* lue, std::string* octetsLus)
 {
     // The editor's save refuses texts that would change the line structure; so does the tool.
     std::string octets;
-    const ResultatEnregistrement r = octetsAEnregistrer(modele, octets, octetsLus);
+    // In the file's own layout, the bytes read become the bytes written: a large file is in memory once.
+    const ResultatEnregistrement r =
+        octetsLus ? octetsAEnregistrerEnPlace(modele, *octetsLus) : octetsAEnregistrer(modele, octets);
     for (const ValeurInvalide& v : r.invalides)
         erreur(enFrancais(refusEnregistrement(v, Auditoire::outil)));
     if (r.erreur)
         return kEchec;
-    return ecrireSortie(sortie, octets, lue) ? kSucces : kEchec;
+    return ecrireSortie(sortie, octetsLus ? *octetsLus : octets, lue) ? kSucces : kEchec;
 }
 
 int differences(const std::string& entree, bool enJson)

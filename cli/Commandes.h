@@ -47,9 +47,10 @@ struct Exigences {
 bool ouvrir(Modele& modele, const std::string& entree, Empreinte* empreinte = nullptr, const Exigences& exigences = {},
             std::string* octetsLus = nullptr);
 // Saves as the editor does into `sortie` ("-": standard output). Returns the exit code. With `lue`, a file that
-// is no longer what was read is refused. With `octetsLus`, in the layout of those bytes (see garderMiseEnPage).
+// is no longer what was read is refused. With `octetsLus`, in the layout of those bytes (see garderMiseEnPage),
+// which become the bytes written.
 int enregistrer(Modele& modele, const std::string& sortie, const Empreinte* lue = nullptr,
-                const std::string* octetsLus = nullptr);
+                std::string* octetsLus = nullptr);
 
 // The read-modify-write of a command whose output is one of its inputs (the same file, however named): the file
 // is locked from before the first read to after the save, so that another run of the tool (or the window's

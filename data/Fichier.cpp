@@ -13,7 +13,11 @@ namespace vireclat {
 
 std::uint64_t systeme::fnv1a64(std::string_view octets)
 {
-    std::uint64_t h = 0xcbf29ce484222325;
+    return fnv1a64(octets, 0xcbf29ce484222325);
+}
+
+std::uint64_t systeme::fnv1a64(std::string_view octets, std::uint64_t h)
+{
     for (const char c : octets) {
         h ^= static_cast<unsigned char>(c);
         h *= 0x100000001b3;
@@ -127,6 +131,29 @@ ResultatOuverture ouvrirFichier(Modele& modele, const std::string& chemin, Sourc
     return ouvrirFichier(modele, chemin, sources, empreinte, accepter, nullptr);
 }
 
+namespace {
+
+// A file's raw bytes, checked as lireTexte checks them, read into a buffer with room for what a save in its own
+// layout adds: it then grows where it is instead of being copied.
+std::error_code lireBruts(const std::string& chemin, Sources sources, std::string& bruts,
+                          std::optional<ArretCtrlZ>& arret, Empreinte* empreinte)
+{
+    Empreinte taille;
+    if (chemin != "-" && !systeme::etat(chemin, taille) && taille.taille <= tailleMaximale)
+        bruts.reserve(static_cast<std::size_t>(taille.taille + taille.taille / 64 + 4096));
+    const auto e = lireOctetsEtEmpreinte(chemin, sources == Sources::fichiersOrdinaires, bruts, empreinte);
+    if (e)
+        return e;
+    if (estUtf16(bruts))
+        return ErreurFichier::texteUtf16;
+    if (finsDeLigneCrSeules(bruts))
+        return ErreurFichier::finsDeLigneCr;
+    arret = arretCtrlZ(bruts);
+    return {};
+}
+
+} // namespace
+
 ResultatOuverture ouvrirFichier(Modele& modele, const std::string& chemin, Sources sources, Empreinte* empreinte,
                                 const std::function<bool(std::string_view contenu)>& accepter, std::string* octetsLus)
 {
@@ -134,7 +161,12 @@ ResultatOuverture ouvrirFichier(Modele& modele, const std::string& chemin, Sourc
     std::string contenu;
     std::optional<ArretCtrlZ> arret;
     std::string bruts;
-    if ((r.erreur = lireTexte(chemin, sources, contenu, arret, empreinte, octetsLus ? &bruts : nullptr))) {
+    // The bytes asked for and no one to show the text to: the model is read from the bytes themselves, so that a
+    // large file is in memory once.
+    const bool depuisBruts = octetsLus && !accepter;
+    r.erreur = depuisBruts ? lireBruts(chemin, sources, bruts, arret, empreinte)
+                           : lireTexte(chemin, sources, contenu, arret, empreinte, octetsLus ? &bruts : nullptr);
+    if (r.erreur) {
         r.chemin = chemin;
         return r;
     }
@@ -143,17 +175,18 @@ ResultatOuverture ouvrirFichier(Modele& modele, const std::string& chemin, Sourc
         r.chemin = chemin;
         return r;
     }
-    r.pertes = pertesALaLecture(contenu, arret);
+    const std::string_view lu = depuisBruts ? std::string_view(bruts) : std::string_view(contenu);
+    r.pertes = pertesALaLecture(lu, arret, depuisBruts);
     // The reader works on the buffer itself: no second copy of the file.
-    r.lecture = modele.ouvrir(std::string_view(contenu));
-    if (octetsLus)
-        *octetsLus = std::move(bruts);
+    r.lecture = depuisBruts ? modele.ouvrirOctets(lu) : modele.ouvrir(lu);
     if (chemin != "-")
         r.copieLaissee = systeme::copieLaissee(chemin);
     if (!r.copieLaissee.empty())
         r.phrasesAvertissements.push_back(phrase(Texte::copieLaissee, {tel(r.copieLaissee)}));
-    if (auto marque = marqueUtf8(contenu))
+    if (auto marque = marqueUtf8(lu))
         r.phrasesAvertissements.push_back(std::move(*marque));
+    if (octetsLus)
+        *octetsLus = std::move(bruts);
     return r;
 }
 
@@ -195,6 +228,19 @@ ResultatEnregistrement octetsAEnregistrer(Modele& modele, std::string& octets, c
     return r;
 }
 
+ResultatEnregistrement octetsAEnregistrerEnPlace(Modele& modele, std::string& octets)
+{
+    ResultatEnregistrement r;
+    r.invalides = modele.valeursInvalides();
+    if (!r.invalides.empty())
+        r.erreur = ErreurFichier::valeurInvalide;
+    else if (modele.modeCreation)
+        return octetsAEnregistrer(modele, octets);
+    else
+        garderMiseEnPageEnPlace(octets, modele);
+    return r;
+}
+
 namespace {
 
 // The check before a write over a file that was read: the file must still be the one `lue` describes. As late as
@@ -203,9 +249,8 @@ namespace {
 systeme::Controle controleLue(const std::string& chemin, const Empreinte& lue)
 {
     return [&chemin, &lue]() -> std::error_code {
-        std::string actuels;
         Empreinte maintenant;
-        const auto e = lireOctetsEtEmpreinte(chemin, true, actuels, &maintenant);
+        const auto e = systeme::empreinteLue(chemin, tailleMaximale, maintenant);
         using E = std::errc;
         if (e == E::no_such_file_or_directory || e == E::is_a_directory || e == ErreurFichier::pasUnFichier ||
             e == ErreurFichier::tropGrand)

@@ -137,6 +137,9 @@ ResultatEnregistrement octetsAEnregistrer(Modele& modele, std::string& octets);
 // The same in the layout of the file the model was read from, `octetsLus` (see garderMiseEnPage); the writer's
 // layout when null.
 ResultatEnregistrement octetsAEnregistrer(Modele& modele, std::string& octets, const std::string* octetsLus);
+// The same in the layout of `octets`, the bytes the model was read from, turned into the bytes to write where they
+// are (a large file is not copied); left as they were when a value forbids saving.
+ResultatEnregistrement octetsAEnregistrerEnPlace(Modele& modele, std::string& octets);
 
 // How long a save waits for the lock of its file (see verrouiller) before it gives up: the window must not freeze
 // behind a program that never lets go.

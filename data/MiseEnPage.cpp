@@ -27,64 +27,56 @@ struct LigneBrute {
 };
 
 // The raw bytes cut into the reader's lines: text mode drops only a CR before an LF and stops at a Ctrl-Z, so
-// line numbers are the same in both.
+// line numbers are the same in both. Lines are walked in order, nothing is kept of them: a large file costs no
+// table of its lines.
 class Octets {
 public:
     explicit Octets(std::string_view o) : o_(o)
     {
         const auto z = o.find('\x1A');
         finTexte_ = z == std::string_view::npos ? o.size() : z;
-        const char* p = o.data();
-        std::size_t i = 0;
-        while (i < finTexte_) {
-            debuts_.push_back(i);
-            const void* nl = std::memchr(p + i, '\n', finTexte_ - i);
-            if (!nl)
-                break;
-            const auto n = static_cast<std::size_t>(static_cast<const char*>(nl) - p);
-            if (n > 0 && p[n - 1] == '\r')
-                ++crlf_;
-            else
-                ++lf_;
-            i = n + 1;
-        }
-        dernierLf_ = finTexte_ > 0 && o[finTexte_ - 1] == '\n';
+        parcourir([this](std::size_t, const LigneBrute& l) {
+            ++nombre_;
+            if (l.lf)
+                ++(l.crlf ? crlf_ : lf_);
+        });
     }
 
-    std::size_t nombre() const { return debuts_.size(); }
+    std::size_t nombre() const { return nombre_; }
     std::size_t finTexte() const { return finTexte_; }
     std::string_view octets() const { return o_; }
     // The line end new lines take: the file's most common one, CR LF when it has none or as many of each.
     std::string_view finDeLigne() const { return lf_ > crlf_ ? "\n" : "\r\n"; }
 
-    // Line `numero`, from 1.
-    LigneBrute ligne(std::size_t numero) const
+    // f(number from 1, line) for each line.
+    template <class F>
+    void parcourir(F&& f) const
     {
-        LigneBrute l;
-        l.debut = debuts_[numero - 1];
-        if (numero < debuts_.size()) {
-            l.fin = debuts_[numero] - 1;
-            l.lf = true;
-        } else {
-            l.lf = dernierLf_;
-            l.fin = dernierLf_ ? finTexte_ - 1 : finTexte_;
+        const char* p = o_.data();
+        std::size_t i = 0;
+        for (std::size_t n = 1; i < finTexte_; ++n) {
+            LigneBrute l;
+            l.debut = i;
+            const void* nl = std::memchr(p + i, '\n', finTexte_ - i);
+            l.lf = nl != nullptr;
+            l.fin = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - p) : finTexte_;
+            l.crlf = l.lf && l.fin > l.debut && p[l.fin - 1] == '\r';
+            std::size_t longueur = l.fin - l.debut - (l.crlf ? 1 : 0);
+            l.coupee = longueur > kLigneMax;
+            if (l.coupee)
+                longueur = kLigneMax;
+            if (const void* zero = std::memchr(p + l.debut, '\0', longueur))
+                longueur = static_cast<std::size_t>(static_cast<const char*>(zero) - (p + l.debut));
+            l.texte = o_.substr(l.debut, longueur);
+            f(n, static_cast<const LigneBrute&>(l));
+            i = l.fin + 1;
         }
-        l.crlf = l.lf && l.fin > l.debut && o_[l.fin - 1] == '\r';
-        std::size_t n = l.fin - l.debut - (l.crlf ? 1 : 0);
-        l.coupee = n > kLigneMax;
-        if (l.coupee)
-            n = kLigneMax;
-        if (const void* zero = std::memchr(o_.data() + l.debut, '\0', n))
-            n = static_cast<std::size_t>(static_cast<const char*>(zero) - (o_.data() + l.debut));
-        l.texte = o_.substr(l.debut, n);
-        return l;
     }
 
 private:
     std::string_view o_;
     std::size_t finTexte_ = 0;
-    std::vector<std::size_t> debuts_;
-    bool dernierLf_ = false;
+    std::size_t nombre_ = 0;
     std::size_t lf_ = 0, crlf_ = 0;
 };
 
@@ -117,35 +109,63 @@ struct Insertion {
     std::string texte;
 };
 
+// The bytes to write as pieces: runs of the bytes read, and texts of their own between them.
+class Morceaux {
+public:
+    struct Morceau {
+        std::size_t debut = 0, longueur = 0; // in the bytes read, for a run of them
+        std::string texte; // otherwise
+        bool lu = true;
+    };
+
+    void copier(std::size_t debut, std::size_t longueur)
+    {
+        if (longueur == 0)
+            return;
+        taille_ += longueur;
+        if (!m_.empty() && m_.back().lu && m_.back().debut + m_.back().longueur == debut)
+            m_.back().longueur += longueur;
+        else
+            m_.push_back({debut, longueur, {}, true});
+    }
+    void ajouter(std::string_view texte)
+    {
+        if (texte.empty())
+            return;
+        taille_ += texte.size();
+        if (m_.empty() || m_.back().lu)
+            m_.push_back({0, 0, {}, false});
+        m_.back().texte += texte;
+    }
+
+    std::size_t taille() const { return taille_; }
+    const std::vector<Morceau>& morceaux() const { return m_; }
+
+private:
+    std::vector<Morceau> m_;
+    std::size_t taille_ = 0;
+};
+
 class MiseEnPage {
 public:
-    MiseEnPage(std::string_view octets, const Modele& m) : o_(octets), m_(m), etats_(o_.nombre() + 1, kInconnue) {}
+    MiseEnPage(std::string_view octets, const Modele& m) : o_(octets), m_(m) {}
 
-    std::string faire()
+    Morceaux faire()
     {
         reperer();
-        texteImpliqueDesLignesCourtes();
-        m_.parcourirLignes([this](const std::string& id, Genre g, const auto& record, const Modele::CAISSE* caisse) {
-            if (!caisse)
-                return;
-            if constexpr (std::is_same_v<std::decay_t<decltype(record)>, Modele::CAISSE>)
-                if (!vues_.insert(&record).second)
-                    return;
-            traiter(id, g, record, *caisse);
-        });
-        garderLesLignesGardees();
+        analyser();
         return ecrire();
     }
 
 private:
-    static constexpr std::uint32_t kInconnue = 0, kSienne = 1; // then 2 + index into changements_
+    static constexpr std::uint32_t kSienne = 0; // then 1 + index into changements_
 
-    // Where each kind's last line is, and where the ";" and "^" lines that end the file begin.
+    // Where each kind's last line is, and where the ";" and "^" lines that end the file begin: after the last line
+    // before the first "^" line that is not a comment or empty, or the last such line of the file.
     void reperer()
     {
         std::size_t premierAnim = 0;
-        for (std::size_t n = 1; n <= o_.nombre(); ++n) {
-            const LigneBrute l = o_.ligne(n);
+        o_.parcourir([&](std::size_t n, const LigneBrute& l) {
             const Classement c = classer(l.texte);
             if (c.sorte == SorteLigne::Donnees)
                 derniere_[static_cast<std::size_t>(c.genre)] = n;
@@ -154,28 +174,11 @@ private:
                 if (!premierAnim)
                     premierAnim = n;
             }
-        }
-        std::size_t p = premierAnim ? premierAnim - 1 : o_.nombre();
-        while (p > 0 && classer(o_.ligne(p).texte).sorte == SorteLigne::Ignoree)
-            --p;
-        finDonnees_ = p;
+            if (!premierAnim && c.sorte != SorteLigne::Ignoree)
+                finDonnees_ = n;
+        });
         animGardes_ = animFichier_.size() == m_.lignesAnim.size() &&
                       std::equal(animFichier_.begin(), animFichier_.end(), m_.lignesAnim.begin());
-    }
-
-    // Whether line `numero` is the line of vehicle `id` of kind `g`; its tokens after the identifier then follow
-    // in `jetons`.
-    bool estLaLigne(std::size_t numero, Genre g, const std::string& id, LigneBrute& l, Jetons& jetons) const
-    {
-        if (numero == 0 || numero > o_.nombre())
-            return false;
-        l = o_.ligne(numero);
-        const Classement c = classer(l.texte);
-        if (c.sorte != SorteLigne::Donnees || c.genre != g)
-            return false;
-        jetons = Jetons(l.texte);
-        const EnTete e = lireEnTete(g, jetons);
-        return !e.sansIdentifiant && e.id == id;
     }
 
     static const std::string& identifiant(const std::string&, const Modele::CAISSE& record) { return record.ID; }
@@ -185,50 +188,103 @@ private:
         return id;
     }
 
-    // A stock record whose line gives fewer values than it has: its other values are those of its earlier lines,
-    // or its stock texts. Those lines are looked for once, for every such record together.
-    void texteImpliqueDesLignesCourtes()
+    // A record the writer writes, to be matched with its line.
+    struct Tache {
+        std::size_t ligne = 0;
+        Genre genre = Genre::Voiture;
+        const void* record = nullptr;
+        const std::string* id = nullptr;
+        const Modele::CAISSE* caisse = nullptr;
+    };
+
+    // One walk of the lines: each record's line compared with the record, the earlier lines of a record whose line
+    // is short read for the values it does not give, the kept lines found.
+    void analyser()
     {
+        std::vector<Tache> taches;
+        std::set<const void*> vues;
+        // A stock record whose line gives fewer values than it has: its other values are those of its earlier lines,
+        // or its stock texts.
         std::map<std::pair<Genre, std::string_view>, std::pair<std::size_t, std::vector<std::string_view>*>> courtes;
         m_.parcourirLignes([&](const std::string& id, Genre g, const auto& record, const Modele::CAISSE* caisse) {
+            if (!caisse)
+                return;
+            if constexpr (std::is_same_v<std::decay_t<decltype(record)>, Modele::CAISSE>)
+                if (!vues.insert(&record).second)
+                    return;
+            if (record.ligne == 0 || record.ligne > o_.nombre()) {
+                traiter(id, g, record, *caisse, nullptr);
+                return;
+            }
+            taches.push_back({record.ligne, g, &record, &id, caisse});
             const std::size_t n = Modele::champsDe(record).size();
-            if (!caisse || record.ajoute || record.ligne == 0 || record.valeursLues >= n)
-                return;
-            LigneBrute l;
-            Jetons jetons{std::string_view()};
-            const std::string& ident = identifiant(id, record);
-            if (!estLaLigne(record.ligne, g, ident, l, jetons))
-                return;
-            auto& v = impliques_[&record];
-            v.assign(n, std::string_view());
-            courtes[{g, std::string_view(ident)}] = {record.ligne, &v};
+            if (!record.ajoute && record.valeursLues < n) {
+                auto& v = impliques_[&record];
+                v.assign(n, std::string_view());
+                courtes[{g, std::string_view(identifiant(id, record))}] = {record.ligne, &v};
+            }
         });
-        if (courtes.empty())
-            return;
-        for (std::size_t n = 1; n <= o_.nombre(); ++n) {
-            const LigneBrute l = o_.ligne(n);
-            const Classement c = classer(l.texte);
-            if (c.sorte != SorteLigne::Donnees)
-                continue;
-            Jetons jetons(l.texte);
-            const EnTete e = lireEnTete(c.genre, jetons);
-            const auto it = courtes.find({c.genre, e.id});
-            if (e.sansIdentifiant || it == courtes.end() || n >= it->second.first)
-                continue;
-            auto& v = *it->second.second;
-            std::string_view t;
-            for (std::size_t i = 0; i < v.size() && jetons.lire(t); ++i)
-                v[i] = t;
-        }
+        std::stable_sort(taches.begin(), taches.end(),
+                         [](const Tache& a, const Tache& b) { return a.ligne < b.ligne; });
+        // The kept lines in line order: a merge puts the other file's after this one's.
+        std::vector<const LigneGardee*> gardees;
+        for (const LigneGardee& g : m_.lignesGardees)
+            gardees.push_back(&g);
+        std::stable_sort(gardees.begin(), gardees.end(),
+                         [](const LigneGardee* a, const LigneGardee* b) { return a->numero < b->numero; });
+        auto tache = taches.begin();
+        auto gardee = gardees.begin();
+        for (; gardee != gardees.end() && (*gardee)->numero == 0; ++gardee)
+            etrangeres_.push_back({finDonnees_, (*gardee)->texte});
+        o_.parcourir([&](std::size_t n, const LigneBrute& l) {
+            if (!courtes.empty()) {
+                const Classement c = classer(l.texte);
+                if (c.sorte == SorteLigne::Donnees) {
+                    Jetons jetons(l.texte);
+                    const EnTete e = lireEnTete(c.genre, jetons);
+                    if (const auto it = courtes.find({c.genre, e.id});
+                        !e.sansIdentifiant && it != courtes.end() && n < it->second.first) {
+                        auto& v = *it->second.second;
+                        std::string_view t;
+                        for (std::size_t i = 0; i < v.size() && jetons.lire(t); ++i)
+                            v[i] = t;
+                    }
+                }
+            }
+            for (; tache != taches.end() && tache->ligne == n; ++tache)
+                Modele::selonGenre(tache->genre, [&](auto table) {
+                    using R = typename decltype(table)::Record;
+                    traiter(*tache->id, tache->genre, *static_cast<const R*>(tache->record), *tache->caisse, &l);
+                });
+            for (; gardee != gardees.end() && (*gardee)->numero == n; ++gardee)
+                if (l.texte == (*gardee)->texte)
+                    gardeesDuFichier_.push_back(n);
+                else
+                    etrangeres_.push_back({finDonnees_, (*gardee)->texte});
+        });
+        for (; gardee != gardees.end(); ++gardee)
+            etrangeres_.push_back({finDonnees_, (*gardee)->texte});
+    }
+
+    // Whether `l` is the line of vehicle `id` of kind `g`; its tokens after the identifier then follow in `jetons`.
+    static bool estLaLigne(const LigneBrute* l, Genre g, const std::string& id, Jetons& jetons)
+    {
+        if (!l)
+            return false;
+        const Classement c = classer(l->texte);
+        if (c.sorte != SorteLigne::Donnees || c.genre != g)
+            return false;
+        jetons = Jetons(l->texte);
+        const EnTete e = lireEnTete(g, jetons);
+        return !e.sansIdentifiant && e.id == id;
     }
 
     template <class R>
-    void traiter(const std::string& id, Genre g, const R& record, const Modele::CAISSE& caisse)
+    void traiter(const std::string& id, Genre g, const R& record, const Modele::CAISSE& caisse, const LigneBrute* l)
     {
         const auto& champs = Modele::champsDe(record);
-        LigneBrute l;
         Jetons jetons{std::string_view()};
-        if (!estLaLigne(record.ligne, g, identifiant(id, record), l, jetons)) {
+        if (!estLaLigne(l, g, identifiant(id, record), jetons)) {
             // No line in the file: one only when the texts differ from what the file implied.
             bool differe = record.ajoute;
             for (std::size_t i = 0; i < champs.size() && !differe; ++i) {
@@ -247,7 +303,7 @@ private:
         Changement c;
         bool courte = false;
         std::size_t i = 0;
-        std::size_t longueur = l.texte.size();
+        std::size_t longueur = l->texte.size();
         for (std::string_view t; i < champs.size() && jetons.lire(t); ++i) {
             const std::string& v = (record.*champs[i].membre).valeur;
             if (!memeTexte(v, t, champs[i].sorte)) {
@@ -265,35 +321,25 @@ private:
             }
         }
         // A line that would not read back the same in place is written whole.
-        if (courte || (!c.remplacements.empty() && (l.coupee || longueur > kLigneMax))) {
+        if (courte || (!c.remplacements.empty() && (l->coupee || longueur > kLigneMax))) {
             c.remplacements.clear();
             ecrireLigne(c.reecrite, g, caisse.ID, record);
         }
         if (c.remplacements.empty() && c.reecrite.empty()) {
-            etats_[record.ligne] = kSienne;
+            etats_.push_back({record.ligne, kSienne});
             return;
         }
-        etats_[record.ligne] = static_cast<std::uint32_t>(2 + changements_.size());
+        etats_.push_back({record.ligne, static_cast<std::uint32_t>(1 + changements_.size())});
         changements_.push_back(std::move(c));
-    }
-
-    // The kept lines that are the file's stay where they are; those it does not have come with the new lines.
-    void garderLesLignesGardees()
-    {
-        gardees_.assign(o_.nombre() + 1, false);
-        for (const LigneGardee& g : m_.lignesGardees) {
-            if (g.numero >= 1 && g.numero <= o_.nombre() && o_.ligne(g.numero).texte == g.texte)
-                gardees_[g.numero] = true;
-            else
-                etrangeres_.push_back({finDonnees_, g.texte});
-        }
     }
 
     // Whether a data line that is no record's own line stays: a repeated line of a vehicle still there, a kept
     // line still kept, or a line of blanks.
-    bool reste(std::size_t numero, const LigneBrute& l, Genre g) const
+    bool reste(std::size_t numero, const LigneBrute& l, Genre g)
     {
-        if (gardees_[numero])
+        while (gardeeSuivante_ < gardeesDuFichier_.size() && gardeesDuFichier_[gardeeSuivante_] < numero)
+            ++gardeeSuivante_;
+        if (gardeeSuivante_ < gardeesDuFichier_.size() && gardeesDuFichier_[gardeeSuivante_] == numero)
             return true;
         Jetons jetons(l.texte);
         const EnTete e = lireEnTete(g, jetons);
@@ -308,19 +354,15 @@ private:
         });
     }
 
-    // The line's bytes, its line end excluded.
-    std::string_view contenu(const LigneBrute& l) const
-    {
-        return o_.octets().substr(l.debut, l.fin - l.debut - (l.crlf ? 1 : 0));
-    }
-
-    void finir(std::string& out, const LigneBrute& l) const
+    // The line's bytes, its line end excluded, then its line end.
+    void contenu(Morceaux& out, const LigneBrute& l) const { out.copier(l.debut, l.fin - l.debut - (l.crlf ? 1 : 0)); }
+    void finir(Morceaux& out, const LigneBrute& l) const
     {
         if (l.lf)
-            out.append(o_.octets().substr(l.fin - (l.crlf ? 1 : 0), l.crlf ? 2 : 1));
+            out.copier(l.fin - (l.crlf ? 1 : 0), l.crlf ? 2 : 1);
     }
 
-    std::string ecrire()
+    Morceaux ecrire()
     {
         std::vector<Insertion> insertions;
         for (auto& liste : nouvelles_)
@@ -330,47 +372,45 @@ private:
             insertions.push_back(std::move(i));
         std::stable_sort(insertions.begin(), insertions.end(),
                          [](const Insertion& a, const Insertion& b) { return a.apres < b.apres; });
-        const std::string_view octets = o_.octets();
-        std::size_t taille = octets.size();
-        for (const Insertion& i : insertions)
-            taille += i.texte.size() + 2;
-        std::string out;
-        out.reserve(taille + 64);
+        Morceaux out;
         const std::string_view fdl = o_.finDeLigne();
         auto ins = insertions.begin();
         // After a line that has no line end of its own (the text's last), each new line comes after one.
         auto inserer = [&](std::size_t apres, bool apresUneFin) {
             for (; ins != insertions.end() && ins->apres == apres; ++ins) {
                 if (!apresUneFin)
-                    out += fdl;
-                out += ins->texte;
+                    out.ajouter(fdl);
+                out.ajouter(ins->texte);
                 if (apresUneFin)
-                    out += fdl;
+                    out.ajouter(fdl);
             }
         };
         inserer(0, true);
         bool animFait = animGardes_;
         bool finale = true; // the last line written has its line end
-        for (std::size_t n = 1; n <= o_.nombre(); ++n) {
-            const LigneBrute l = o_.ligne(n);
-            const std::uint32_t etat = etats_[n];
+        // Several records may name one line (a copy keeps its source's number): the first is the line's.
+        auto etat = etats_.begin();
+        o_.parcourir([&](std::size_t n, const LigneBrute& l) {
+            while (etat != etats_.end() && etat->first < n)
+                ++etat;
+            const bool sienne = etat != etats_.end() && etat->first == n;
             bool ecrite = true;
-            if (etat >= 2) {
-                const Changement& c = changements_[etat - 2];
+            if (sienne && etat->second != kSienne) {
+                const Changement& c = changements_[etat->second - 1];
                 if (!c.reecrite.empty()) {
-                    out += c.reecrite;
+                    out.ajouter(c.reecrite);
                 } else {
                     std::size_t p = l.debut;
                     for (const Remplacement& r : c.remplacements) {
-                        out.append(octets.substr(p, r.debut - p));
-                        out += *r.texte;
+                        out.copier(p, r.debut - p);
+                        out.ajouter(*r.texte);
                         p = r.debut + r.longueur;
                     }
-                    out.append(octets.substr(p, l.fin - p - (l.crlf ? 1 : 0)));
+                    out.copier(p, l.fin - p - (l.crlf ? 1 : 0));
                 }
                 finir(out, l);
-            } else if (etat == kSienne) {
-                out.append(contenu(l));
+            } else if (sienne) {
+                contenu(out, l);
                 finir(out, l);
             } else {
                 const Classement c = classer(l.texte);
@@ -379,9 +419,9 @@ private:
                     if (!animFait) {
                         animFait = true;
                         for (std::size_t i = 0; i < m_.lignesAnim.size(); ++i) {
-                            out += m_.lignesAnim[i];
+                            out.ajouter(m_.lignesAnim[i]);
                             if (i + 1 < m_.lignesAnim.size())
-                                out += fdl;
+                                out.ajouter(fdl);
                         }
                         if (!m_.lignesAnim.empty()) {
                             finir(out, l);
@@ -389,7 +429,7 @@ private:
                         }
                     }
                 } else if (c.sorte != SorteLigne::Donnees || reste(n, l, c.genre)) {
-                    out.append(contenu(l));
+                    contenu(out, l);
                     finir(out, l);
                 } else {
                     ecrite = false;
@@ -398,40 +438,75 @@ private:
             if (ecrite)
                 finale = l.lf;
             inserer(n, finale);
-        }
+        });
         // "^" lines where the file had none.
         if (!animFait)
             for (const std::string& a : m_.lignesAnim) {
                 if (!finale)
-                    out += fdl;
-                out += a;
+                    out.ajouter(fdl);
+                out.ajouter(a);
                 if (finale)
-                    out += fdl;
+                    out.ajouter(fdl);
             }
-        out.append(octets.substr(o_.finTexte()));
+        out.copier(o_.finTexte(), o_.octets().size() - o_.finTexte());
         return out;
     }
 
     Octets o_;
     const Modele& m_;
-    std::vector<std::uint32_t> etats_; // per line: kInconnue, kSienne or a change
+    std::vector<std::pair<std::size_t, std::uint32_t>> etats_; // the records' lines in order, kSienne or a change
     std::vector<Changement> changements_;
     std::array<std::size_t, 4> derniere_{}; // last line of each kind, 0 for none
     std::size_t finDonnees_ = 0;
     std::vector<std::string_view> animFichier_;
     bool animGardes_ = true;
-    std::set<const void*> vues_;
     std::map<const void*, std::vector<std::string_view>> impliques_;
     std::array<std::vector<Insertion>, 4> nouvelles_;
     std::vector<Insertion> etrangeres_;
-    std::vector<bool> gardees_;
+    std::vector<std::size_t> gardeesDuFichier_; // the kept lines that are the file's, in order
+    std::size_t gardeeSuivante_ = 0;
 };
 
 } // namespace
 
 std::string garderMiseEnPage(std::string_view octetsLus, const Modele& modele)
 {
-    return MiseEnPage(octetsLus, modele).faire();
+    const Morceaux m = MiseEnPage(octetsLus, modele).faire();
+    std::string out;
+    out.reserve(m.taille());
+    for (const auto& p : m.morceaux())
+        if (p.lu)
+            out.append(octetsLus.substr(p.debut, p.longueur));
+        else
+            out += p.texte;
+    return out;
+}
+
+void garderMiseEnPageEnPlace(std::string& octets, const Modele& modele)
+{
+    const Morceaux m = MiseEnPage(octets, modele).faire();
+    // Where each piece goes. Both its place in the bytes read and its place in the bytes written grow from piece to
+    // piece: the runs that move towards the start are moved first, from the first, then those that move towards
+    // the end, from the last; neither overwrites a run not moved yet. The texts come last.
+    const auto& morceaux = m.morceaux();
+    std::vector<std::size_t> places(morceaux.size());
+    for (std::size_t i = 0, p = 0; i < morceaux.size(); ++i) {
+        places[i] = p;
+        p += morceaux[i].lu ? morceaux[i].longueur : morceaux[i].texte.size();
+    }
+    if (m.taille() > octets.size())
+        octets.resize(m.taille());
+    char* b = octets.data();
+    for (std::size_t i = 0; i < morceaux.size(); ++i)
+        if (morceaux[i].lu && places[i] < morceaux[i].debut)
+            std::memmove(b + places[i], b + morceaux[i].debut, morceaux[i].longueur);
+    for (std::size_t i = morceaux.size(); i-- > 0;)
+        if (morceaux[i].lu && places[i] > morceaux[i].debut)
+            std::memmove(b + places[i], b + morceaux[i].debut, morceaux[i].longueur);
+    for (std::size_t i = 0; i < morceaux.size(); ++i)
+        if (!morceaux[i].lu)
+            std::memcpy(b + places[i], morceaux[i].texte.data(), morceaux[i].texte.size());
+    octets.resize(m.taille());
 }
 
 bool seulementSansMiseEnPage(const Anomalie& a)

@@ -25,6 +25,8 @@ namespace vireclat {
 // - the "^" lines are kept unless the model's differ, which then take the place of the first one.
 // The values must have been checked (Modele::valeursInvalides) first. Only after a file was read into the model.
 std::string garderMiseEnPage(std::string_view octetsLus, const Modele& modele);
+// The same, turning the bytes read into the bytes to write where they are: a large file is not copied.
+void garderMiseEnPageEnPlace(std::string& octets, const Modele& modele);
 
 // Whether a warning of an open (see avertissementsDeLecture) tells what only a save in the writer's layout does to
 // a line: a kept line moved after the vehicle lines, a replaced line left out, tokens past the last value dropped. A

@@ -570,11 +570,14 @@ private:
 };
 
 void parcourir(std::string_view contenu, const Modele* stock, const std::optional<ArretCtrlZ>& arret,
-               const std::function<void(const Anomalie&)>& rapporter)
+               const std::function<void(const Anomalie&)>& rapporter, bool bruts = false)
 {
     Verificateur v(stock, rapporter);
     v.lire(contenu);
-    pourChaqueLigne(contenu, [&v](const Ligne& l) { v.ligne(l); });
+    if (bruts)
+        pourChaqueLigne<true>(contenu, [&v](const Ligne& l) { v.ligne(l); });
+    else
+        pourChaqueLigne(contenu, [&v](const Ligne& l) { v.ligne(l); });
     if (arret)
         v.arret(*arret);
     v.finir();
@@ -595,10 +598,14 @@ std::vector<Anomalie> verifier(std::string_view contenu, const Modele& stock, co
     return out;
 }
 
-std::vector<Anomalie> pertesALaLecture(std::string_view contenu, const std::optional<ArretCtrlZ>& arret)
+std::vector<Anomalie> pertesALaLecture(std::string_view contenu, const std::optional<ArretCtrlZ>& arret,
+                                       bool octetsBruts)
 {
     std::vector<Anomalie> out;
-    parcourir(contenu, nullptr, arret, [&out](const Anomalie& a) { out.push_back(a); });
+    if (octetsBruts)
+        contenu = contenu.substr(0, contenu.find('\x1A'));
+    parcourir(
+        contenu, nullptr, arret, [&out](const Anomalie& a) { out.push_back(a); }, octetsBruts);
     return out;
 }
 

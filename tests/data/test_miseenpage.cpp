@@ -86,7 +86,19 @@ std::string miseEnPage(const std::string& octets, const Edition& edition)
     if (edition)
         edition(m);
     EXPECT_TRUE(m.valeursInvalides().empty());
-    return garderMiseEnPage(octets, m);
+    // The bytes read turned into the ones to write where they are give the same.
+    std::string enPlace = octets;
+    garderMiseEnPageEnPlace(enPlace, m);
+    const std::string sortie = garderMiseEnPage(octets, m);
+    EXPECT_EQ(enPlace, sortie);
+    // Read from the raw bytes themselves, the model is the same.
+    Modele brut;
+    brut.chargerStock();
+    brut.ouvrirOctets(octets);
+    if (edition)
+        edition(brut);
+    EXPECT_EQ(garderMiseEnPage(octets, brut), sortie);
+    return sortie;
 }
 
 class LayoutKept : public ::testing::TestWithParam<Cas> {};
@@ -184,6 +196,31 @@ TEST(LayoutKept, OneValueSetChangesOneSpanOfEveryFixture)
         const std::size_t d = static_cast<std::size_t>(debut.first - f.begin());
         EXPECT_EQ(f.substr(d, 4), "3851") << d;
         EXPECT_EQ(sortie.substr(0, d) + "3851.4" + sortie.substr(d + 6), f);
+    }
+}
+
+// Read from its raw bytes, a file gives the model its text gives: kept and "^" lines without the CR of their line
+// end, a CR of their own kept, nothing after a Ctrl-Z.
+TEST(LayoutKept, ReadFromTheRawBytesTheModelIsTheTextModes)
+{
+    for (const std::string& octets :
+         {"UNKNOWN 1 2\r\n" + admiral + "\r\nODD 1\r\r\n^ a\r\n^ b\r", admiral + "\n^ a\r\nLAST 1\r",
+          std::string("KEPT 1\r\n^ a\r\n\x1A^ b\r\n"), std::string("^ a\r")}) {
+        Modele texte, bruts;
+        texte.chargerStock();
+        bruts.chargerStock();
+        const auto rt = texte.ouvrir(depuisModeTexte(octets));
+        const auto rb = bruts.ouvrirOctets(octets);
+        EXPECT_EQ(bruts.lignesAnim, texte.lignesAnim) << octets;
+        ASSERT_EQ(bruts.lignesGardees.size(), texte.lignesGardees.size()) << octets;
+        for (std::size_t i = 0; i < texte.lignesGardees.size(); ++i) {
+            EXPECT_EQ(bruts.lignesGardees[i].texte, texte.lignesGardees[i].texte) << octets;
+            EXPECT_EQ(rb.gardees[i].texte, rt.gardees[i].texte) << octets;
+        }
+        std::string a, b;
+        texte.Ecrire(a);
+        bruts.Ecrire(b);
+        EXPECT_EQ(b, a) << octets;
     }
 }
 
