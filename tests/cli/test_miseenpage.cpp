@@ -68,6 +68,21 @@ TEST(CliKeepLayout, SetOfOneValueChangesThatTokenAloneInEveryFixture)
     }
 }
 
+// A mod of a few lines stays those lines, and the lines of the vehicles changed.
+TEST(CliKeepLayout, AFileOfAFewLinesStaysSo)
+{
+    DossierTemp d;
+    const std::string moto = copie("!", "BF400", "BF400");
+    ecrireOctets(d / "h.cfg", admiral + "\n" + moto + "\n");
+    auto r = lancer({"set", d / "h.cfg", "BF400", "MaxLean=41.0", "--keep-layout", "-o", d / "h.cfg"});
+    EXPECT_EQ(r.code, 0) << r.erreurs;
+    EXPECT_EQ(lireOctets(d / "h.cfg"), admiral + "\n" + remplacer(moto, " 40.0 ", " 41.0 ") + "\n");
+    r = lancer({"set", d / "h.cfg", "BANSHEE", "fMass=1.0", "--keep-layout", "-o", d / "h.cfg"});
+    EXPECT_EQ(r.code, 0) << r.erreurs;
+    EXPECT_EQ(lireOctets(d / "h.cfg"), admiral + "\n" + remplacer(copie("", "BANSHEE", "BANSHEE"), "1400.0", "1.0") +
+                                           "\n" + remplacer(moto, " 40.0 ", " 41.0 ") + "\n");
+}
+
 TEST(CliKeepLayout, WithoutTheOptionTheSaveIsTheWritersAsBefore)
 {
     DossierTemp d;

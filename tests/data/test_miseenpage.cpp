@@ -167,6 +167,18 @@ std::vector<Cas> cas()
          remplacer(admiral, "1650.0", "9.0") + "\r\n\x1A" + "BANSHEE junk\r\n\xFF"},
         {"a new line comes before the Ctrl-Z", admiral + "\x1A tail", poser("BANSHEE", "fMass", "1.0"),
          admiral + "\r\n" + remplacer(banshee, "1400.0", "1.0") + "\x1A tail"},
+        {"other ^ lines take the place of the file's", "; a\n^ a\n; b\n^ b\n",
+         [](Modele& m) {
+             m.lignesAnim = {"^ c", "^ d", "^ e"};
+         },
+         "; a\n^ c\n^ d\n^ e\n; b\n"},
+        {"a kept line the file does not have comes with the new lines", admiral + "\n;\n",
+         [](Modele& m) {
+             m.lignesGardees.push_back({7, Genre::Voiture, "OTHER 1 2", {}, "OTHER", 2});
+         },
+         admiral + "\nOTHER 1 2\n;\n"},
+        {"a kept line no longer kept is left out", admiral + "\nODD 1\n;\n", [](Modele& m) { m.lignesGardees.clear(); },
+         admiral + "\n;\n"},
         {"special line in place, marker and spacing kept", ";\n" + ligne("!", "BF400", {}, "  ") + "\n",
          poser("BF400", "MaxLean", "41.0"), ";\n" + remplacer(ligne("!", "BF400", {}, "  "), "40.0", "41.0") + "\n"},
     };

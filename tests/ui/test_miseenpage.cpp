@@ -134,14 +134,19 @@ TEST(KeepLayout, OffTheStatusBarSaysWhatASaveDropsAndNamesTheOption)
             EXPECT_TRUE(o.r.messages.empty());
         }
     }
-    // With the option on, nothing is lost: nothing is said.
-    reglages::noterGarderMiseEnPage(true);
-    TForm1 f(nullptr);
-    testsupport::DossierTemp d;
-    ecrireOctets(d / "h.cfg", cas[0].texte);
-    f.ouvrirChemin(d / "h.cfg");
-    auto* barre = f.findChild<QStatusBar*>();
-    EXPECT_TRUE(!barre || barre->currentMessage().isEmpty());
+    // With the option on, nothing is lost: nothing is said, neither in the status bar nor, for the tokens past the
+    // last value that the open tells of otherwise, in a box.
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Fenetre w;
+        cliquerGarder(w);
+        testsupport::DossierTemp d;
+        ecrireOctets(d / "h.cfg", c.texte);
+        Repondeur r(Repondeur::Reels);
+        w.f->ouvrirChemin(d / "h.cfg");
+        EXPECT_TRUE(message(w).isEmpty()) << message(w).toStdString();
+        EXPECT_TRUE(r.messages.empty()) << r.messages.front().toStdString();
+    }
 }
 
 // Changed on disk since it was opened: « Écraser » writes the edit into the bytes the window read, never into the
