@@ -149,6 +149,45 @@ TEST(KeepLayout, OffTheStatusBarSaysWhatASaveDropsAndNamesTheOption)
     }
 }
 
+// With the option on, a value that would break its line is refused as before, and nothing is written.
+TEST(KeepLayout, AValueThatWouldBreakItsLineIsRefusedAsBefore)
+{
+    FichierOuvert o(testsupport::stockJeu());
+    cliquerGarder(o.w);
+    o.w.choisir("ADMIRAL");
+    // Emptied as the user does: all of it selected, then Delete.
+    auto* e = o.w.controle<TGTAEdit>("EditfTurnMass");
+    ASSERT_NE(e, nullptr);
+    QApplication::setActiveWindow(o.w.f.get());
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    ASSERT_EQ(o.w.caisse("ADMIRAL").fTurnMass.valeur, "");
+    o.w.f->TreeView1->setFocus();
+    o.r.ok();
+    o.w.raccourci(Qt::Key_S);
+    QTest::qWait(150);
+    ASSERT_EQ(o.r.messages.size(), 1u);
+    EXPECT_TRUE(o.r.messages[0].startsWith(QStringLiteral("Enregistrement refusé"))) << o.r.messages[0].toStdString();
+    EXPECT_EQ(lireOctets(o.f), testsupport::stockJeu());
+    EXPECT_TRUE(o.w.f->modifie());
+}
+
+// Before any file is open there is no layout to keep: the save is the writer's, every stock line.
+TEST(KeepLayout, BeforeAnyOpenTheSaveIsTheWriters)
+{
+    Fenetre w;
+    cliquerGarder(w);
+    testsupport::DossierTemp d;
+    Repondeur r(Repondeur::Reels);
+    r.fichier(d / "neuf.cfg");
+    w.f->Enregistrersous1->trigger();
+    QTest::qWait(20);
+    const std::string ecrit = lireOctets(d / "neuf.cfg");
+    EXPECT_EQ(std::count(ecrit.begin(), ecrit.end(), '\n'), 260 + 30) << ecrit.size();
+    EXPECT_TRUE(ecrit.starts_with(testsupport::decouper(testsupport::texteStock()).front() + "\r\n"));
+}
+
 // Changed on disk since it was opened: « Écraser » writes the edit into the bytes the window read, never into the
 // other program's.
 TEST(KeepLayout, OverAChangeOnDiskTheBytesReadAreTheOnesKept)
