@@ -178,7 +178,7 @@ ResultatOuverture ouvrirFichier(Modele& modele, const std::string& chemin, Sourc
     const std::string_view lu = depuisBruts ? std::string_view(bruts) : std::string_view(contenu);
     r.pertes = pertesALaLecture(lu, arret, depuisBruts);
     // The reader works on the buffer itself: no second copy of the file.
-    r.lecture = depuisBruts ? modele.ouvrirOctets(lu) : modele.ouvrir(lu);
+    r.lecture = depuisBruts ? ouvrirOctets(modele, lu) : modele.ouvrir(lu);
     if (chemin != "-")
         r.copieLaissee = systeme::copieLaissee(chemin);
     if (!r.copieLaissee.empty())

@@ -56,9 +56,8 @@ struct ArretCtrlZ {
 };
 
 // Calls f(const Ligne&) for each physical line of `texte` (text mode already applied). A last line without LF
-// counts; nothing after a final LF does. `Bruts`: `texte` is a file's raw bytes up to its Ctrl-Z, and text mode is
-// applied line by line: the CR just before an LF is part of the line end. The lines are the same either way.
-template <bool Bruts = false, class F>
+// counts; nothing after a final LF does.
+template <class F>
 void pourChaqueLigne(std::string_view texte, F&& f)
 {
     Ligne l;
@@ -68,9 +67,6 @@ void pourChaqueLigne(std::string_view texte, F&& f)
         const auto reste = static_cast<std::size_t>(fin - p);
         const char* nl = static_cast<const char*>(std::memchr(p, '\n', reste));
         std::size_t n = nl ? static_cast<std::size_t>(nl - p) : reste;
-        if constexpr (Bruts)
-            if (nl && n > 0 && p[n - 1] == '\r')
-                --n;
         ++l.numero;
         l.coupee = n > kLigneMax;
         if (l.coupee)

@@ -469,6 +469,30 @@ private:
 
 } // namespace
 
+RapportLecture ouvrirOctets(Modele& modele, std::string_view octets)
+{
+    // Nothing after a Ctrl-Z is read. The CR of a CR LF line end is a blank to the reader, which then reads every
+    // line as in text mode; only the lines it keeps word for word hold it, and lose it here. A last line with no LF
+    // keeps a CR of its own in text mode too.
+    const std::string_view texte = octets.substr(0, octets.find('\x1A'));
+    auto rapport = modele.ouvrir(texte);
+    const std::size_t derniere = static_cast<std::size_t>(std::count(texte.begin(), texte.end(), '\n')) +
+                                 (!texte.empty() && texte.back() != '\n' ? 1 : 0);
+    const bool finSansLf = !texte.empty() && texte.back() != '\n';
+    auto sansCr = [&](std::string& t, bool derniereSansLf) {
+        if (!derniereSansLf && !t.empty() && t.back() == '\r')
+            t.pop_back();
+    };
+    for (LigneGardee& l : modele.lignesGardees)
+        sansCr(l.texte, finSansLf && l.numero == derniere);
+    for (LigneGardee& l : rapport.gardees)
+        sansCr(l.texte, finSansLf && l.numero == derniere);
+    const bool derniereAnim = finSansLf && texte[texte.rfind('\n') + 1] == '^'; // npos + 1: the first line
+    for (std::size_t i = 0; i < modele.lignesAnim.size(); ++i)
+        sansCr(modele.lignesAnim[i], derniereAnim && i + 1 == modele.lignesAnim.size());
+    return rapport;
+}
+
 std::string garderMiseEnPage(std::string_view octetsLus, const Modele& modele)
 {
     const Morceaux m = MiseEnPage(octetsLus, modele).faire();

@@ -12,6 +12,10 @@
 
 namespace vireclat {
 
+// The whole open sequence (Modele::ouvrir) on a file's raw bytes, text mode applied as they are read: no copy of a
+// large file for its text. The model is the one its text gives.
+RapportLecture ouvrirOctets(Modele& modele, std::string_view octets);
+
 // The bytes to write for `modele`, read from `octetsLus` (raw bytes, before text mode) by an open:
 // - a value whose current text differs from the token the file gave it replaces that token, the rest of the line
 //   kept; a flags text that only has the zeros the display puts in front of it keeps the file's spelling;

@@ -670,30 +670,6 @@ RapportLecture Modele::ouvrir(std::string_view texte)
     return rapport;
 }
 
-RapportLecture Modele::ouvrirOctets(std::string_view octets)
-{
-    // Nothing after a Ctrl-Z is read. The CR of a CR LF line end is a blank to the reader, which then reads every
-    // line as in text mode; only the lines it keeps word for word hold it, and lose it here. A last line with no LF
-    // keeps a CR of its own in text mode too.
-    const std::string_view texte = octets.substr(0, octets.find('\x1A'));
-    auto rapport = ouvrir(texte);
-    const std::size_t derniere = static_cast<std::size_t>(std::count(texte.begin(), texte.end(), '\n')) +
-                                 (!texte.empty() && texte.back() != '\n' ? 1 : 0);
-    const bool finSansLf = !texte.empty() && texte.back() != '\n';
-    auto sansCr = [&](std::string& t, bool derniereSansLf) {
-        if (!derniereSansLf && !t.empty() && t.back() == '\r')
-            t.pop_back();
-    };
-    for (LigneGardee& l : lignesGardees)
-        sansCr(l.texte, finSansLf && l.numero == derniere);
-    for (LigneGardee& l : rapport.gardees)
-        sansCr(l.texte, finSansLf && l.numero == derniere);
-    const bool derniereAnim = finSansLf && texte[texte.rfind('\n') + 1] == '^'; // npos + 1: the first line
-    for (std::size_t i = 0; i < lignesAnim.size(); ++i)
-        sansCr(lignesAnim[i], derniereAnim && i + 1 == lignesAnim.size());
-    return rapport;
-}
-
 RapportLecture Modele::ouvrir(std::istream& input)
 {
     return ouvrir(std::string_view(toutLire(input)));

@@ -224,8 +224,6 @@ public:
     // The whole open sequence on a user file's content (text mode applied). The buffer form reads in place.
     RapportLecture ouvrir(std::string_view texte);
     RapportLecture ouvrir(std::istream& input);
-    // The same on a file's raw bytes, text mode applied as they are read: no copy of a large file for its text.
-    RapportLecture ouvrirOctets(std::string_view octets);
 
     // Why `id` cannot name a new vehicle copied from `depuis` (its lines would not read back as that vehicle's),
     // nothing when it can: empty, holding a blank or a control character, starting with a line marker (";", "^",

@@ -66,7 +66,7 @@ std::vector<Anomalie> verifier(std::string_view contenu, const Modele& stock,
 
 // The findings of verifier about what the reader drops, worded, ordered and counted the same: the end of each
 // line cut at a NUL or past kLigneMax characters, and what follows a Ctrl-Z. Both front ends show them on open.
-// `octetsBruts`: `contenu` is the file's raw bytes, text mode not applied (see Modele::ouvrirOctets).
+// `octetsBruts`: `contenu` is the file's raw bytes, text mode not applied (see ouvrirOctets).
 std::vector<Anomalie> pertesALaLecture(std::string_view contenu, const std::optional<ArretCtrlZ>& arret,
                                        bool octetsBruts = false);
 

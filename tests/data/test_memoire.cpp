@@ -174,7 +174,7 @@ TEST(Memory, ALayoutKeptSaveCostsNoCopyOfTheFile)
     m.chargerStock();
     {
         MesurePic mesure;
-        EXPECT_TRUE(m.ouvrirOctets(octets).gardees.empty());
+        EXPECT_TRUE(ouvrirOctets(m, octets).gardees.empty());
         EXPECT_LT(mesure.octets(), 256u * 1024) << "bytes allocated while reading " << taille;
     }
     m.mapCaisse.at("ADMIRAL")->fMass.valeur = "1650.25";

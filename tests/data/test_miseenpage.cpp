@@ -94,7 +94,7 @@ std::string miseEnPage(const std::string& octets, const Edition& edition)
     // Read from the raw bytes themselves, the model is the same.
     Modele brut;
     brut.chargerStock();
-    brut.ouvrirOctets(octets);
+    ouvrirOctets(brut, octets);
     if (edition)
         edition(brut);
     EXPECT_EQ(garderMiseEnPage(octets, brut), sortie);
@@ -222,7 +222,7 @@ TEST(LayoutKept, ReadFromTheRawBytesTheModelIsTheTextModes)
         texte.chargerStock();
         bruts.chargerStock();
         const auto rt = texte.ouvrir(depuisModeTexte(octets));
-        const auto rb = bruts.ouvrirOctets(octets);
+        const auto rb = ouvrirOctets(bruts, octets);
         EXPECT_EQ(bruts.lignesAnim, texte.lignesAnim) << octets;
         ASSERT_EQ(bruts.lignesGardees.size(), texte.lignesGardees.size()) << octets;
         for (std::size_t i = 0; i < texte.lignesGardees.size(); ++i) {
