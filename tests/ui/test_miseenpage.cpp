@@ -84,6 +84,11 @@ TEST(KeepLayout, OneEditAndCtrlSChangeThatTokenAlone)
     EXPECT_EQ(avant, "3851.4");
     EXPECT_EQ(apres, "4000.5");
     EXPECT_TRUE(o.r.messages.empty()) << o.r.messages.front().toStdString();
+    // « Enregistrer sous » writes the same bytes under another name.
+    o.r.fichier(o.d / "copie.cfg");
+    o.w.f->Enregistrersous1->trigger();
+    QTest::qWait(20);
+    EXPECT_EQ(lireOctets(o.d / "copie.cfg"), lireOctets(o.f));
     EXPECT_EQ(o.r.sansReponse, 0);
 }
 
