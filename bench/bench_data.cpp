@@ -299,6 +299,69 @@ void BM_ReecrireFichier(benchmark::State& state)
 }
 BENCHMARK(BM_ReecrireFichier)->Unit(benchmark::kMicrosecond);
 
+// The game's file opened from its bytes and one value changed, as before a save.
+struct JeuEdite {
+    std::string octets = fichierJeu();
+    Modele m;
+    JeuEdite()
+    {
+        m.chargerStock();
+        m.ouvrir(depuisModeTexte(octets));
+        m.mapCaisse.at("ADMIRAL")->fMass.valeur = "1500.0";
+    }
+};
+
+// The bytes of today's save of the game's file: the writer's layout, CR LF.
+void BM_OctetsJeu(benchmark::State& state)
+{
+    JeuEdite j;
+    std::string octets;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(octetsAEnregistrer(j.m, octets).erreur);
+        benchmark::DoNotOptimize(octets.data());
+    }
+}
+BENCHMARK(BM_OctetsJeu)->Unit(benchmark::kMicrosecond);
+
+// The bytes of a save of the same file in its own layout.
+void BM_OctetsJeuMiseEnPage(benchmark::State& state)
+{
+    JeuEdite j;
+    std::string octets;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(octetsAEnregistrer(j.m, octets, &j.octets).erreur);
+        benchmark::DoNotOptimize(octets.data());
+    }
+}
+BENCHMARK(BM_OctetsJeuMiseEnPage)->Unit(benchmark::kMicrosecond);
+
+// The window's save of the game's file, in the writer's layout and in the file's own.
+void enregistrerJeu(benchmark::State& state, bool miseEnPage)
+{
+    const Dossier d;
+    const std::string chemin = d / "handling.cfg";
+    JeuEdite j;
+    for (auto _ : state)
+        if (const auto r = enregistrerFichier(j.m, chemin, nullptr, nullptr, attenteEnregistrement,
+                                              miseEnPage ? &j.octets : nullptr);
+            r.erreur) {
+            state.SkipWithError(enFrancais(raisonFichier(r.erreur)).c_str());
+            break;
+        }
+}
+
+void BM_EnregistrerJeu(benchmark::State& state)
+{
+    enregistrerJeu(state, false);
+}
+BENCHMARK(BM_EnregistrerJeu)->Unit(benchmark::kMicrosecond);
+
+void BM_EnregistrerJeuMiseEnPage(benchmark::State& state)
+{
+    enregistrerJeu(state, true);
+}
+BENCHMARK(BM_EnregistrerJeuMiseEnPage)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

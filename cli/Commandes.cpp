@@ -3,6 +3,7 @@
 #include "Fichiers.h"
 #include "data/Fichier.h"
 #include "data/Fusion.h"
+#include "data/MiseEnPage.h"
 #include "data/Modele.h"
 #include "data/TexteFichier.h"
 #include "data/Unit2.h"
@@ -36,10 +37,11 @@ bool estGardee(const Anomalie& a)
 // The editor's state after start-up and one open command on `entree`. What the open tells of the lines (the
 // vehicles the file adds, the lines kept as they are, what a save changes unasked, what the reader dropped) is
 // worth a warning even though the file opened; in line order, the counts of findings left out last.
-bool ouvrir(Modele& modele, const std::string& entree, Empreinte* empreinte, const Exigences& exigences)
+bool ouvrir(Modele& modele, const std::string& entree, Empreinte* empreinte, const Exigences& exigences,
+            std::string* octetsLus)
 {
     modele.chargerStock();
-    const ResultatOuverture r = ouvrirFichier(modele, entree, Sources::fluxAussi, empreinte);
+    const ResultatOuverture r = ouvrirFichier(modele, entree, Sources::fluxAussi, empreinte, nullptr, octetsLus);
     if (!r) {
         erreurDeLecture(entree, r.erreur);
         return false;
@@ -48,7 +50,7 @@ bool ouvrir(Modele& modele, const std::string& entree, Empreinte* empreinte, con
     for (const Phrase& a : r.phrasesAvertissements)
         erreur(entree + ": avertissement : " + enFrancais(a));
     for (const Anomalie& a : r.avertissementsDeLecture())
-        if (!exigences.sansGardees || !estGardee(a))
+        if ((!exigences.sansGardees || !estGardee(a)) && (!exigences.garderMiseEnPage || !seulementSansMiseEnPage(a)))
             erreur(entree + (a.ligne && !a.resume ? ":" + std::to_string(a.ligne) : std::string()) +
                    ": avertissement : " + enFrancais(a.phrase));
     // Writing handling data over what is not a handling file would destroy it.
@@ -108,18 +110,26 @@ bool Reecriture::preparer(const std::vector<std::string>& entrees, const std::st
 
 bool Reecriture::ouvrir(Modele& modele, const std::string& entree)
 {
-    if (lue_ || std::find(sortieLue_.begin(), sortieLue_.end(), entree) == sortieLue_.end())
-        return cli::ouvrir(modele, entree, nullptr, exigences_);
-    Empreinte e;
-    if (!cli::ouvrir(modele, entree, &e, exigences_))
-        return false;
-    lue_ = e;
-    return true;
+    std::string octets;
+    std::string* garder = exigences_.garderMiseEnPage && !octetsLus_ ? &octets : nullptr;
+    const bool premier = garder != nullptr;
+    bool ok = false;
+    if (lue_ || std::find(sortieLue_.begin(), sortieLue_.end(), entree) == sortieLue_.end()) {
+        ok = cli::ouvrir(modele, entree, nullptr, exigences_, garder);
+    } else {
+        Empreinte e;
+        ok = cli::ouvrir(modele, entree, &e, exigences_, garder);
+        if (ok)
+            lue_ = e;
+    }
+    if (ok && premier)
+        octetsLus_ = std::move(octets);
+    return ok;
 }
 
 int Reecriture::enregistrer(Modele& modele, const std::string& sortie)
 {
-    return cli::enregistrer(modele, sortie, lue_ ? &*lue_ : nullptr);
+    return cli::enregistrer(modele, sortie, lue_ ? &*lue_ : nullptr, octetsLus_ ? &*octetsLus_ : nullptr);
 }
 
 int reecrire(const std::string& entree, const std::string& sortie, Exigences exigences,
@@ -160,16 +170,18 @@ int normaliser(const std::string& entree, const std::string& sortie, bool forcer
                     });
 }
 
-int enregistrer(Modele& modele, const std::string& sortie, const Empreinte* lue)
+int enregistrer(Modele& modele, const std::string& sortie, const Empreinte* lue, std::string* octetsLus)
 {
     // The editor's save refuses texts that would change the line structure; so does the tool.
     std::string octets;
-    const ResultatEnregistrement r = octetsAEnregistrer(modele, octets);
+    // In the file's own layout, the bytes read become the bytes written: a large file is in memory once.
+    const ResultatEnregistrement r =
+        octetsLus ? octetsAEnregistrerEnPlace(modele, *octetsLus) : octetsAEnregistrer(modele, octets);
     for (const ValeurInvalide& v : r.invalides)
         erreur(enFrancais(refusEnregistrement(v, Auditoire::outil)));
     if (r.erreur)
         return kEchec;
-    return ecrireSortie(sortie, octets, lue) ? kSucces : kEchec;
+    return ecrireSortie(sortie, octetsLus ? *octetsLus : octets, lue) ? kSucces : kEchec;
 }
 
 int differences(const std::string& entree, bool enJson)

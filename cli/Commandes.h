@@ -37,14 +37,21 @@ struct Exigences {
     bool forcer = false;
     // The kept lines are left out of the save: their warnings, which say they are saved, are not printed.
     bool sansGardees = false;
+    // The save keeps the layout of the (first) file read: the warnings about what a save in the writer's layout
+    // changes unasked are not printed, they do not hold.
+    bool garderMiseEnPage = false;
 };
 
 // The editor's start-up and one open command on `entree`, what the open tells of its lines printed. False after a
 // message.
-bool ouvrir(Modele& modele, const std::string& entree, Empreinte* empreinte = nullptr, const Exigences& exigences = {});
+// `octetsLus`, when given, gets the bytes the model was read from.
+bool ouvrir(Modele& modele, const std::string& entree, Empreinte* empreinte = nullptr, const Exigences& exigences = {},
+            std::string* octetsLus = nullptr);
 // Saves as the editor does into `sortie` ("-": standard output). Returns the exit code. With `lue`, a file that
-// is no longer what was read is refused.
-int enregistrer(Modele& modele, const std::string& sortie, const Empreinte* lue = nullptr);
+// is no longer what was read is refused. With `octetsLus`, in the layout of those bytes (see garderMiseEnPage),
+// which become the bytes written.
+int enregistrer(Modele& modele, const std::string& sortie, const Empreinte* lue = nullptr,
+                std::string* octetsLus = nullptr);
 
 // The read-modify-write of a command whose output is one of its inputs (the same file, however named): the file
 // is locked from before the first read to after the save, so that another run of the tool (or the window's
@@ -55,9 +62,10 @@ public:
     explicit Reecriture(Exigences exigences = {.ecrire = true}) : exigences_(exigences) {}
     // Takes the lock when `sortie` is one of `entrees`. False after a message.
     bool preparer(const std::vector<std::string>& entrees, const std::string& sortie);
-    // ouvrir, noting what was read of the output.
+    // ouvrir, noting what was read of the output, and the bytes of the first file when its layout is kept.
     bool ouvrir(Modele& modele, const std::string& entree);
-    // enregistrer, refusing an output that another program changed since it was read.
+    // enregistrer, refusing an output that another program changed since it was read; in the layout of the first
+    // file read when asked.
     int enregistrer(Modele& modele, const std::string& sortie);
 
 private:
@@ -65,6 +73,7 @@ private:
     Verrou verrou_;
     std::vector<std::string> sortieLue_; // the inputs that name the output
     std::optional<Empreinte> lue_;
+    std::optional<std::string> octetsLus_; // the first file's bytes, when its layout is kept
 };
 // The read-modify-write of one file into `sortie` (see Reecriture): `changer` edits what was read, and the model is
 // saved when it says yes. Returns the exit code, kEchec after a message.

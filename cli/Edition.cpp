@@ -55,28 +55,29 @@ bool retirer(Modele& modele, const std::string& vehicule, const std::string& nom
 } // namespace
 
 int ajouterVehicule(const std::string& entree, const std::string& nouveau, const std::string& depuis,
-                    const std::vector<std::string>& arguments, const std::string& sortie, bool forcer)
+                    const std::vector<std::string>& arguments, const std::string& sortie, bool forcer, bool garder)
 {
     std::vector<Affectation> changements;
     if (!lireChangements(arguments, changements))
         return kEchec;
-    return reecrire(entree, sortie, {.ecrire = true, .forcer = forcer}, [&](Modele& modele) {
-        // The copied vehicle is looked up as get and set look it up, and refused in the same words.
-        std::vector<ChampNomme> champs;
-        if (const auto refus = champsNommes(modele, depuis, {}, champs); !refus.empty())
-            return refuser(enFrancais(refus.front().phrase));
-        if (const auto refus = modele.refusNouvelIdentifiant(nouveau, depuis))
-            return refuser(enFrancais(*refus));
-        if (!modele.ajouterVehicule(nouveau, depuis))
-            return refuser(enFrancais(phrase(Texte::ajoutImpossible, {citation(nouveau)})));
-        return appliquer(modele, nouveau, changements, forcer);
-    });
+    return reecrire(entree, sortie, {.ecrire = true, .forcer = forcer, .garderMiseEnPage = garder},
+                    [&](Modele& modele) {
+                        // The copied vehicle is looked up as get and set look it up, and refused in the same words.
+                        std::vector<ChampNomme> champs;
+                        if (const auto refus = champsNommes(modele, depuis, {}, champs); !refus.empty())
+                            return refuser(enFrancais(refus.front().phrase));
+                        if (const auto refus = modele.refusNouvelIdentifiant(nouveau, depuis))
+                            return refuser(enFrancais(*refus));
+                        if (!modele.ajouterVehicule(nouveau, depuis))
+                            return refuser(enFrancais(phrase(Texte::ajoutImpossible, {citation(nouveau)})));
+                        return appliquer(modele, nouveau, changements, forcer);
+                    });
 }
 
 int retirerVehicule(const std::string& entree, const std::string& vehicule, const std::string& nomGenre,
-                    const std::string& sortie, bool forcer)
+                    const std::string& sortie, bool forcer, bool garder)
 {
-    return reecrire(entree, sortie, {.ecrire = true, .forcer = forcer},
+    return reecrire(entree, sortie, {.ecrire = true, .forcer = forcer, .garderMiseEnPage = garder},
                     [&](Modele& modele) { return retirer(modele, vehicule, nomGenre); });
 }
 

@@ -78,9 +78,9 @@ int differencesEntre(const std::string& a, const std::string& b, bool enJson)
 }
 
 int fusionner(const std::string& a, const std::string& b, const std::string& sortie, const std::string& preference,
-              bool enJson, bool forcer)
+              bool enJson, bool forcer, bool garder)
 {
-    Reecriture reecriture({.ecrire = true, .forcer = forcer});
+    Reecriture reecriture({.ecrire = true, .forcer = forcer, .garderMiseEnPage = garder});
     if (!reecriture.preparer({a, b}, sortie))
         return kEchec;
     Modele ma;

@@ -22,7 +22,8 @@ CLI::App* ajouterLocate(CLI::App& app)
     return app.add_subcommand("locate",
                               "Affiche où se trouve le handling.cfg du jeu et comment il a été trouvé "
                               "(registre, préfixe Wine, bibliothèque Steam), et pourquoi une proposition a été "
-                              "écartée. Sortie 1 s'il est introuvable.");
+                              "écartée, puis les handling.cfg trouvés sous le dossier modloader du jeu, une ligne "
+                              "« modloader : CHEMIN » chacun. Sortie 1 s'il est introuvable.");
 }
 
 int localiser()
@@ -37,7 +38,11 @@ int localiser()
     if (e && e->fichier) {
         for (const auto& x : ecartes)
             erreur(echapper("écarté : " + ecarte(x), Octets8Bits::gardes));
-        return ecrireSortie("-", e->chemin + "\n" + "trouvé par : " + e->comment + "\n") ? kSucces : kEchec;
+        std::string sortie = e->chemin + "\n" + "trouvé par : " + e->comment + "\n";
+        // The mods a mod loader merges with it, one a line whatever their names hold.
+        for (const std::string& m : localisation::fichiersModloader(e->chemin))
+            sortie += "modloader : " + echapper(m, Octets8Bits::gardes) + "\n";
+        return ecrireSortie("-", sortie) ? kSucces : kEchec;
     }
     std::string message = "handling.cfg du jeu introuvable";
     for (const auto& x : ecartes)

@@ -17,19 +17,22 @@ class Modele;
 namespace vireclat::cli {
 
 int lireValeurs(const std::string& entree, const std::string& vehicule, const std::vector<std::string>& champs);
+// `garder`: the save keeps the file's own layout (see garderMiseEnPage), as for add, remove and merge (the first
+// file's).
 int changerValeurs(const std::string& entree, const std::string& vehicule, const std::vector<std::string>& changements,
-                   const std::string& sortie, bool forcer);
+                   const std::string& sortie, bool forcer, bool garder = false);
 // A copy of vehicle `depuis` under the identifier `nouveau`, as a vehicle the file adds, then `changements` on it.
 int ajouterVehicule(const std::string& entree, const std::string& nouveau, const std::string& depuis,
-                    const std::vector<std::string>& changements, const std::string& sortie, bool forcer);
+                    const std::vector<std::string>& changements, const std::string& sortie, bool forcer,
+                    bool garder = false);
 // Takes out a vehicle the file adds, or (`genre` a kind's tool name) the line of that kind a file adds to a stock
 // vehicle.
 int retirerVehicule(const std::string& entree, const std::string& vehicule, const std::string& genre,
-                    const std::string& sortie, bool forcer);
+                    const std::string& sortie, bool forcer, bool garder = false);
 int differencesEntre(const std::string& a, const std::string& b, bool json);
 // `preference`: "", "a" or "b".
 int fusionner(const std::string& a, const std::string& b, const std::string& sortie, const std::string& preference,
-              bool json, bool forcer);
+              bool json, bool forcer, bool garder = false);
 // Where the game's handling.cfg is: 0 and its path, or 1 and where it was looked for.
 int localiser();
 CLI::App* ajouterLocate(CLI::App& app);

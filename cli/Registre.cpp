@@ -11,6 +11,11 @@ namespace vireclat::cli {
 
 namespace {
 
+constexpr const char* kGarderMiseEnPage =
+    "Garde la mise en page du fichier lu : seuls les jetons des valeurs changées changent ; commentaires, lignes "
+    "vides, ordre, espacement, fins de ligne et lignes « ^ » restent tels quels. Une ligne d'un véhicule que le "
+    "fichier n'a pas et dont les valeurs changent s'écrit comme normalize, après la dernière ligne de son genre.";
+
 constexpr const char* kForcerFichier =
     "Utilise aussi un fichier sans aucune ligne de véhicule (un programme, un vehicles.ide…), refusé sinon.";
 
@@ -76,6 +81,7 @@ void Outils::ajouter(CLI::App& app)
     set_->add_option("CHAMP=TEXTE", arguments_, "Colonne et nouveau texte, sans blanc.")->required();
     set_->add_option("-o,--output", sortie_, "Fichier à écrire (remplacé d'un coup), « - » pour la sortie standard.")
         ->required();
+    set_->add_flag("--keep-layout", garderMiseEnPage_, kGarderMiseEnPage);
     set_->add_flag("--force", forcer_,
                    "Écrit aussi un texte qui n'a pas la forme de sa colonne (celle que check attend), et utilise "
                    "aussi un fichier sans aucune ligne de véhicule.");
@@ -92,6 +98,7 @@ void Outils::ajouter(CLI::App& app)
     add_->add_option("CHAMP=TEXTE", arguments_, "Colonne du véhicule ajouté et son texte, sans blanc.");
     add_->add_option("-o,--output", sortie_, "Fichier à écrire (remplacé d'un coup), « - » pour la sortie standard.")
         ->required();
+    add_->add_flag("--keep-layout", garderMiseEnPage_, kGarderMiseEnPage);
     add_->add_flag("--force", forcer_,
                    "Écrit aussi un texte qui n'a pas la forme de sa colonne, et utilise aussi un fichier sans aucune "
                    "ligne de véhicule.");
@@ -109,6 +116,7 @@ void Outils::ajouter(CLI::App& app)
         ->check(CLI::IsMember({"car", "bike", "flying", "boat"}));
     remove_->add_option("-o,--output", sortie_, "Fichier à écrire (remplacé d'un coup), « - » pour la sortie standard.")
         ->required();
+    remove_->add_flag("--keep-layout", garderMiseEnPage_, kGarderMiseEnPage);
     remove_->add_flag("--force", forcer_, kForcerFichier);
 
     merge_ = app.add_subcommand(
@@ -126,6 +134,9 @@ void Outils::ajouter(CLI::App& app)
     merge_->add_option("--prefer", preference_, "Règle les conflits en prenant le texte de A ou de B.")
         ->check(CLI::IsMember({"a", "b"}));
     merge_->add_flag("--json", json_, "Conflits en tableau JSON d'objets {id, kind, field, stock, a, b}.");
+    merge_->add_flag("--keep-layout", garderMiseEnPage_,
+                     "Garde la mise en page de A : seules les valeurs que la fusion change y changent, les lignes que "
+                     "seul B a s'ajoutent après la dernière ligne de leur genre.");
     merge_->add_flag("--force", forcer_, kForcerFichier);
 
     locate_ = ajouterLocate(app);
@@ -142,13 +153,13 @@ int Outils::executer() const
     if (get_ && *get_)
         return lireValeurs(entree_, vehicule_, arguments_);
     if (set_ && *set_)
-        return changerValeurs(entree_, vehicule_, arguments_, sortie_, forcer_);
+        return changerValeurs(entree_, vehicule_, arguments_, sortie_, forcer_, garderMiseEnPage_);
     if (merge_ && *merge_)
-        return fusionner(entree_, autre_, sortie_, preference_, json_, forcer_);
+        return fusionner(entree_, autre_, sortie_, preference_, json_, forcer_, garderMiseEnPage_);
     if (add_ && *add_)
-        return ajouterVehicule(entree_, nouveau_, depuis_, arguments_, sortie_, forcer_);
+        return ajouterVehicule(entree_, nouveau_, depuis_, arguments_, sortie_, forcer_, garderMiseEnPage_);
     if (remove_ && *remove_)
-        return retirerVehicule(entree_, vehicule_, genre_, sortie_, forcer_);
+        return retirerVehicule(entree_, vehicule_, genre_, sortie_, forcer_, garderMiseEnPage_);
     if (locate_ && *locate_)
         return localiser();
     if (check_ && *check_)

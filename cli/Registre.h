@@ -41,6 +41,7 @@ private:
     bool forcer_ = false;
     bool json_ = false;
     bool sansGardees_ = false; // normalize --drop-kept
+    bool garderMiseEnPage_ = false; // --keep-layout
 };
 
 } // namespace vireclat::cli

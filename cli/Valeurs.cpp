@@ -55,12 +55,12 @@ bool appliquer(Modele& modele, const std::string& vehicule, const std::vector<Af
 }
 
 int changerValeurs(const std::string& entree, const std::string& vehicule, const std::vector<std::string>& arguments,
-                   const std::string& sortie, bool forcer)
+                   const std::string& sortie, bool forcer, bool garder)
 {
     std::vector<Affectation> changements;
     if (!lireChangements(arguments, changements))
         return kEchec;
-    return reecrire(entree, sortie, {.ecrire = true, .forcer = forcer},
+    return reecrire(entree, sortie, {.ecrire = true, .forcer = forcer, .garderMiseEnPage = garder},
                     [&](Modele& modele) { return appliquer(modele, vehicule, changements, forcer); });
 }
 

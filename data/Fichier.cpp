@@ -1,5 +1,6 @@
 #include "Fichier.h"
 
+#include "MiseEnPage.h"
 #include "Systeme.h"
 #include "TexteFichier.h"
 
@@ -12,7 +13,11 @@ namespace vireclat {
 
 std::uint64_t systeme::fnv1a64(std::string_view octets)
 {
-    std::uint64_t h = 0xcbf29ce484222325;
+    return fnv1a64(octets, 0xcbf29ce484222325);
+}
+
+std::uint64_t systeme::fnv1a64(std::string_view octets, std::uint64_t h)
+{
     for (const char c : octets) {
         h ^= static_cast<unsigned char>(c);
         h *= 0x100000001b3;
@@ -41,8 +46,11 @@ std::error_code lireTexte(const std::string& chemin, Sources sources, std::strin
     return lireTexte(chemin, sources, contenu, arret);
 }
 
+namespace {
+
+// lireTexte, the raw bytes kept in `bruts` when given (the text is then a copy).
 std::error_code lireTexte(const std::string& chemin, Sources sources, std::string& contenu,
-                          std::optional<ArretCtrlZ>& arret, Empreinte* empreinte)
+                          std::optional<ArretCtrlZ>& arret, Empreinte* empreinte, std::string* bruts)
 {
     std::string octets;
     const auto e = lireOctetsEtEmpreinte(chemin, sources == Sources::fichiersOrdinaires, octets, empreinte);
@@ -53,9 +61,23 @@ std::error_code lireTexte(const std::string& chemin, Sources sources, std::strin
     if (finsDeLigneCrSeules(octets))
         return ErreurFichier::finsDeLigneCr;
     arret = arretCtrlZ(octets);
+    if (bruts) {
+        contenu = octets;
+        *bruts = std::move(octets);
+        appliquerModeTexte(contenu);
+        return {};
+    }
     appliquerModeTexte(octets);
     contenu = std::move(octets);
     return {};
+}
+
+} // namespace
+
+std::error_code lireTexte(const std::string& chemin, Sources sources, std::string& contenu,
+                          std::optional<ArretCtrlZ>& arret, Empreinte* empreinte)
+{
+    return lireTexte(chemin, sources, contenu, arret, empreinte, nullptr);
 }
 
 bool estUtf16(std::string_view octets)
@@ -106,10 +128,45 @@ ResultatOuverture ouvrirFichier(Modele& modele, const std::string& chemin, Sourc
 ResultatOuverture ouvrirFichier(Modele& modele, const std::string& chemin, Sources sources, Empreinte* empreinte,
                                 const std::function<bool(std::string_view contenu)>& accepter)
 {
+    return ouvrirFichier(modele, chemin, sources, empreinte, accepter, nullptr);
+}
+
+namespace {
+
+// A file's raw bytes, checked as lireTexte checks them, read into a buffer with room for what a save in its own
+// layout adds: it then grows where it is instead of being copied.
+std::error_code lireBruts(const std::string& chemin, Sources sources, std::string& bruts,
+                          std::optional<ArretCtrlZ>& arret, Empreinte* empreinte)
+{
+    Empreinte taille;
+    if (chemin != "-" && !systeme::etat(chemin, taille) && taille.taille <= tailleMaximale)
+        bruts.reserve(static_cast<std::size_t>(taille.taille + taille.taille / 64 + 4096));
+    const auto e = lireOctetsEtEmpreinte(chemin, sources == Sources::fichiersOrdinaires, bruts, empreinte);
+    if (e)
+        return e;
+    if (estUtf16(bruts))
+        return ErreurFichier::texteUtf16;
+    if (finsDeLigneCrSeules(bruts))
+        return ErreurFichier::finsDeLigneCr;
+    arret = arretCtrlZ(bruts);
+    return {};
+}
+
+} // namespace
+
+ResultatOuverture ouvrirFichier(Modele& modele, const std::string& chemin, Sources sources, Empreinte* empreinte,
+                                const std::function<bool(std::string_view contenu)>& accepter, std::string* octetsLus)
+{
     ResultatOuverture r;
     std::string contenu;
     std::optional<ArretCtrlZ> arret;
-    if ((r.erreur = lireTexte(chemin, sources, contenu, arret, empreinte))) {
+    std::string bruts;
+    // The bytes asked for and no one to show the text to: the model is read from the bytes themselves, so that a
+    // large file is in memory once.
+    const bool depuisBruts = octetsLus && !accepter;
+    r.erreur = depuisBruts ? lireBruts(chemin, sources, bruts, arret, empreinte)
+                           : lireTexte(chemin, sources, contenu, arret, empreinte, octetsLus ? &bruts : nullptr);
+    if (r.erreur) {
         r.chemin = chemin;
         return r;
     }
@@ -118,15 +175,18 @@ ResultatOuverture ouvrirFichier(Modele& modele, const std::string& chemin, Sourc
         r.chemin = chemin;
         return r;
     }
-    r.pertes = pertesALaLecture(contenu, arret);
+    const std::string_view lu = depuisBruts ? std::string_view(bruts) : std::string_view(contenu);
+    r.pertes = pertesALaLecture(lu, arret, depuisBruts);
     // The reader works on the buffer itself: no second copy of the file.
-    r.lecture = modele.ouvrir(std::string_view(contenu));
+    r.lecture = depuisBruts ? ouvrirOctets(modele, lu) : modele.ouvrir(lu);
     if (chemin != "-")
         r.copieLaissee = systeme::copieLaissee(chemin);
     if (!r.copieLaissee.empty())
         r.phrasesAvertissements.push_back(phrase(Texte::copieLaissee, {tel(r.copieLaissee)}));
-    if (auto marque = marqueUtf8(contenu))
+    if (auto marque = marqueUtf8(lu))
         r.phrasesAvertissements.push_back(std::move(*marque));
+    if (octetsLus)
+        *octetsLus = std::move(bruts);
     return r;
 }
 
@@ -137,15 +197,38 @@ std::vector<Anomalie> ResultatOuverture::avertissementsDeLecture() const
 
 ResultatEnregistrement octetsAEnregistrer(Modele& modele, std::string& octets)
 {
+    return octetsAEnregistrer(modele, octets, nullptr);
+}
+
+ResultatEnregistrement octetsAEnregistrer(Modele& modele, std::string& octets, const std::string* octetsLus)
+{
     ResultatEnregistrement r;
     r.invalides = modele.valeursInvalides();
     if (!r.invalides.empty()) {
         r.erreur = ErreurFichier::valeurInvalide;
         return r;
     }
+    // Before any file was read there is no layout to keep.
+    if (octetsLus && !modele.modeCreation) {
+        octets = garderMiseEnPage(*octetsLus, modele);
+        return r;
+    }
     std::string texte;
     modele.Ecrire(texte);
     octets = versModeTexte(texte);
+    return r;
+}
+
+ResultatEnregistrement octetsAEnregistrerEnPlace(Modele& modele, std::string& octets)
+{
+    ResultatEnregistrement r;
+    r.invalides = modele.valeursInvalides();
+    if (!r.invalides.empty())
+        r.erreur = ErreurFichier::valeurInvalide;
+    else if (modele.modeCreation)
+        return octetsAEnregistrer(modele, octets);
+    else
+        garderMiseEnPageEnPlace(octets, modele);
     return r;
 }
 
@@ -157,9 +240,8 @@ namespace {
 systeme::Controle controleLue(const std::string& chemin, const Empreinte& lue)
 {
     return [&chemin, &lue]() -> std::error_code {
-        std::string actuels;
         Empreinte maintenant;
-        const auto e = lireOctetsEtEmpreinte(chemin, true, actuels, &maintenant);
+        const auto e = systeme::empreinteLue(chemin, tailleMaximale, maintenant);
         using E = std::errc;
         if (e == E::no_such_file_or_directory || e == E::is_a_directory || e == ErreurFichier::pasUnFichier ||
             e == ErreurFichier::tropGrand)
@@ -209,8 +291,15 @@ ResultatEnregistrement enregistrerFichier(Modele& modele, const std::string& che
 ResultatEnregistrement enregistrerFichier(Modele& modele, const std::string& chemin, const Empreinte* lue,
                                           Empreinte* ecrite, std::chrono::milliseconds attente)
 {
+    return enregistrerFichier(modele, chemin, lue, ecrite, attente, nullptr);
+}
+
+ResultatEnregistrement enregistrerFichier(Modele& modele, const std::string& chemin, const Empreinte* lue,
+                                          Empreinte* ecrite, std::chrono::milliseconds attente,
+                                          const std::string* octetsLus)
+{
     std::string octets;
-    ResultatEnregistrement r = octetsAEnregistrer(modele, octets);
+    ResultatEnregistrement r = octetsAEnregistrer(modele, octets, octetsLus);
     if (r.erreur) {
         if (ecrite)
             *ecrite = {};

@@ -117,6 +117,10 @@ ResultatOuverture ouvrirFichier(Modele& modele, const std::string& chemin, Sourc
 // model, which is exactly as it was, and the result fails with operation_canceled.
 ResultatOuverture ouvrirFichier(Modele& modele, const std::string& chemin, Sources sources, Empreinte* empreinte,
                                 const std::function<bool(std::string_view contenu)>& accepter);
+// The same, `octetsLus` getting the bytes the model was read from (before text mode), which a save that keeps the
+// file's layout starts from (see garderMiseEnPage); left as it was when the open fails.
+ResultatOuverture ouvrirFichier(Modele& modele, const std::string& chemin, Sources sources, Empreinte* empreinte,
+                                const std::function<bool(std::string_view contenu)>& accepter, std::string* octetsLus);
 
 struct ResultatEnregistrement {
     std::error_code erreur;
@@ -128,6 +132,12 @@ struct ResultatEnregistrement {
 // The bytes a save writes (writer's layout, CR LF), or the values that forbid saving. The writer moves the
 // model's four cursors: the window shows its selection again afterwards.
 ResultatEnregistrement octetsAEnregistrer(Modele& modele, std::string& octets);
+// The same in the layout of the file the model was read from, `octetsLus` (see garderMiseEnPage); the writer's
+// layout when null.
+ResultatEnregistrement octetsAEnregistrer(Modele& modele, std::string& octets, const std::string* octetsLus);
+// The same in the layout of `octets`, the bytes the model was read from, turned into the bytes to write where they
+// are (a large file is not copied); left as they were when a value forbids saving.
+ResultatEnregistrement octetsAEnregistrerEnPlace(Modele& modele, std::string& octets);
 
 // How long a save waits for the lock of its file (see verrouiller) before it gives up: the window must not freeze
 // behind a program that never lets go.
@@ -203,6 +213,10 @@ bool memeVersion(const Empreinte& a, const Empreinte& b);
 // it is not known when the save failed.
 ResultatEnregistrement enregistrerFichier(Modele& modele, const std::string& chemin, const Empreinte* lue,
                                           Empreinte* ecrite, std::chrono::milliseconds attente = attenteEnregistrement);
+// The same, in the layout of the bytes the model was read from when `octetsLus` is given (see octetsAEnregistrer).
+ResultatEnregistrement enregistrerFichier(Modele& modele, const std::string& chemin, const Empreinte* lue,
+                                          Empreinte* ecrite, std::chrono::milliseconds attente,
+                                          const std::string* octetsLus);
 
 // Whether both names lead to the same existing regular file (links followed), however they are spelled.
 bool memeFichier(const std::string& a, const std::string& b);

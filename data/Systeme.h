@@ -88,6 +88,12 @@ std::error_code retirer(const std::string& chemin);
 // FNV-1a 64: cheap and good enough to tell two versions of one file, or two names, apart; not meant against
 // someone forging a collision.
 std::uint64_t fnv1a64(std::string_view octets);
+// The same continued over more bytes: `h` is the hash of those before.
+std::uint64_t fnv1a64(std::string_view octets, std::uint64_t h);
+
+// What lireOctets(chemin, true, limite, …, &empreinte) tells of a regular file, with the hash of its bytes, read a
+// block at a time: a large file is not held in memory beside the bytes a save is writing.
+std::error_code empreinteLue(const std::string& chemin, std::size_t limite, Empreinte& empreinte);
 
 // For tests only: called after each step of a save (on POSIX each block of 64 KiB written, each sync, rename, resize
 // and removal; on Windows the copy kept, then the write and the flush of a save in place), so that a test can kill

@@ -890,6 +890,40 @@ std::error_code lireOctets(const std::string& chemin, bool fichiersOrdinaires, s
     return lireTout(fd.get(), S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0, limite, octets);
 }
 
+std::error_code empreinteLue(const std::string& chemin, std::size_t limite, Empreinte& empreinte)
+{
+    empreinte = {};
+    struct stat st {};
+    if (auto e = statOrdinaire(chemin, st))
+        return e;
+    Descripteur fd(::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (fd.get() < 0)
+        return erreurSysteme();
+    if (::fstat(fd.get(), &st) != 0)
+        return erreurSysteme();
+    if (!S_ISREG(st.st_mode))
+        return typeRefuse(st.st_mode);
+    Empreinte e;
+    noterEmpreinte(st, &e);
+    std::uint64_t h = fnv1a64({});
+    std::size_t total = 0;
+    const auto bloc = std::make_unique_for_overwrite<char[]>(std::size_t{1} << 16);
+    for (;;) {
+        const ssize_t lu = lireSansInterruption(fd.get(), bloc.get(), std::size_t{1} << 16);
+        if (lu < 0)
+            return erreurSysteme();
+        if (lu == 0)
+            break;
+        total += static_cast<std::size_t>(lu);
+        if (total > limite)
+            return ErreurFichier::tropGrand;
+        h = fnv1a64(std::string_view(bloc.get(), static_cast<std::size_t>(lu)), h);
+    }
+    e.hachage = h;
+    empreinte = e;
+    return {};
+}
+
 namespace {
 
 // A link that another user left in a sticky folder open to all (/tmp) is not followed: it could lead the save onto

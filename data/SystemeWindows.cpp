@@ -745,6 +745,40 @@ std::error_code lireOctets(const std::string& chemin, bool fichiersOrdinaires, s
     return lireTout(f.get(), limite, octets);
 }
 
+std::error_code empreinteLue(const std::string& chemin, std::size_t limite, Empreinte& empreinte)
+{
+    empreinte = {};
+    if (chemin.empty())
+        return std::make_error_code(std::errc::no_such_file_or_directory);
+    Poignee f;
+    if (auto e = ouvrirEnLecture(large(chemin), f))
+        return e;
+    if (GetFileType(f.get()) != FILE_TYPE_DISK)
+        return ErreurFichier::pasUnFichier;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(f.get(), &info))
+        return derniereErreur();
+    Empreinte e;
+    noterEmpreinte(info, &e);
+    std::uint64_t h = fnv1a64({});
+    std::size_t total = 0;
+    std::vector<char> tampon(std::size_t{1} << 16);
+    for (;;) {
+        DWORD n = 0;
+        if (!ReadFile(f.get(), tampon.data(), static_cast<DWORD>(tampon.size()), &n, nullptr))
+            return derniereErreur();
+        if (n == 0)
+            break;
+        total += n;
+        if (total > limite)
+            return ErreurFichier::tropGrand;
+        h = fnv1a64(std::string_view(tampon.data(), n), h);
+    }
+    e.hachage = h;
+    empreinte = e;
+    return {};
+}
+
 std::error_code ecrireSur(const std::string& chemin, std::string_view octets, const Controle& controle)
 {
     if (chemin.empty())

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
@@ -567,12 +568,41 @@ private:
     std::set<std::string> casses_; // added identifiers already compared with the stock ones
 };
 
+// The lines of a file's raw bytes (up to its Ctrl-Z) as text mode gives them: the CR just before an LF is part of
+// the line end, so the line is one byte shorter.
+template <class F>
+void pourChaqueLigneDesOctets(std::string_view octets, F&& f)
+{
+    pourChaqueLigne(octets, [&](const Ligne& brute) {
+        Ligne l = brute;
+        const char* p = brute.texte.data();
+        const auto reste = static_cast<std::size_t>(octets.data() + octets.size() - p);
+        const char* nl = static_cast<const char*>(std::memchr(p, '\n', reste));
+        const std::size_t n = nl ? static_cast<std::size_t>(nl - p) : reste;
+        if (nl && n > 0 && p[n - 1] == '\r') {
+            std::size_t t = n - 1;
+            l.coupee = t > kLigneMax;
+            if (l.coupee)
+                t = kLigneMax;
+            const char* zero = static_cast<const char*>(std::memchr(p, '\0', t));
+            l.nul = zero != nullptr;
+            if (zero)
+                t = static_cast<std::size_t>(zero - p);
+            l.texte = std::string_view(p, t);
+        }
+        f(static_cast<const Ligne&>(l));
+    });
+}
+
 void parcourir(std::string_view contenu, const Modele* stock, const std::optional<ArretCtrlZ>& arret,
-               const std::function<void(const Anomalie&)>& rapporter)
+               const std::function<void(const Anomalie&)>& rapporter, bool bruts = false)
 {
     Verificateur v(stock, rapporter);
     v.lire(contenu);
-    pourChaqueLigne(contenu, [&v](const Ligne& l) { v.ligne(l); });
+    if (bruts)
+        pourChaqueLigneDesOctets(contenu, [&v](const Ligne& l) { v.ligne(l); });
+    else
+        pourChaqueLigne(contenu, [&v](const Ligne& l) { v.ligne(l); });
     if (arret)
         v.arret(*arret);
     v.finir();
@@ -593,10 +623,14 @@ std::vector<Anomalie> verifier(std::string_view contenu, const Modele& stock, co
     return out;
 }
 
-std::vector<Anomalie> pertesALaLecture(std::string_view contenu, const std::optional<ArretCtrlZ>& arret)
+std::vector<Anomalie> pertesALaLecture(std::string_view contenu, const std::optional<ArretCtrlZ>& arret,
+                                       bool octetsBruts)
 {
     std::vector<Anomalie> out;
-    parcourir(contenu, nullptr, arret, [&out](const Anomalie& a) { out.push_back(a); });
+    if (octetsBruts)
+        contenu = contenu.substr(0, contenu.find('\x1A'));
+    parcourir(
+        contenu, nullptr, arret, [&out](const Anomalie& a) { out.push_back(a); }, octetsBruts);
     return out;
 }
 

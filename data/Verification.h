@@ -65,7 +65,9 @@ std::vector<Anomalie> verifier(std::string_view contenu, const Modele& stock,
 
 // The findings of verifier about what the reader drops, worded, ordered and counted the same: the end of each
 // line cut at a NUL or past kLigneMax characters, and what follows a Ctrl-Z. Both front ends show them on open.
-std::vector<Anomalie> pertesALaLecture(std::string_view contenu, const std::optional<ArretCtrlZ>& arret);
+// `octetsBruts`: `contenu` is the file's raw bytes, text mode not applied (see ouvrirOctets).
+std::vector<Anomalie> pertesALaLecture(std::string_view contenu, const std::optional<ArretCtrlZ>& arret,
+                                       bool octetsBruts = false);
 
 // Nothing when `texte` fits value column `colonne` (index in its kind's field table) of a line of kind `genre`,
 // else why not, as the end of the sentence "« texte » ...". The field's stock text `origine` always fits.

@@ -22,6 +22,13 @@ struct Emplacement {
 std::optional<Emplacement> localiserJeu(std::vector<std::string>* endroitsVus = nullptr,
                                         std::vector<Ecarte>* ecartes = nullptr);
 
+// The game's folder, that holds the "data" folder of its handling.cfg `fichierJeu`.
+std::string dossierJeu(const std::string& fichierJeu);
+
+// The handling.cfg files (any case) found under the game folder's "modloader" folder, the mods a mod loader merges
+// with the game's file by vehicle, sorted; none when there is no such folder.
+std::vector<std::string> fichiersModloader(const std::string& fichierJeu);
+
 // The path of localiserJeu(): the registry's proposal, else the Steam copy.
 std::optional<std::string> fichierJeuPropose();
 

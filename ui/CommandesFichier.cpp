@@ -4,6 +4,7 @@
 #include "Reglages.h"
 #include "Unit1.h"
 #include "Utf8.h"
+#include "data/MiseEnPage.h"
 #include "localisation/Localiser.h"
 
 #include <QTimer>
@@ -18,7 +19,10 @@ void CommandesFichier::ouvrir()
         return;
     // Propose the game's own file only when it is a regular file that can be read: a FIFO would block the window.
     if (const auto jeu = localisation::localiserJeu(); jeu && jeu->fichier && vireclat::lisibleSansAttente(jeu->chemin))
-        f_.OpenDialog1->SetFileName(jeu->chemin);
+        // With mods beside it (under modloader), the game's folder, from which both are reached.
+        f_.OpenDialog1->SetFileName(localisation::fichiersModloader(jeu->chemin).empty()
+                                        ? jeu->chemin
+                                        : localisation::dossierJeu(jeu->chemin) + "/");
     else
         f_.recents_.proposerDernierDossier();
 
@@ -85,7 +89,8 @@ bool CommandesFichier::charger(const std::string& nom)
                                1) == 0;
     };
     vireclat::Empreinte lue;
-    const auto r = vireclat::ouvrirFichier(f_, nom, vireclat::Sources::fichiersOrdinaires, &lue, accepter);
+    std::string octets;
+    const auto r = vireclat::ouvrirFichier(f_, nom, vireclat::Sources::fichiersOrdinaires, &lue, accepter, &octets);
     if (r.erreur == std::errc::operation_canceled)
         return false;
     if (!r) {
@@ -95,6 +100,7 @@ bool CommandesFichier::charger(const std::string& nom)
         return false;
     }
     f_.fichierOuvert_ = nom;
+    f_.octetsLus_ = std::move(octets);
     f_.disque_.vu(lue);
     reglages::ajouterRecent(nom);
 
@@ -123,7 +129,12 @@ void CommandesFichier::signalerLecture(const std::string& nom, const vireclat::R
     }
     // What became of the file's lines: the vehicles it adds, the lines kept as they are, what a save changes
     // unasked, and what the reader dropped, every one of them.
-    const auto lignes = r.avertissementsDeLecture();
+    auto lignes = r.avertissementsDeLecture();
+    // Kept in place, those lines are not what these warnings say.
+    if (f_.Garderlamiseenpage1 && f_.Garderlamiseenpage1->isChecked())
+        std::erase_if(lignes, vireclat::seulementSansMiseEnPage);
+    else
+        f_.direPertesDeMiseEnPage(nom, vireclat::commentairesAvecTexte(f_.octetsLus_), r.lecture.enTrop.size());
     if (!lignes.empty()) {
         if (!texte.isEmpty())
             texte += QStringLiteral("\n\n");
@@ -169,7 +180,9 @@ bool CommandesFichier::enregistrer(bool sous)
     // unasked (SurveillanceDisque::enregistrer). Another file becomes the watched one once written.
     const std::string& ouvert = f_.fichierOuvert_;
     const bool surOuvert = !ouvert.empty() && (*nom == ouvert || vireclat::memeFichier(*nom, ouvert));
-    const auto fait = f_.disque_.enregistrer(*nom, surOuvert, !surOuvert);
+    // In its own layout, from the bytes it was read from; before any open there is none to keep.
+    const bool garder = f_.Garderlamiseenpage1->isChecked() && !ouvert.empty();
+    const auto fait = f_.disque_.enregistrer(*nom, surOuvert, !surOuvert, garder ? &f_.octetsLus_ : nullptr);
     if (!fait)
         return false;
     const vireclat::ResultatEnregistrement& r = *fait;

@@ -1,6 +1,8 @@
 // The main window's widgets: tab sheets built from the layout tables, the menu bar, and the window's size.
 
 #include "Unit1.h"
+
+#include "Reglages.h"
 #include "Utf8.h"
 
 #include "Raisons.h"
@@ -688,6 +690,10 @@ void TForm1::construireMenu()
                         [this](TObject* s) { Sauvegarder1Click(s); });
     Enregistrersous1 = item("Enregistrersous1", QT_TRANSLATE_NOOP("TForm1", "Enregistrer sous ..."), 0,
                             [this](TObject* s) { Enregistrersous1Click(s); });
+    Garderlamiseenpage1 = item("Garderlamiseenpage1", QT_TRANSLATE_NOOP("TForm1", "Garder la mise en page du fichier"),
+                               0, [this](TObject* s) { Garderlamiseenpage1Click(s); });
+    Garderlamiseenpage1->setCheckable(true);
+    Garderlamiseenpage1->setChecked(reglages::garderMiseEnPage());
     FichiersRecents1 = item("FichiersRecents1", QT_TRANSLATE_NOOP("TForm1", "Fichiers récents"), 0, nullptr);
     Fermer1 = item("Fermer1", QT_TRANSLATE_NOOP("TForm1", "&Fermer"), 0, nullptr);
     Quitter1 =
@@ -716,7 +722,7 @@ void TForm1::construireMenu()
     Apropos1 =
         item("Apropos1", QT_TRANSLATE_NOOP("TForm1", "A propos ..."), 0, [this](TObject* s) { Apropos1Click(s); });
 
-    for (auto* i : {Ouvrir1, Sauvegarder1, Enregistrersous1, FichiersRecents1, Fermer1, Quitter1})
+    for (auto* i : {Ouvrir1, Sauvegarder1, Enregistrersous1, Garderlamiseenpage1, FichiersRecents1, Fermer1, Quitter1})
         Fichier1->Add(i);
     // Read when the menu opens, not at start: another run may have changed the list meanwhile.
     Fichier1->OnClick = [this](TObject*) { recents_.remplirMenu(); };

@@ -289,6 +289,7 @@ void modifier(const std::function<void(QVariantMap&)>& changement, const QString
 // Names are stored as their bytes: a name that is not valid UTF-8 must come back as it was.
 constexpr char kRecents[] = "fichiersRecents";
 constexpr char kDossier[] = "dernierDossier";
+constexpr char kMiseEnPage[] = "garderMiseEnPage";
 constexpr char kPosition[] = "fenetre/position";
 // Longer than any path a system takes: anything beyond is not a name.
 constexpr qsizetype kLongueurMax = 32768;
@@ -407,6 +408,17 @@ void noterDossier(const std::string& fichier)
     if (barre == std::string::npos)
         return;
     poser(kDossier, QByteArray::fromStdString(fichier.substr(0, barre == 0 ? 1 : barre)));
+}
+
+bool garderMiseEnPage()
+{
+    // Stored as text by the settings file: "true" alone turns it on.
+    return valeur(kMiseEnPage).toString() == QStringLiteral("true");
+}
+
+void noterGarderMiseEnPage(bool garder)
+{
+    poser(kMiseEnPage, garder);
 }
 
 std::optional<QPoint> position()

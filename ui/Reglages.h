@@ -54,6 +54,10 @@ bool memeFichier(const std::string& a, const std::string& b);
 std::string dernierDossier();
 void noterDossier(const std::string& fichier);
 
+// Whether saves keep the layout of the file that was opened (off unless the user turned it on).
+bool garderMiseEnPage();
+void noterGarderMiseEnPage(bool garder);
+
 // The window's top-left corner, frame included, when it last closed.
 std::optional<QPoint> position();
 void noterPosition(QPoint coin);

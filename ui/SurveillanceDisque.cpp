@@ -8,7 +8,8 @@
 namespace ui {
 
 std::optional<vireclat::ResultatEnregistrement> SurveillanceDisque::enregistrer(const std::string& cible,
-                                                                                bool surOuvert, bool devientOuvert)
+                                                                                bool surOuvert, bool devientOuvert,
+                                                                                const std::string* octetsLus)
 {
     // The data layer checks it again under the file's lock, once the new bytes are on disk: a change that comes
     // in between is refused there and asked about here.
@@ -30,7 +31,8 @@ std::optional<vireclat::ResultatEnregistrement> SurveillanceDisque::enregistrer(
                 verifier = false;
             }
         }
-        r = vireclat::enregistrerFichier(f_, cible, verifier ? &lue_ : nullptr, &ecrite);
+        r = vireclat::enregistrerFichier(f_, cible, verifier ? &lue_ : nullptr, &ecrite,
+                                         vireclat::attenteEnregistrement, octetsLus);
         if (r.erreur != vireclat::ErreurFichier::modifieAilleurs || !verifier)
             break;
         refuse = true;

@@ -27,9 +27,11 @@ public:
     // Saves the model to `cible`. Over the open file (`surOuvert`), a change another program made since it was
     // read is asked about first, and so is one that comes in during the save; what the save leaves on disk is
     // noted, and so is a file written under a new name that becomes the open one (`devientOuvert`). Nothing when the
-    // user keeps the other program's change.
+    // user keeps the other program's change. With `octetsLus`, in the layout of those bytes, the ones the model was
+    // read from, whatever the file holds now.
     std::optional<vireclat::ResultatEnregistrement> enregistrer(const std::string& cible, bool surOuvert,
-                                                                bool devientOuvert = false);
+                                                                bool devientOuvert = false,
+                                                                const std::string* octetsLus = nullptr);
 
     // Back in the window: offers to reload the open file when another program changed it.
     void verifier();

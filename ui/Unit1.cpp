@@ -7,6 +7,7 @@
 #include "Version.h"
 #include "data/Edition.h"
 #include "data/Fichier.h"
+#include "data/MiseEnPage.h"
 #include "data/Verification.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScrollArea>
+#include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -41,6 +43,8 @@ namespace {
 
 // How many values that do not fit their column the question before a save quotes.
 constexpr std::size_t kLignesCitees = 10;
+// How long a word in the status bar stays (ms).
+constexpr int kDureeMessage = 20000;
 
 using ui::nomAffiche;
 using ui::nomVehicule;
@@ -490,6 +494,47 @@ void TForm1::Enregistrersous1Click(TObject*)
 void TForm1::Enregistrer(int sous)
 {
     fichiers_.enregistrer(sous != 0);
+}
+
+void TForm1::Garderlamiseenpage1Click(TObject*)
+{
+    reglages::noterGarderMiseEnPage(Garderlamiseenpage1->isChecked());
+}
+
+QStatusBar* TForm1::statusBar()
+{
+    if (auto* barre = findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly))
+        return barre;
+    auto* barre = new QStatusBar(this);
+    barre->setObjectName(QStringLiteral("StatusBar1"));
+    barre->setSizeGripEnabled(false);
+    layout()->addWidget(barre);
+    return barre;
+}
+
+void TForm1::direPertesDeMiseEnPage(const std::string& nom, std::size_t commentaires, std::size_t lignesEnTrop)
+{
+    if (commentaires == 0 && lignesEnTrop == 0)
+        return;
+    const QString fichier = nomAffiche(sansDossier(nom));
+    QString texte;
+    if (lignesEnTrop == 0)
+        texte = tr("« %1 » : ses %2 ligne(s) de commentaire ne seront pas enregistrées ; Fichier › « Garder la mise en "
+                   "page du fichier » les garde.")
+                    .arg(fichier)
+                    .arg(commentaires);
+    else if (commentaires == 0)
+        texte = tr("« %1 » : les jetons après la dernière valeur de %2 ligne(s) ne seront pas enregistrés ; Fichier › "
+                   "« Garder la mise en page du fichier » les garde.")
+                    .arg(fichier)
+                    .arg(lignesEnTrop);
+    else
+        texte = tr("« %1 » : ses %2 ligne(s) de commentaire et les jetons après la dernière valeur de %3 ligne(s) ne "
+                   "seront pas enregistrés ; Fichier › « Garder la mise en page du fichier » les garde.")
+                    .arg(fichier)
+                    .arg(commentaires)
+                    .arg(lignesEnTrop);
+    statusBar()->showMessage(texte, kDureeMessage);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -26,6 +26,7 @@
 #include <vector>
 
 class QLabel;
+class QStatusBar;
 class QVBoxLayout;
 class QScrollArea;
 
@@ -40,6 +41,8 @@ public:
     // Controls of the form.
     vcl::TMainMenu* MainMenu1;
     vcl::TMenuItem *Fichier1, *Ouvrir1, *Sauvegarder1, *Enregistrersous1, *Fermer1, *Quitter1;
+    // Checked: saves keep the opened file's layout (remembered between runs).
+    vcl::TMenuItem* Garderlamiseenpage1 = nullptr;
     vcl::TMenuItem* FichiersRecents1; // filled each time the Fichier menu opens
     vcl::TMenuItem *Edition1, *Annuler1, *Toutrinitialiser1, *Copierligne1, *Collerligne1;
     vcl::TMenuItem *Ajoutervehicule1, *Supprimervehicule1;
@@ -100,6 +103,10 @@ public:
     void LangueClick(vcl::TObject* Sender);
     void AnnulerModificationClick(vcl::TObject* Sender);
     void RetablirModificationClick(vcl::TObject* Sender);
+    void Garderlamiseenpage1Click(vcl::TObject* Sender);
+
+    // The status bar at the foot of the window, made the first time it is asked for.
+    QStatusBar* statusBar();
 
     // Opens `chemin` as "Ouvrir ..." does once its dialog is confirmed, asking first about unsaved changes:
     // used for a file named on the command line or dropped onto the window.
@@ -301,6 +308,10 @@ private:
 
     // The file opened last successfully: the one the caption names and "Enregistrer" writes.
     std::string fichierOuvert_;
+    // The bytes that file was read from: a save that keeps its layout starts from them.
+    std::string octetsLus_;
+    // What a save in the writer's layout drops of the file just opened, told in the status bar.
+    void direPertesDeMiseEnPage(const std::string& nom, std::size_t commentaires, std::size_t lignesEnTrop);
 };
 
 extern TForm1* Form1;

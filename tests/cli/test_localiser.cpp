@@ -95,6 +95,34 @@ TEST(Locate, PrintsThePathAndHowOrSaysWhereItLooked)
         << echappe.erreurs;
 }
 
+// The handling.cfg files under the game's modloader folder, in any case and at any depth, follow the game's file,
+// one line each; nothing else there is listed.
+TEST(Locate, ListsTheModloaderHandlingFilesAfterTheGamesOwn)
+{
+    DossierTemp d;
+    testsupport::Environnement env;
+    env.poser("HOME", (d.chemin() / "maison").string());
+    env.poser("WINEPREFIX", (d.chemin() / "pfx").string());
+    const fs::path jeu = d.chemin() / "pfx/drive_c/Jeux";
+    testsupport::creerFichier(
+        d.chemin() / "pfx/system.reg",
+        "WINE REGISTRY Version 2\n\n[Software\\\\Rockstar Games\\\\GTA San Andreas\\\\Installation] 1\n"
+        "\"ExePath\"=\"\\\"C:\\\\Jeux\\\\gta_sa.exe\\\"\"\n");
+    testsupport::creerFichier(jeu / "data/handling.cfg", "; handling\n");
+    const auto seul = lancer({"locate"});
+    EXPECT_EQ(seul.code, 0) << seul.erreurs;
+    EXPECT_EQ(clitest::lignes(seul.sortie), 2) << seul.sortie;
+
+    testsupport::creerFichier(jeu / "modloader/Voiture/handling.cfg", "; a\n");
+    testsupport::creerFichier(jeu / "modloader/Pack/Motos/Handling.CFG", "; b\n");
+    testsupport::creerFichier(jeu / "modloader/Pack/lisezmoi.txt", "");
+    fs::create_directories(jeu / "modloader/Vide/handling.cfg"); // a folder, not a file
+    const auto mods = lancer({"locate"});
+    EXPECT_EQ(mods.code, 0) << mods.erreurs;
+    EXPECT_EQ(mods.sortie, seul.sortie + "modloader : " + (jeu / "modloader/Pack/Motos/Handling.CFG").string() +
+                               "\nmodloader : " + (jeu / "modloader/Voiture/handling.cfg").string() + "\n");
+}
+
 #else
 
 std::string utf8(const fs::path& p)

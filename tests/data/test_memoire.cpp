@@ -1,6 +1,8 @@
 // Memory a read or a lint takes beyond its input, counted by replacing the global allocator of this program.
 #include "Support.h"
+#include "data/MiseEnPage.h"
 #include "data/Modele.h"
+#include "data/TexteFichier.h"
 #include "data/Verification.h"
 
 #include <gtest/gtest.h>
@@ -153,4 +155,34 @@ TEST(Memory, CheckListsAFewOfEachKindAndCountsTheRest)
     // Each names the last line of its kind.
     EXPECT_EQ(resumes[0].ligne + resumes[1].ligne, 4 * paires - 1);
     EXPECT_EQ(std::max(resumes[0].ligne, resumes[1].ligne), 2 * paires);
+}
+
+// A save in the file's own layout of a large file: read from its raw bytes and turned into the bytes to write where
+// they are, it costs no copy of the file, whatever it changes (a value, a vehicle without a line, a removed line).
+TEST(Memory, ALayoutKeptSaveCostsNoCopyOfTheFile)
+{
+    std::string donnees, banshee;
+    std::istringstream stock(testsupport::texteStock());
+    for (std::string ligne; std::getline(stock, ligne);)
+        if (ligne.rfind("BANSHEE ", 0) == 0)
+            banshee = ligne;
+        else if (ligne[0] != '^')
+            donnees += "; a comment\n" + ligne + "\n";
+    std::string octets = versModeTexte(repete(donnees, kDixMo));
+    const std::size_t taille = octets.size();
+    octets.reserve(taille + taille / 64);
+    Modele m;
+    m.chargerStock();
+    {
+        MesurePic mesure;
+        EXPECT_TRUE(ouvrirOctets(m, octets).gardees.empty());
+        EXPECT_LT(mesure.octets(), 256u * 1024) << "bytes allocated while reading " << taille;
+    }
+    m.mapCaisse.at("ADMIRAL")->fMass.valeur = "1650.25";
+    m.mapCaisse.at("BANSHEE")->fMass.valeur = "1.0";
+    MesurePic mesure;
+    garderMiseEnPageEnPlace(octets, m);
+    EXPECT_LT(mesure.octets(), 256u * 1024) << "bytes allocated while saving " << taille;
+    // One byte more in ADMIRAL's last line, BANSHEE's line with its new mass ("1400.0" was 3 bytes longer).
+    EXPECT_EQ(octets.size(), taille + 1 + banshee.size() - 3 + 2);
 }

@@ -1564,6 +1564,22 @@ Open it anyway?</translation>
         <source>Véhicule d&apos;origine</source>
         <translation>Stock vehicle</translation>
     </message>
+    <message>
+        <source>Garder la mise en page du fichier</source>
+        <translation>Keep the file&apos;s layout</translation>
+    </message>
+    <message>
+        <source>« %1 » : ses %2 ligne(s) de commentaire ne seront pas enregistrées ; Fichier › « Garder la mise en page du fichier » les garde.</source>
+        <translation>“%1”: its %2 comment line(s) will not be saved; File › “Keep the file&apos;s layout” keeps them.</translation>
+    </message>
+    <message>
+        <source>« %1 » : les jetons après la dernière valeur de %2 ligne(s) ne seront pas enregistrés ; Fichier › « Garder la mise en page du fichier » les garde.</source>
+        <translation>“%1”: the tokens after the last value of %2 line(s) will not be saved; File › “Keep the file&apos;s layout” keeps them.</translation>
+    </message>
+    <message>
+        <source>« %1 » : ses %2 ligne(s) de commentaire et les jetons après la dernière valeur de %3 ligne(s) ne seront pas enregistrés ; Fichier › « Garder la mise en page du fichier » les garde.</source>
+        <translation>“%1”: its %2 comment line(s) and the tokens after the last value of %3 line(s) will not be saved; File › “Keep the file&apos;s layout” keeps them.</translation>
+    </message>
 </context>
 <context>
     <name>TForm3</name>
