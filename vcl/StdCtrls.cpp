@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <limits>
@@ -205,8 +206,19 @@ void TCheckBox::Click()
 TComboBox::TComboBox(QWidget* owner) : QComboBox(owner)
 {
     setEditable(false);
+    // The wheel gives no focus: only a box the user chose (click, Tab) takes it.
+    setFocusPolicy(Qt::StrongFocus);
     // activated comes only from the user's pick, never from setCurrentIndex.
     connect(this, &QComboBox::activated, this, [this] { Dispatch([this] { Change(); }); });
+}
+
+void TComboBox::wheelEvent(QWheelEvent* e)
+{
+    if (!hasFocus()) {
+        e->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(e);
 }
 
 void TComboBox::Change()

@@ -142,6 +142,11 @@ public:
     virtual void Change();
     TNotifyEvent OnChange;
 
+protected:
+    // Without the focus the wheel goes to the parent (the sheet scrolls): a turn meant for the page must not pick
+    // another item.
+    void wheelEvent(QWheelEvent* e) override;
+
 private:
     class Items_ : public TStrings {
     public:
