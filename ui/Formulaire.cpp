@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -353,6 +354,7 @@ void TForm1::construireFormulaire()
 {
     SetCaption(Titre);
     SetColor(clBtnFace);
+    SetSizeable(true);
     OnShow = [this](TObject* s) { FormShow(s); };
     // Asked from the event loop: activation comes while a dialog closes, and the question is modal.
     OnActivate = [this](TObject*) {
@@ -370,7 +372,8 @@ void TForm1::construireFormulaire()
     defilement_ = new QScrollArea(ClientArea());
     defilement_->setObjectName(QStringLiteral("Defilement"));
     defilement_->setFrameShape(QFrame::NoFrame);
-    defilement_->setWidgetResizable(false);
+    // The sheets grow with the window; below their natural size (contenu_'s minimum) they scroll.
+    defilement_->setWidgetResizable(true);
     // Not a stop of the keyboard's tab chain: Tab goes from control to control as before.
     defilement_->setFocusPolicy(Qt::NoFocus);
     contenu_ = new QWidget;
@@ -493,9 +496,14 @@ void TForm1::showEvent(QShowEvent* e)
 
 void TForm1::ajusterTaille()
 {
-    contenu_->adjustSize();
-    const QSize naturel = contenu_->sizeHint().expandedTo(contenu_->size());
-    contenu_->setFixedSize(naturel);
+    // The form's natural size only grows: the window keeps the size that fits every sheet, whichever sheets the
+    // category leaves attached. Below it the sheets scroll; above it they grow with the window.
+    naturel_ = naturel_.expandedTo(contenu_->sizeHint());
+    // Before a file is open all seven sheets are attached: every tab shows, none behind the tab bar's arrows (the
+    // page control's own hint counts only part of a bar that scrolls).
+    naturel_.setWidth(std::max(naturel_.width(), PageControl1->tabBar()->sizeHint().width() + 2 * kMarge));
+    const QSize naturel = naturel_;
+    contenu_->setMinimumSize(naturel);
     // Around the scroll area: the margins, and the tree and list column with its spacing. The column is as wide
     // as its widest member: a label can be wider than the list (Windows' Tahoma, or another language).
     const int colonne = std::max(ListBox1->minimumWidth(), gauche_->minimumSize().width());
@@ -519,8 +527,18 @@ void TForm1::ajusterTaille()
     if (naturel.width() > place.width())
         taille.rheight() += barre;
     taille = taille.boundedTo(place).expandedTo(QSize(1, 1));
-    ClientArea()->setFixedSize(taille + autour);
-    adjustSize();
+    const QSize client = taille + autour;
+    // The smallest the user can make it: the tree and list column whole, a part of the sheets beside it.
+    const QSize minimum =
+        QSize(autour.width() + 4 * barre, 2 * kMarge + gauche_->minimumSize().height()).boundedTo(client);
+    // A size the user chose (or a maximised window) is kept; the window's own default follows the form.
+    const bool choisie =
+        isVisible() && ((windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) || size() != tailleAjustee_);
+    ClientArea()->setMinimumSize(minimum);
+    if (!choisie) {
+        ResizeClientArea(client);
+        tailleAjustee_ = size();
+    }
 }
 
 void TForm1::remplirFeuille(TTabSheet* feuille, const std::vector<ui::LigneFeuille>& lignes,

@@ -285,6 +285,10 @@ private:
     // The form scrolls inside the window when the screen has less room than it needs.
     QScrollArea* defilement_ = nullptr;
     QWidget* contenu_ = nullptr;
+    // The form's natural size, which only grows, and the window's size as ajusterTaille last set it: another one
+    // is the user's.
+    QSize naturel_;
+    QSize tailleAjustee_;
 
     // The file opened last successfully: the one the caption names and "Enregistrer" writes.
     std::string fichierOuvert_;
