@@ -10,6 +10,7 @@
 // on standard error and saves no settings for the rest of the run. On Windows they stay in the registry (QSettings).
 
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QVariant>
 
@@ -45,8 +46,17 @@ void retirerRecent(const std::string& chemin);
 std::string dernierDossier();
 void noterDossier(const std::string& fichier);
 
-// The window's top-left corner, frame included, when it last closed.
+// The window's top-left corner, frame included, when it last closed (an older version's record).
 std::optional<QPoint> position();
 void noterPosition(QPoint coin);
+
+// The window's place and size when it last closed: its client area's rectangle (the frame's size is the window
+// manager's, and changes from one start to the next), as it was before being maximised, and whether it was.
+struct Geometrie {
+    QRect client;
+    bool agrandie = false;
+};
+std::optional<Geometrie> geometrie();
+void noterGeometrie(const Geometrie& g);
 
 } // namespace reglages

@@ -690,7 +690,8 @@ void TForm1::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
-    reglages::noterPosition(pos());
+    // Where the user left it, and its size before it was maximised.
+    reglages::noterGeometrie({isMaximized() || isFullScreen() ? normalGeometry() : geometry(), isMaximized()});
     TForm::closeEvent(e);
 }
 
