@@ -40,9 +40,6 @@ const QString TForm1::Titre = QStringLiteral("Vireclat V" VIRECLAT_VERSION);
 
 namespace {
 
-// How many values that do not fit their column the question before a save quotes.
-constexpr std::size_t kLignesCitees = 10;
-
 using ui::nomAffiche;
 using ui::nomVehicule;
 using ui::sansDossier;
@@ -440,21 +437,29 @@ bool TForm1::confirmerHorsSorte()
     if (hors.empty())
         return true;
     remplirFeuillesCachees();
-    QString texte = tr("%1 valeur(s) ne sont pas du genre que leur champ attend : le jeu les lira "
-                       "autrement.\n")
-                        .arg(hors.size());
-    for (std::size_t i = 0; i < hors.size() && i < kLignesCitees; ++i)
-        texte += tr("\n%1 (%2) — %3 : %4")
-                     .arg(FromLatin1(hors[i].vehicule), ui::nomGenre(hors[i].genre),
-                          libelleDe(hors[i].genre, hors[i].colonne), citerTexte(hors[i].texte));
-    if (hors.size() > kLignesCitees)
-        texte += QStringLiteral("\n…");
-    texte += tr("\n\nEnregistrer quand même ?");
+    // Every value, each with a button that shows it in its box.
+    vcl::MessageList liste;
+    liste.before = hors.size() == 1 ? tr("1 valeur n'est pas du genre que son champ attend : le jeu la lira "
+                                         "autrement.\n")
+                                    : tr("%1 valeurs ne sont pas du genre que leur champ attend : le jeu les lira "
+                                         "autrement.\n")
+                                          .arg(hors.size());
+    for (const auto& h : hors)
+        liste.entries << tr("%1 (%2) — %3 : %4")
+                             .arg(FromLatin1(h.vehicule), ui::nomGenre(h.genre), libelleDe(h.genre, h.colonne),
+                                  citerTexte(h.texte));
+    liste.entryButton = tr("Aller à");
+    liste.after = tr("\n\nEnregistrer quand même ?");
+    const QStringList boutons = {tr("Enregistrer quand même"), tr("Annuler")};
     // Enter goes back to the values.
-    if (vcl::MessageDlg(this, vcl::mtWarning, tr("Vireclat"), texte, {tr("Enregistrer quand même"), tr("Annuler")},
-                        QStringLiteral("MessageHorsSorte"), 1) == 0)
+    const int choix =
+        vcl::MessageDlg(this, vcl::mtWarning, tr("Vireclat"), liste, boutons, QStringLiteral("MessageHorsSorte"), 1);
+    if (choix == 0)
         return true;
-    montrerValeur(hors.front().vehicule, hors.front().genre, hors.front().colonne);
+    // "Annuler" shows the first value; a value's own button, that one.
+    const std::size_t montre =
+        choix >= boutons.size() ? std::min(static_cast<std::size_t>(choix - boutons.size()), hors.size() - 1) : 0;
+    montrerValeur(hors[montre].vehicule, hors[montre].genre, hors[montre].colonne);
     return false;
 }
 

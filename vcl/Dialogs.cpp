@@ -16,6 +16,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -160,12 +162,73 @@ bool TFileDialogBase::Execute()
     return true;
 }
 
-int MessageDlg(QWidget* parent, TMsgDlgType type, const QString& caption, const QString& text,
-               const QStringList& buttons, const QString& name, int defaultButton)
+namespace {
+
+// The box's rows of entries, each with its button, in the place of its label between the text before and after.
+void ListEntries(QMessageBox& box, const MessageList& list, int& chosenEntry)
 {
-    if (const auto& hook = answerHook())
-        return hook(text, buttons,
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!label || !grid)
+        return;
+    auto* whole = new QWidget(&box);
+    auto* column = new QVBoxLayout(whole);
+    column->setContentsMargins(0, 0, 0, 0);
+    const auto text = [&](const QString& t) {
+        auto* l = new QLabel(t.trimmed(), whole);
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        l->setWordWrap(true);
+        column->addWidget(l);
+    };
+    if (!list.before.trimmed().isEmpty())
+        text(list.before);
+    auto* area = new QScrollArea(whole);
+    area->setObjectName(QStringLiteral("EntryList"));
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* rows = new QWidget(area);
+    auto* grille = new QGridLayout(rows);
+    for (qsizetype i = 0; i < list.entries.size(); ++i) {
+        auto* l = new QLabel(list.entries[i], rows);
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        auto* b = new QPushButton(list.entryButton, rows);
+        b->setObjectName(QStringLiteral("EntryButton"));
+        b->setToolTip(list.entries[i]);
+        b->setAutoDefault(false);
+        QObject::connect(b, &QPushButton::clicked, &box, [&box, &chosenEntry, i] {
+            chosenEntry = static_cast<int>(i);
+            box.done(QDialog::Rejected);
+        });
+        grille->addWidget(l, static_cast<int>(i), 0);
+        grille->addWidget(b, static_cast<int>(i), 1);
+    }
+    grille->setColumnStretch(0, 1);
+    area->setWidget(rows);
+    // Every row while they fit in half the screen, then a scroll bar.
+    int height = rows->sizeHint().height() + 2 * area->frameWidth();
+    if (const QScreen* screen = box.screen())
+        height = std::min(height, screen->availableGeometry().height() / 2);
+    area->setMinimumSize(rows->sizeHint().width() + area->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                             2 * area->frameWidth(),
+                         height);
+    column->addWidget(area, 1);
+    if (!list.after.trimmed().isEmpty())
+        text(list.after);
+    delete grid->replaceWidget(label, whole);
+    label->hide();
+}
+
+int ShowMessage(QWidget* parent, TMsgDlgType type, const QString& caption, const QString& text, const MessageList* list,
+                const QStringList& buttons, const QString& name, int defaultButton)
+{
+    if (const auto& hook = answerHook()) {
+        QStringList all = buttons;
+        if (list)
+            for (qsizetype i = 0; i < list->entries.size(); ++i)
+                all << list->entryButton;
+        return hook(text, all,
                     defaultButton >= 0 && defaultButton < std::max<qsizetype>(buttons.size(), 1) ? defaultButton : 0);
+    }
     if (!parent)
         parent = QApplication::activeWindow();
     const QMessageBox::Icon icon = type == mtError     ? QMessageBox::Critical
@@ -175,7 +238,10 @@ int MessageDlg(QWidget* parent, TMsgDlgType type, const QString& caption, const 
     box.setObjectName(name);
     // What a message says can be selected and copied, to be quoted or looked up.
     box.setTextInteractionFlags(Qt::TextSelectableByMouse);
-    if (IsLong(text))
+    int chosenEntry = -1;
+    if (list)
+        ListEntries(box, *list, chosenEntry);
+    else if (IsLong(text))
         ScrollText(box, text);
     std::vector<QPushButton*> pushed;
     for (qsizetype i = 0; i < buttons.size(); ++i) {
@@ -195,8 +261,32 @@ int MessageDlg(QWidget* parent, TMsgDlgType type, const QString& caption, const 
     // Without a window manager nothing gives the focus back to the window the box came from.
     if (parent)
         parent->activateWindow();
+    if (chosenEntry >= 0)
+        return static_cast<int>(pushed.size()) + chosenEntry;
     const auto chosen = std::find(pushed.begin(), pushed.end(), box.clickedButton());
     return chosen == pushed.end() ? static_cast<int>(pushed.size()) - 1 : static_cast<int>(chosen - pushed.begin());
+}
+
+} // namespace
+
+QString MessageList::Text() const
+{
+    QString t = before;
+    for (const QString& e : entries)
+        t += QLatin1Char('\n') + e;
+    return t + after;
+}
+
+int MessageDlg(QWidget* parent, TMsgDlgType type, const QString& caption, const QString& text,
+               const QStringList& buttons, const QString& name, int defaultButton)
+{
+    return ShowMessage(parent, type, caption, text, nullptr, buttons, name, defaultButton);
+}
+
+int MessageDlg(QWidget* parent, TMsgDlgType type, const QString& caption, const MessageList& list,
+               const QStringList& buttons, const QString& name, int defaultButton)
+{
+    return ShowMessage(parent, type, caption, list.Text(), &list, buttons, name, defaultButton);
 }
 
 bool InputQuery(QWidget* parent, const QString& caption, const QString& prompt, QString& value, const QString& ok,

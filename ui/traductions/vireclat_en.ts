@@ -1266,12 +1266,6 @@ Do you want to save them?</translation>
         <translation>Shows only the vehicles whose identifier holds this text (upper or lower case)</translation>
     </message>
     <message>
-        <source>%1 valeur(s) ne sont pas du genre que leur champ attend : le jeu les lira autrement.
-</source>
-        <translation>%1 value(s) are not of the kind their field expects: the game will read them otherwise.
-</translation>
-    </message>
-    <message>
         <source>
 
 Enregistrer quand même ?</source>
@@ -1384,12 +1378,6 @@ Save anyway?</translation>
         <translation>“%1”</translation>
     </message>
     <message>
-        <source>
-%1 (%2) — %3 : %4</source>
-        <translation>
-%1 (%2) — %3: %4</translation>
-    </message>
-    <message>
         <source>« %1 » : %2.</source>
         <translation>“%1”: %2.</translation>
     </message>
@@ -1474,6 +1462,26 @@ Open it anyway?</translation>
     <message>
         <source>Ouvrir quand même</source>
         <translation>Open anyway</translation>
+    </message>
+    <message>
+        <source>1 valeur n&apos;est pas du genre que son champ attend : le jeu la lira autrement.
+</source>
+        <translation>1 value is not of the kind its field expects: the game will read it otherwise.
+</translation>
+    </message>
+    <message>
+        <source>%1 valeurs ne sont pas du genre que leur champ attend : le jeu les lira autrement.
+</source>
+        <translation>%1 values are not of the kind their field expects: the game will read them otherwise.
+</translation>
+    </message>
+    <message>
+        <source>%1 (%2) — %3 : %4</source>
+        <translation>%1 (%2) — %3: %4</translation>
+    </message>
+    <message>
+        <source>Aller à</source>
+        <translation>Go to</translation>
     </message>
 </context>
 <context>
