@@ -38,6 +38,8 @@ const std::vector<LigneFeuille> lignesGeneral = {
      "ComboBoxnDriveType", Controle::Liste, "nDriveType", false},
     {QT_TRANSLATE_NOOP("TForm1", "Moteur : "), 0, QT_TRANSLATE_NOOP("TForm1", "Type de moteur : "),
      "ComboBoxnEngineType", Controle::Liste, "nEngineType", false},
+    {QT_TRANSLATE_NOOP("TForm1", "Animations : "), 0, QT_TRANSLATE_NOOP("TForm1", "Groupe d'animations : "),
+     "EditAnimGroup", Controle::Edit, "AnimGroup", false},
     {QT_TRANSLATE_NOOP("TForm1", "Equilibrage : "), 1, QT_TRANSLATE_NOOP("TForm1", "Centre de gravité : "), nullptr,
      Controle::Entete, nullptr, false},
     {QT_TRANSLATE_NOOP("TForm1", "Equilibrage : "), 1, QT_TRANSLATE_NOOP("TForm1", "X : "), "EditCentreOfMassX",

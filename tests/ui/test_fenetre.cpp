@@ -32,7 +32,7 @@ TEST(WindowStartup, ShowsTheFormBeforeAnyFile)
     EXPECT_TRUE(f.EditID->isReadOnly());
 
     const auto edits = f.findChildren<TGTAEdit*>();
-    EXPECT_EQ(edits.size(), 77);
+    EXPECT_EQ(edits.size(), 78);
     for (auto* e : edits) {
         EXPECT_EQ(e->text(), "?") << e->objectName().toStdString();
         EXPECT_EQ(e->pValeur, nullptr);
@@ -338,7 +338,7 @@ TEST(WindowStartup, TheWindowKeepsItsSizeWhenTheOtherSheetsAreFilled)
     f.show();
     const QSize montre = f.size();
     QApplication::processEvents();
-    EXPECT_EQ(f.findChildren<TGTAEdit*>().size(), 77);
+    EXPECT_EQ(f.findChildren<TGTAEdit*>().size(), 78);
     EXPECT_EQ(f.size(), montre);
 }
 

@@ -309,3 +309,52 @@ TEST(OutOfKindValues, EachListedValueHasAGoToButtonThatShowsIt)
     EXPECT_EQ(lireOctets(o.f), fichier());
     EXPECT_EQ(o.r.sansReponse, 0);
 }
+
+// AnimGroup has a box like the other whole numbers: a file's text that is not one is marked and can be mended
+// there, its change shows in red, Ctrl+Z puts the stock text back, and its help names the column.
+TEST(OutOfKindValues, TheAnimGroupBoxShowsEditsAndMendsTheFilesText)
+{
+    // ADMIRAL's line with a text in its last column that the game does not read as a whole number.
+    std::string texte = fichier();
+    const std::size_t fin = texte.find("\r\n");
+    const std::size_t debut = texte.rfind(' ', fin) + 1;
+    const std::string stock = texte.substr(debut, fin - debut);
+    texte.replace(debut, fin - debut, "7;dis");
+    Ouvert o;
+    testsupport::ecrireOctets(o.f, texte);
+    o.w.f->ouvrirChemin(o.f);
+    QTest::qWait(20);
+    o.w.choisir("ADMIRAL");
+    auto& admiral = o.w.caisse("ADMIRAL");
+    ASSERT_EQ(admiral.AnimGroup.origine, stock);
+    TGTAEdit* e = o.boite("EditAnimGroup");
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->parentWidget()->parentWidget(),
+              o.w.controle<QWidget>("EditnNumberOfGears")->parentWidget()->parentWidget())
+        << "not on the sheet of the other whole numbers";
+    EXPECT_EQ(e->Text(), "7;dis");
+    EXPECT_EQ(e->Font()->Color(), vcl::clRed);
+    EXPECT_TRUE(e->HorsSorte());
+    EXPECT_TRUE(e->toolTip().contains("AnimGroup — valeur d'origine : " + QString::fromStdString(stock)))
+        << e->toolTip().toStdString();
+
+    // Ctrl+Z: the stock text, black, unmarked.
+    e->setFocus();
+    QTest::keyClick(e, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(admiral.AnimGroup.valeur, stock);
+    EXPECT_EQ(e->Font()->Color(), vcl::clBlack);
+    EXPECT_FALSE(e->HorsSorte());
+
+    // A whole number typed in is saved in the line's last column without a question.
+    taper(e, "7");
+    EXPECT_EQ(admiral.AnimGroup.valeur, "7");
+    EXPECT_EQ(e->Font()->Color(), vcl::clRed);
+    o.ctrlS();
+    EXPECT_TRUE(o.r.messages.empty()) << o.r.messages.front().toStdString();
+    const std::string ecrit = lireOctets(o.f);
+    const std::size_t ligne = ecrit.find("ADMIRAL ");
+    ASSERT_NE(ligne, std::string::npos);
+    const std::size_t finLigne = ecrit.find('\n', ligne);
+    EXPECT_TRUE(ecrit.substr(0, finLigne).ends_with(" 7\r") || ecrit.substr(0, finLigne).ends_with(" 7"))
+        << ecrit.substr(ligne, finLigne - ligne);
+}

@@ -1483,6 +1483,14 @@ Open it anyway?</translation>
         <source>Aller à</source>
         <translation>Go to</translation>
     </message>
+    <message>
+        <source>Animations : </source>
+        <translation>Animations: </translation>
+    </message>
+    <message>
+        <source>Groupe d&apos;animations : </source>
+        <translation>Animation group: </translation>
+    </message>
 </context>
 <context>
     <name>TForm3</name>
