@@ -109,7 +109,7 @@ const std::vector<LigneFeuille> lignesMoto = {
     {QT_TRANSLATE_NOOP("TForm1", "Inclinaison : "), 1, QT_TRANSLATE_NOOP("TForm1", "Inclinaison arrière : "),
      "EditLeanBackCOM", Controle::Edit, "LeanBackCOM", false},
     {QT_TRANSLATE_NOOP("TForm1", "Inclinaison : "), 1,
-     QT_TRANSLATE_NOOP("TForm1", "Force d'inclinaison vers l'avant : "), "EditLeanBackForce", Controle::Edit,
+     QT_TRANSLATE_NOOP("TForm1", "Force d'inclinaison vers l'arrière : "), "EditLeanBackForce", Controle::Edit,
      "LeanBackForce", false},
     {QT_TRANSLATE_NOOP("TForm1", "Inclinaison : "), 1, QT_TRANSLATE_NOOP("TForm1", "Inclinaison maximum : "),
      "EditMaxLean", Controle::Edit, "MaxLean", false},

@@ -1129,7 +1129,7 @@ TEST_F(Files, AFailedOpenByNameIsNotTheNextProposal)
 // ---------------------------------------------------------------------------------------------------------------
 // The program's command line
 
-TEST(CommandLine, HelpAndVersionAreFrenchAndNeedNoDisplay)
+TEST(CommandLine, HelpAndVersionAreInTheChosenLanguageAndNeedNoDisplay)
 {
     struct Cas {
         QStringList arguments;
@@ -1148,6 +1148,13 @@ TEST(CommandLine, HelpAndVersionAreFrenchAndNeedNoDisplay)
         {{"a.cfg", "b.cfg"}, true, 2, "", "un seul fichier à la fois"},
         {{"--help"}, false, 0, "      --langue LANGUE  langue de la fenêtre pour cette fois : fr ou en\n", ""},
         {{"--langue", "de"}, true, 2, "", "langue inconnue « de » (fr ou en)"},
+        // In the language chosen for the run, before or after the option.
+        {{"--langue", "en", "--help"}, false, 0, "Usage: vireclat [OPTIONS] [FILE]\n", ""},
+        {{"--help", "--langue=en"}, false, 0,
+         "  -v, --version   shows the version and quits\n"
+         "      --langue LANGUAGE  the window's language for this run: fr or en\n",
+         ""},
+        {{"--langue", "fr", "-h"}, false, 0, "Utilisation : vireclat [OPTIONS] [FICHIER]\n", ""},
     };
 #ifdef _WIN32
     // vireclat.exe carries only the windows platform, which under Wine waits forever without an X display.

@@ -1491,6 +1491,10 @@ Open it anyway?</translation>
         <source>Groupe d&apos;animations : </source>
         <translation>Animation group: </translation>
     </message>
+    <message>
+        <source>Force d&apos;inclinaison vers l&apos;arrière : </source>
+        <translation>Lean back force: </translation>
+    </message>
 </context>
 <context>
     <name>TForm3</name>
