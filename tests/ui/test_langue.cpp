@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -317,4 +318,38 @@ TEST_F(WindowLanguage, TheChoiceIsRememberedAndANonsenseValueIsIgnored)
     EXPECT_EQ(langueDeCode("en"), Langue::anglais);
     EXPECT_EQ(langueDeCode("fr"), Langue::francais);
     EXPECT_EQ(langueDeCode("en_GB"), std::nullopt);
+}
+
+// In each language no two fields of one sheet share a label (two boxes under one label cannot be told apart), and
+// the English texts follow English punctuation: no space before a colon, a semicolon, a question or exclamation
+// mark, and no French quotation marks.
+TEST_F(WindowLanguage, EachFieldOfASheetHasItsOwnLabelAndEnglishHasEnglishPunctuation)
+{
+    Fenetre w;
+    w.ouvrirTexte(testsupport::texteStock());
+    for (vcl::TMenuItem* langue : {w.f->Francais1, w.f->Anglais1}) {
+        choisirLangue(w, langue);
+        SCOPED_TRACE(langue->text().toStdString());
+        for (int categorie = 0; categorie < 4; ++categorie) {
+            w.categorie(categorie);
+            for (int page = 0; page < w.f->PageControl1->count(); ++page) {
+                QWidget* feuille = w.f->PageControl1->widget(page);
+                std::map<QString, QString> vus; // label → the control it names
+                for (auto* l : feuille->findChildren<QLabel*>()) {
+                    if (!l->buddy())
+                        continue;
+                    const auto [ou, nouveau] = vus.emplace(l->text(), l->buddy()->objectName());
+                    EXPECT_TRUE(nouveau) << "« " << l->text().toStdString() << " » names " << ou->second.toStdString()
+                                         << " and " << l->buddy()->objectName().toStdString();
+                }
+            }
+        }
+    }
+    static const QRegularExpression francaise(QStringLiteral("[ \\x{a0}\\x{202f}][:;?!]|«|»"));
+    QStringList fautes;
+    for (const auto& [ou, t] : textesFenetre(w))
+        if (francaise.match(t).hasMatch())
+            fautes << ou + QStringLiteral(": ") + t;
+    fautes.removeDuplicates();
+    EXPECT_EQ(fautes, QStringList());
 }

@@ -2,11 +2,13 @@
 
 #include "Fenetre.h"
 #include "data/Edition.h"
+#include "ui/Traduction.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -191,6 +193,27 @@ TEST(VehicleLine, PastingInfernusOntoAnotherCarAsksShowsAndApplies)
     o.coller();
     ASSERT_EQ(o.r.messages.size(), 7u);
     EXPECT_EQ(o.r.messages[6], "La ligne collée ne change aucune valeur de ADMIRAL.");
+    EXPECT_EQ(o.r.sansReponse, 0);
+}
+
+// In English the list of changes follows English punctuation, as every other text.
+TEST(VehicleLine, ThePasteQuestionInEnglishHasNoFrenchPunctuation)
+{
+    Ouvert o;
+    o.w.choisir("INFERNUS");
+    o.copier();
+    o.w.choisir("ADMIRAL");
+    ASSERT_TRUE(appliquerLangue(Langue::anglais));
+    QApplication::processEvents();
+    o.r.bouton("Apply to ADMIRAL").bouton("Cancel");
+    o.coller();
+    appliquerLangue(Langue::francais);
+    QApplication::processEvents();
+    ASSERT_EQ(o.r.messages.size(), 2u);
+    const QString& question = o.r.messages[1];
+    EXPECT_TRUE(question.contains("\nVehicle mass (fMass): 1650.0 → 1400.0\n")) << question.toStdString();
+    EXPECT_FALSE(question.contains(QRegularExpression(QStringLiteral("[ \\x{a0}][:;?!]|«|»"))))
+        << question.toStdString();
     EXPECT_EQ(o.r.sansReponse, 0);
 }
 

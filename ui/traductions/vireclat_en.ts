@@ -1495,6 +1495,12 @@ Open it anyway?</translation>
         <source>Force d&apos;inclinaison vers l&apos;arrière : </source>
         <translation>Lean back force: </translation>
     </message>
+    <message>
+        <source>
+%1 : %2 → %3</source>
+        <translation>
+%1: %2 → %3</translation>
+    </message>
 </context>
 <context>
     <name>TForm3</name>
