@@ -149,16 +149,26 @@ void TForm1::remplirListe()
     marquerAjoutes();
 
     // The row shown is not the record's index once filtered: the chosen vehicle is found by its identifier.
-    int ligne = -1;
-    if (choisi_.empty())
-        ligne = ListBox1->Items()->Count() > 0 ? 0 : -1;
-    else if (const auto trouves = ListBox1->findItems(FromLatin1(choisi_), Qt::MatchExactly); !trouves.isEmpty())
-        ligne = ListBox1->row(trouves.front());
+    // When the filter hides it (or none was chosen), the first vehicle listed is shown: a filter that leaves one
+    // match shows it at once.
+    // The user's own choice stays the one shown again once the filter lists it.
+    int ligne = ListBox1->Items()->Count() > 0 ? 0 : -1;
+    bool cache = false;
+    if (!choisi_.empty()) {
+        const auto trouves = ListBox1->findItems(FromLatin1(choisi_), Qt::MatchExactly);
+        cache = trouves.isEmpty();
+        if (!cache)
+            ligne = ListBox1->row(trouves.front());
+    }
     ListBox1->SetItemIndex(ligne);
-    // A vehicle the filter hides is not edited unseen: the form waits for a vehicle of the list.
+    // Nothing listed, nothing shown: a vehicle the filter hides is not edited unseen.
     PageControl1->setEnabled(ligne >= 0);
-    if (ligne >= 0)
+    if (ligne >= 0) {
+        const std::string voulu = choisi_;
         ListBox1Click(nullptr);
+        if (cache)
+            choisi_ = voulu;
+    }
 }
 
 void TForm1::marquerAjoutes()
