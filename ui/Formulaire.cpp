@@ -704,7 +704,7 @@ void TForm1::construireMenu()
     Enregistrersous1 = item("Enregistrersous1", QT_TRANSLATE_NOOP("TForm1", "Enregistrer sous ..."), 0,
                             [this](TObject* s) { Enregistrersous1Click(s); });
     FichiersRecents1 = item("FichiersRecents1", QT_TRANSLATE_NOOP("TForm1", "Fichiers récents"), 0, nullptr);
-    Fermer1 = item("Fermer1", QT_TRANSLATE_NOOP("TForm1", "&Fermer"), 0, nullptr);
+    Fermer1 = item("Fermer1", QT_TRANSLATE_NOOP("TForm1", "&Fermer"), 0, [this](TObject* s) { Fermer1Click(s); });
     Quitter1 =
         item("Quitter1", QT_TRANSLATE_NOOP("TForm1", "&Quitter"), 16454, [this](TObject* s) { Quitter1Click(s); });
     Edition1 = item("Edition1", QT_TRANSLATE_NOOP("TForm1", "Edition"), 0, nullptr);

@@ -93,6 +93,8 @@ public:
     void Edition1Click(vcl::TObject* Sender);
     void EditFiltreChange(vcl::TObject* Sender);
     void LangueClick(vcl::TObject* Sender);
+    // « Fermer »: after the unsaved-changes question, the window as before any open (Fermeture.cpp).
+    void Fermer1Click(vcl::TObject* Sender);
 
     // Opens `chemin` as "Ouvrir ..." does once its dialog is confirmed, asking first about unsaved changes:
     // used for a file named on the command line or dropped onto the window.
@@ -289,6 +291,12 @@ private:
     // is the user's.
     QSize naturel_;
     QSize tailleAjustee_;
+
+    // Closing the open file (Fermeture.cpp): the model and the form as before any open, the controls bound to
+    // texts of the window's own.
+    void fermerFichier();
+    void delier();
+    PROP sansFichier_, sansFlags_;
 
     // The file opened last successfully: the one the caption names and "Enregistrer" writes.
     std::string fichierOuvert_;

@@ -113,7 +113,7 @@ TEST(WindowStartup, MenuItemsAndShortcuts)
     }
     EXPECT_EQ(f.Annuler1->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z));
 
-    f.Fermer1->trigger(); // does nothing
+    f.Fermer1->trigger(); // no file is open: nothing to close
     EXPECT_TRUE(f.isVisible());
     QTest::keyClick(&f, Qt::Key_F, Qt::ControlModifier);
     EXPECT_FALSE(f.isVisible());
