@@ -8,10 +8,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -104,6 +107,36 @@ void SetInputHook(InputHook hook)
     inputHook() = std::move(hook);
 }
 
+namespace {
+
+// Qt's file dialog writes its files' sizes and dates in the system's locale, and names folders and drives in
+// words its catalogues may lack: these come in the program's own locale (QLocale's default) and words.
+class LocaleFiles : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || index.column() < 1 || index.column() > 3)
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        const QFileInfo info = files->fileInfo(source);
+        switch (index.column()) {
+        case 1: return info.isDir() ? QString() : QLocale().formattedDataSize(info.size());
+        case 2:
+            if (info.isRoot())
+                return QCoreApplication::translate("TFileDialogBase", "Lecteur");
+            if (info.isDir())
+                return QCoreApplication::translate("TFileDialogBase", "Dossier");
+            return QIdentityProxyModel::data(index, role);
+        default: return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+        }
+    }
+};
+
+} // namespace
+
 bool TFileDialogBase::Execute()
 {
     if (const auto& hook = fileNameHook()) {
@@ -121,6 +154,8 @@ bool TFileDialogBase::Execute()
 #ifndef Q_OS_WIN
     // Qt's own dialog on Linux, the same on every desktop; Windows users get the system's, as they expect.
     dlg.setOption(QFileDialog::DontUseNativeDialog);
+    // In the window's language, whatever the system's.
+    dlg.setProxyModel(new LocaleFiles(&dlg));
 #endif
     dlg.setAcceptMode(save_ ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // Like the form's dialogs, a name of a file that does not exist is fine.

@@ -12,17 +12,21 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <set>
 #include <utility>
@@ -352,4 +356,76 @@ TEST_F(WindowLanguage, EachFieldOfASheetHasItsOwnLabelAndEnglishHasEnglishPunctu
             fautes << ou + QStringLiteral(": ") + t;
     fautes.removeDuplicates();
     EXPECT_EQ(fautes, QStringList());
+}
+
+// Qt's file dialog in the window's language whatever the system's: its labels, and the dates, sizes and kinds of
+// the files it lists (these follow the locale, not the catalogue). The system's locale is fixed when the program
+// starts: the dialogs are looked at in a child run under LANG=C.UTF-8.
+TEST(FileDialogLanguage, TheFileDialogsFollowTheWindowsLanguageNotTheSystems)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows shows its own dialog, in the system's language";
+#else
+    QProcess enfant;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* v : {"LANG", "LC_ALL", "LC_MESSAGES", "LC_TIME"})
+        env.insert(QString::fromLatin1(v), QStringLiteral("C.UTF-8"));
+    env.remove(QStringLiteral("LANGUAGE"));
+    enfant.setProcessEnvironment(env);
+    enfant.setProcessChannelMode(QProcess::MergedChannels);
+    enfant.start(QCoreApplication::applicationFilePath(),
+                 {"--gtest_also_run_disabled_tests", "--gtest_filter=FileDialogLanguageChild.*"});
+    ASSERT_TRUE(enfant.waitForFinished(120000));
+    const QString sortie = QString::fromLocal8Bit(enfant.readAll());
+    EXPECT_EQ(enfant.exitCode(), 0) << sortie.toStdString();
+    EXPECT_TRUE(sortie.contains("[  PASSED  ] 1 test")) << sortie.toStdString();
+#endif
+}
+
+// Run only by the test above.
+TEST(FileDialogLanguageChild, DISABLED_LooksAtBothDialogsInBothLanguages)
+{
+    ASSERT_EQ(QLocale::system().name(), "C") << "run by FileDialogLanguage.*";
+    testsupport::DossierTemp d;
+    testsupport::ecrireOctets(d / "h.cfg", "ADMIRAL 1.0\n");
+    std::filesystem::create_directory(d / "dossier");
+    struct Cas {
+        Langue langue;
+        std::vector<const char*> attendus, exclus;
+    } cas[] = {
+        {Langue::francais,
+         {"Voir dans :", "Dossier", "octet"},
+         {"Look in", "File name", "Folder", "bytes", "plain text", "Jan"}},
+        {Langue::anglais, {"Look in:", "Folder", "byte"}, {"Voir dans", "Dossier", "octet", "janv."}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.langue == Langue::anglais ? "English" : "French");
+        appliquerLangue(c.langue);
+        QApplication::processEvents();
+        Fenetre w;
+        for (vcl::TFileDialogBase* dialogue :
+             std::initializer_list<vcl::TFileDialogBase*>{w.f->OpenDialog1, w.f->SaveDialog1}) {
+            dialogue->SetFileName(d / "h.cfg");
+            QStringList textes;
+            Repondeur r(Repondeur::Reels);
+            r.puis([&](QWidget* boite) {
+                // The folder's listing comes from a thread of the dialog's model.
+                auto* vue = boite->findChild<QTreeView*>(QStringLiteral("treeView"));
+                for (int i = 0; i < 50 && vue && vue->model()->rowCount(vue->rootIndex()) < 2; ++i)
+                    QTest::qWait(20);
+                QTest::qWait(100);
+                for (const auto& [ou, t] : textesVisibles(boite))
+                    if (!ou.contains(QStringLiteral("lookInCombo")) && !ou.contains(QStringLiteral("sidebar (bulle)")))
+                        textes << t;
+                QTest::keyClick(boite, Qt::Key_Escape);
+            });
+            dialogue->Execute();
+            const QString tout = textes.join('\n');
+            for (const char* a : c.attendus)
+                EXPECT_TRUE(tout.contains(QString::fromUtf8(a))) << a << "\n" << tout.toStdString();
+            for (const char* x : c.exclus)
+                EXPECT_FALSE(tout.contains(QString::fromUtf8(x))) << x << "\n" << tout.toStdString();
+        }
+    }
+    appliquerLangue(Langue::francais);
 }

@@ -550,6 +550,14 @@
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>Lecteur</source>
+        <translation>Drive</translation>
+    </message>
+    <message>
+        <source>Dossier</source>
+        <translation>Folder</translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>
