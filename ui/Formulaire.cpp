@@ -616,10 +616,10 @@ void TForm1::remplirFeuille(TTabSheet* feuille, const std::vector<ui::LigneFeuil
         }
         case ui::Controle::Abs:
             CheckBoxbABS = new TCheckBox(parent);
-            // Its colour fills its own area: keep that area to a frame around the box, which is drawn in its
-            // middle.
-            CheckBoxbABS->setFixedWidth(CheckBoxbABS->sizeHint().width() + 12);
+            // A box like the others, its colour a frame on its edge; room around it for the ring of a text of the
+            // wrong kind.
             CheckBoxbABS->SetColor(clBlack);
+            CheckBoxbABS->setFixedSize(CheckBoxbABS->sizeHint() + QSize(12, 4));
             CheckBoxbABS->OnClick = [this](TObject* s) { CheckBoxbABSClick(s); };
             controle = CheckBoxbABS;
             break;

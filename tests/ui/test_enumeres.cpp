@@ -128,11 +128,13 @@ TEST(WindowDropDowns, AbsClicksWriteZeroOrOne)
         cliquer(box);
         EXPECT_EQ(abs.valeur, k.apres) << k.avant;
         EXPECT_EQ(box->Color(), k.rouge ? clRed : clBlack) << k.avant;
-        // What the user sees: the box's background.
+        // What the user sees: the box's edge in that colour.
         const QImage image = box->grab().toImage();
-        EXPECT_EQ(image.pixelColor(image.width() - 2, image.height() / 2),
-                  k.rouge ? QColor(Qt::red) : QColor(Qt::black))
-            << k.avant;
+        int bord = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                bord += image.pixelColor(x, y) == (k.rouge ? QColor(Qt::red) : QColor(Qt::black));
+        EXPECT_GT(bord, 20) << k.avant;
     }
 }
 

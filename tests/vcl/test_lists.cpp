@@ -54,15 +54,42 @@ TEST(TCheckBox, ClickRunsOnceForEveryChangeOfStateFromCodeOrUser)
     EXPECT_TRUE(box.Checked());
 }
 
-TEST(TCheckBox, OwnColourIsItsBackground)
+// With a caption, the box's own colour is its background; without one, the box is drawn as any check box on its
+// parent's background, its colour on the box's edge.
+TEST(TCheckBox, OwnColourIsTheBackgroundOfACaptionAndTheEdgeOfABoxWithout)
 {
-    TCheckBox box;
-    box.SetColor(clRed);
-    EXPECT_EQ(box.Color(), clRed);
+    TCheckBox avec;
+    avec.SetCaption(QStringLiteral("ABS"));
+    avec.SetColor(clRed);
+    EXPECT_EQ(avec.Color(), clRed);
     // What is drawn, not only what is stored.
-    box.resize(60, 20);
-    const QImage image = box.grab().toImage();
-    EXPECT_EQ(image.pixelColor(55, 10), QColor(Qt::red));
+    avec.resize(60, 20);
+    EXPECT_EQ(avec.grab().toImage().pixelColor(55, 10), QColor(Qt::red));
+
+    for (const bool coche : {false, true}) {
+        SCOPED_TRACE(coche);
+        TCheckBox ordinaire, seule;
+        for (TCheckBox* b : {&ordinaire, &seule}) {
+            b->resize(40, 24);
+            b->SetChecked(coche);
+        }
+        seule.SetColor(clRed);
+        const QImage o = ordinaire.grab().toImage(), s = seule.grab().toImage();
+        // Beside the box: the parent's background, as beside an ordinary box; no block of colour.
+        EXPECT_EQ(s.pixelColor(38, 2), o.pixelColor(38, 2));
+        EXPECT_EQ(s.pixelColor(38, 21), o.pixelColor(38, 21));
+        EXPECT_NE(s.pixelColor(38, 12), QColor(Qt::red));
+        // The box itself: the same picture as an ordinary one (the same inside), moved to leave room for its
+        // edge; red pixels on that edge.
+        int rouges = 0, clairs = 0;
+        for (int y = 0; y < s.height(); ++y)
+            for (int x = 0; x < s.width(); ++x) {
+                rouges += s.pixelColor(x, y) == QColor(Qt::red);
+                clairs += o.pixelColor(x, y).lightness() > 200;
+            }
+        EXPECT_GT(rouges, 20);
+        EXPECT_GT(clairs, 0);
+    }
 }
 
 namespace {
