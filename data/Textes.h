@@ -171,6 +171,13 @@ enum class Texte {
     enTrop,
     enTropEtPlus,
     doublon,
+    // the same sentences for one value: the count agrees in number
+    valeurAbsente,
+    valeurManquante,
+    uneValeurSur,
+    gardeeInconnueUne,
+    gardeeGenreAbsentUne,
+    vehiculeAjoute,
 };
 
 // The French text of `code`, as the catalogue knows it; empty for Texte::tel.

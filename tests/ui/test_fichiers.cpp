@@ -436,21 +436,21 @@ TEST_F(Files, SkippedLinesAreToldAfterTheOpen)
     } cas[] = {
         {false,
          "Lecture de « mod.cfg » :\n\n"
-         "ligne 1 : ligne de voiture « ADMIRAL » : 1 valeur(s) au lieu de 35 ; les champs fTurnMass à AnimGroup ne "
+         "ligne 1 : ligne de voiture « ADMIRAL » : 1 valeur au lieu de 35 ; les champs fTurnMass à AnimGroup ne "
          "sont pas dans le fichier et gardent leur texte (celui d'origine si rien ne l'a changé)\n"
-         "ligne 2 : ligne de voiture « NOSUCHCAR » : aucun véhicule de cet identifiant, et 1 valeur(s) au lieu de 35 "
+         "ligne 2 : ligne de voiture « NOSUCHCAR » : aucun véhicule de cet identifiant, et 1 valeur au lieu de 35 "
          "pour en ajouter un ; gardée telle quelle, enregistrée après les lignes de véhicules\n"
          "ligne 3 : ligne de moto (« ! ») « ADMIRAL » : ce véhicule n'a pas de ligne de moto (« ! »), et celle-ci a "
-         "1 valeur(s) au lieu de 15 pour en ajouter une ; gardée telle quelle, enregistrée après les lignes de "
+         "1 valeur au lieu de 15 pour en ajouter une ; gardée telle quelle, enregistrée après les lignes de "
          "véhicules"},
         {true, QString::fromUtf8(
                    "Reading “mod.cfg”:\n\n"
-                   "line 1: car line “ADMIRAL”: 1 value(s) instead of 35; the fields fTurnMass to AnimGroup are not "
+                   "line 1: car line “ADMIRAL”: 1 value instead of 35; the fields fTurnMass to AnimGroup are not "
                    "in the file and keep their text (the stock one unless something changed it)\n"
-                   "line 2: car line “NOSUCHCAR”: no vehicle has this identifier, and 1 value(s) instead of 35 to add "
+                   "line 2: car line “NOSUCHCAR”: no vehicle has this identifier, and 1 value instead of 35 to add "
                    "one; kept as it is, saved after the vehicle lines\n"
                    "line 3: bike line (“!”) “ADMIRAL”: this vehicle has no bike line (“!”), and this one has 1 "
-                   "value(s) instead of 15 to add one; kept as it is, saved after the vehicle lines")},
+                   "value instead of 15 to add one; kept as it is, saved after the vehicle lines")},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.anglais ? "English" : "French");

@@ -344,18 +344,6 @@
         <translation>with the identifier %1, a line of the vehicle would be %2 characters long, more than the %3 a line can hold</translation>
     </message>
     <message>
-        <source>ce fichier ajoute %1 véhicule(s) que les données d&apos;origine n&apos;ont pas : ils sont gardés et enregistrés avec les autres</source>
-        <translation>this file adds %1 vehicle(s) that the stock data does not have: they are kept and saved with the others</translation>
-    </message>
-    <message>
-        <source>%1 %2 : aucun véhicule de cet identifiant, et %3 valeur(s) au lieu de %4 pour en ajouter un ; gardée telle quelle, enregistrée après les lignes de véhicules</source>
-        <translation>%1 %2: no vehicle has this identifier, and %3 value(s) instead of %4 to add one; kept as it is, saved after the vehicle lines</translation>
-    </message>
-    <message>
-        <source>%1 %2 : ce véhicule n&apos;a pas de %1, et celle-ci a %3 valeur(s) au lieu de %4 pour en ajouter une ; gardée telle quelle, enregistrée après les lignes de véhicules</source>
-        <translation>%1 %2: this vehicle has no %1, and this one has %3 value(s) instead of %4 to add one; kept as it is, saved after the vehicle lines</translation>
-    </message>
-    <message>
         <source>%1 %2 : ce véhicule n&apos;a de ligne de voiture ni dans les données d&apos;origine ni dans ce fichier ; gardée telle quelle, enregistrée après les lignes de véhicules</source>
         <translation>%1 %2: this vehicle has a car line neither in the stock data nor in this file; kept as it is, saved after the vehicle lines</translation>
     </message>
@@ -382,10 +370,6 @@
     <message>
         <source>véhicule %1 ajouté, dont l&apos;identifiant ne diffère de %2 des données d&apos;origine que par la casse</source>
         <translation>added vehicle %1, whose identifier differs from the stock data&apos;s %2 by case only</translation>
-    </message>
-    <message>
-        <source>%1 %2 : %3 valeur(s) au lieu de %4 ; %5 (celui d&apos;origine si rien ne l&apos;a changé)</source>
-        <translation>%1 %2: %3 value(s) instead of %4; %5 (the stock one unless something changed it)</translation>
     </message>
     <message>
         <source>le champ %1 n&apos;est pas dans le fichier et garde son texte</source>
@@ -534,6 +518,46 @@
     <message>
         <source>%1 déjà donné ligne %2 avec d&apos;autres valeurs : cette ligne-ci l&apos;emporte</source>
         <translation>%1 already given on line %2 with other values: this line wins</translation>
+    </message>
+    <message>
+        <source>%1 %2 : %3 valeurs au lieu de %4 ; %5 (celui d&apos;origine si rien ne l&apos;a changé)</source>
+        <translation>%1 %2: %3 values instead of %4; %5 (the stock one unless something changed it)</translation>
+    </message>
+    <message>
+        <source>%1 %2 : %3 valeur au lieu de %4 ; %5 (celui d&apos;origine si rien ne l&apos;a changé)</source>
+        <translation>%1 %2: %3 value instead of %4; %5 (the stock one unless something changed it)</translation>
+    </message>
+    <message>
+        <source>%1 %2 : %3 valeur au lieu de %4 (il en manque %5)</source>
+        <translation>%1 %2: %3 value instead of %4 (%5 missing)</translation>
+    </message>
+    <message>
+        <source>%1 valeur sur les %2 d&apos;une %3 : %4</source>
+        <translation>%1 value of the %2 of a %3: %4</translation>
+    </message>
+    <message>
+        <source>ce fichier ajoute %1 véhicules que les données d&apos;origine n&apos;ont pas : ils sont gardés et enregistrés avec les autres</source>
+        <translation>this file adds %1 vehicles that the stock data does not have: they are kept and saved with the others</translation>
+    </message>
+    <message>
+        <source>%1 %2 : aucun véhicule de cet identifiant, et %3 valeurs au lieu de %4 pour en ajouter un ; gardée telle quelle, enregistrée après les lignes de véhicules</source>
+        <translation>%1 %2: no vehicle has this identifier, and %3 values instead of %4 to add one; kept as it is, saved after the vehicle lines</translation>
+    </message>
+    <message>
+        <source>%1 %2 : ce véhicule n&apos;a pas de %1, et celle-ci a %3 valeurs au lieu de %4 pour en ajouter une ; gardée telle quelle, enregistrée après les lignes de véhicules</source>
+        <translation>%1 %2: this vehicle has no %1, and this one has %3 values instead of %4 to add one; kept as it is, saved after the vehicle lines</translation>
+    </message>
+    <message>
+        <source>%1 %2 : aucun véhicule de cet identifiant, et %3 valeur au lieu de %4 pour en ajouter un ; gardée telle quelle, enregistrée après les lignes de véhicules</source>
+        <translation>%1 %2: no vehicle has this identifier, and %3 value instead of %4 to add one; kept as it is, saved after the vehicle lines</translation>
+    </message>
+    <message>
+        <source>%1 %2 : ce véhicule n&apos;a pas de %1, et celle-ci a %3 valeur au lieu de %4 pour en ajouter une ; gardée telle quelle, enregistrée après les lignes de véhicules</source>
+        <translation>%1 %2: this vehicle has no %1, and this one has %3 value instead of %4 to add one; kept as it is, saved after the vehicle lines</translation>
+    </message>
+    <message>
+        <source>ce fichier ajoute %1 véhicule que les données d&apos;origine n&apos;ont pas : il est gardé et enregistré avec les autres</source>
+        <translation>this file adds %1 vehicle that the stock data does not have: it is kept and saved with the others</translation>
     </message>
 </context>
 <context>
