@@ -492,6 +492,49 @@ void TForm1::showEvent(QShowEvent* e)
     ajusterTaille();
     TForm::showEvent(e);
     recents_.placerCommeAvant();
+    enPlacement_ = true;
+    QTimer::singleShot(0, this, [this] { garderSurEcran(); });
+    // Later moves are the user's.
+    QTimer::singleShot(2000, this, [this] { enPlacement_ = false; });
+}
+
+void TForm1::moveEvent(QMoveEvent* e)
+{
+    TForm::moveEvent(e);
+    if (enPlacement_)
+        garderSurEcran();
+}
+
+void TForm1::resizeEvent(QResizeEvent* e)
+{
+    TForm::resizeEvent(e);
+    if (enPlacement_)
+        garderSurEcran();
+}
+
+void TForm1::garderSurEcran()
+{
+    if (!isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+        return;
+    QScreen* ecran = screen();
+    const QRect cadre = frameGeometry();
+    // Not framed yet: its borders are not known.
+    if (!ecran || cadre == geometry())
+        return;
+    const QRect place = ecran->availableGeometry();
+    if (place.contains(cadre))
+        return;
+    // Larger than the work area by the borders the estimate missed: the window gives up that much.
+    const QSize trop = (cadre.size() - place.size()).expandedTo(QSize(0, 0));
+    if (trop.width() > 0 || trop.height() > 0) {
+        const bool defaut = size() == tailleAjustee_;
+        resize((size() - trop).expandedTo(minimumSize()));
+        if (defaut)
+            tailleAjustee_ = size();
+    }
+    const QRect r = frameGeometry();
+    move(std::clamp(r.left(), place.left(), std::max(place.left(), place.right() + 1 - r.width())),
+         std::clamp(r.top(), place.top(), std::max(place.top(), place.bottom() + 1 - r.height())));
 }
 
 void TForm1::ajusterTaille()

@@ -109,6 +109,8 @@ public:
 protected:
     void changeEvent(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dropEvent(QDropEvent* e) override;
@@ -291,6 +293,10 @@ private:
     // is the user's.
     QSize naturel_;
     QSize tailleAjustee_;
+    // Just after it shows, until the window manager has framed and placed it: the frame is brought whole onto
+    // the work area once its size is known (before, its borders are only estimated).
+    bool enPlacement_ = false;
+    void garderSurEcran();
 
     // Closing the open file (Fermeture.cpp): the model and the form as before any open, the controls bound to
     // texts of the window's own.

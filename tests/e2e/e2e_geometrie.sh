@@ -45,15 +45,26 @@ done
 [[ -x $APP ]] || fail "éditeur introuvable : $APP"
 
 e2e_work geometrie
-start_private_xvfb e2e_geometrie 1366x768x24
-(exec_isolated openbox --sm-disable) >"$WORK/wm.log" 2>&1 &
-WM_PID=$!
-deadline=$((SECONDS + WAIT))
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-    kill -0 "$WM_PID" 2>/dev/null || fail "openbox s'est arrêté"
-    ((SECONDS < deadline)) || fail "openbox ne répond pas"
-    sleep 0.2
-done
+
+# A private X server of that size with Openbox managing it; LARGEUR and HAUTEUR are its size.
+serveur() {
+    if [[ -n $WM_PID ]]; then
+        kill "$WM_PID" 2>/dev/null
+        wait "$WM_PID" 2>/dev/null
+        WM_PID=
+    fi
+    stop_private_xvfb
+    LARGEUR=${1%x*} HAUTEUR=${1#*x}
+    start_private_xvfb e2e_geometrie "${1}x24"
+    (exec_isolated openbox --sm-disable) >"$WORK/wm.log" 2>&1 &
+    WM_PID=$!
+    local deadline=$((SECONDS + WAIT))
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+        kill -0 "$WM_PID" 2>/dev/null || fail "openbox s'est arrêté"
+        ((SECONDS < deadline)) || fail "openbox ne répond pas"
+        sleep 0.2
+    done
+}
 
 # The client area's place and size, then the frame's extents (left, right, top, bottom), of window $1.
 client() {
@@ -103,15 +114,25 @@ quitter() {
     APP_PID=
 }
 
-# Whole on the screen: the frame's outer rectangle inside 1366 × 768.
+# Whole on the screen: the frame's outer rectangle inside it.
 entier() {
     local x y w h g d hh b
     read -r x y w h <<<"$(client "$ID")"
     read -r g d hh b <<<"$(cadre "$ID")"
-    ((x - g >= 0 && y - hh >= 0 && x + w + d <= 1366 && y + h + b <= 768)) ||
-        fail "$1 : le cadre sort de l'écran ($GEO)"
+    ((x - g >= 0 && y - hh >= 0 && x + w + d <= LARGEUR && y + h + b <= HAUTEUR)) ||
+        fail "$1 : le cadre sort de l'écran ${LARGEUR} × ${HAUTEUR} ($GEO)"
 }
 
+# A screen lower than the form: the window takes the whole height, its frame (known only once the window
+# manager framed it) included.
+serveur 1024x540
+demarrer
+entier "écran de 1024 × 540"
+echo "e2e_geometrie: écran de 1024 × 540 : $GEO"
+quitter
+rm -f "$WORK/home/.config/Vireclat/vireclat.conf"
+
+serveur 1366x768
 demarrer
 entier "premier démarrage"
 echo "e2e_geometrie: premier démarrage : $GEO"

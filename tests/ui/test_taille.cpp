@@ -97,12 +97,15 @@ TEST(WindowSizeChild, DISABLED_ResizesWithTheWindow)
     EXPECT_TRUE(sansBarre());
     EXPECT_EQ(defilement->viewport()->size(), defilement->widget()->size());
 
-    // Larger by the user: the list grows taller, the sheets wider and taller, nothing scrolls.
-    f.resize(depart + QSize(300, 150));
+    // Larger by the user, within the screen: the list grows taller, the sheets wider and taller, nothing scrolls.
+    const QSize plus = (f.screen()->availableGeometry().size() - f.frameGeometry().size()).boundedTo(QSize(300, 150));
+    ASSERT_GT(plus.width(), 50);
+    ASSERT_GT(plus.height(), 30);
+    f.resize(depart + plus);
     QApplication::processEvents();
-    EXPECT_EQ(f.size(), depart + QSize(300, 150));
-    EXPECT_EQ(f.ListBox1->height(), liste.height() + 150);
-    EXPECT_EQ(f.PageControl1->size(), pages + QSize(300, 150));
+    EXPECT_EQ(f.size(), depart + plus);
+    EXPECT_EQ(f.ListBox1->height(), liste.height() + plus.height());
+    EXPECT_EQ(f.PageControl1->size(), pages + plus);
     EXPECT_TRUE(sansBarre());
 
     // Smaller: the sheets scroll, the list column stays whole.
