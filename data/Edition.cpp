@@ -261,7 +261,9 @@ LectureLigne lireLigneVehicule(std::string_view texte)
         const bool manque = l.valeurs.size() < attendues;
         const std::size_t ecart = manque ? attendues - l.valeurs.size() : l.valeurs.size() - attendues;
         return refus(
-            manque ? Texte::valeursManquantes : Texte::valeursEnTrop,
+            !manque                 ? Texte::valeursEnTrop
+            : l.valeurs.size() == 1 ? Texte::valeurManquante
+                                    : Texte::valeursManquantes,
             {phraseLigneDeGenre(c.genre), citation(l.id), nombre(l.valeurs.size()), nombre(attendues), nombre(ecart)});
     }
     return {std::move(l), {}};

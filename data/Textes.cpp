@@ -147,13 +147,13 @@ constexpr Entree kTextes[] = {
                                "qu'une ligne peut compter")},
 
     {Texte::vehiculesAjoutes,
-     VIRECLAT_TEXTE("Raisons", "ce fichier ajoute %1 véhicule(s) que les données d'origine n'ont pas : ils sont "
+     VIRECLAT_TEXTE("Raisons", "ce fichier ajoute %1 véhicules que les données d'origine n'ont pas : ils sont "
                                "gardés et enregistrés avec les autres")},
     {Texte::gardeeInconnue,
-     VIRECLAT_TEXTE("Raisons", "%1 %2 : aucun véhicule de cet identifiant, et %3 valeur(s) au lieu de %4 pour en "
+     VIRECLAT_TEXTE("Raisons", "%1 %2 : aucun véhicule de cet identifiant, et %3 valeurs au lieu de %4 pour en "
                                "ajouter un ; gardée telle quelle, enregistrée après les lignes de véhicules")},
     {Texte::gardeeGenreAbsent,
-     VIRECLAT_TEXTE("Raisons", "%1 %2 : ce véhicule n'a pas de %1, et celle-ci a %3 valeur(s) au lieu de %4 pour "
+     VIRECLAT_TEXTE("Raisons", "%1 %2 : ce véhicule n'a pas de %1, et celle-ci a %3 valeurs au lieu de %4 pour "
                                "en ajouter une ; gardée telle quelle, enregistrée après les lignes de véhicules")},
     {Texte::gardeeSansVoiture,
      VIRECLAT_TEXTE("Raisons", "%1 %2 : ce véhicule n'a de ligne de voiture ni dans les données d'origine ni dans "
@@ -169,7 +169,7 @@ constexpr Entree kTextes[] = {
      VIRECLAT_TEXTE("Raisons", "%1 %2 : %3 jetons au lieu de %4 valeurs ; ceux d'après la dernière valeur sont "
                                "ignorés et ne seront pas enregistrés")},
     {Texte::valeursAbsentes,
-     VIRECLAT_TEXTE("Raisons", "%1 %2 : %3 valeur(s) au lieu de %4 ; %5 (celui d'origine si rien ne l'a changé)")},
+     VIRECLAT_TEXTE("Raisons", "%1 %2 : %3 valeurs au lieu de %4 ; %5 (celui d'origine si rien ne l'a changé)")},
     {Texte::unChamp, VIRECLAT_TEXTE("Raisons", "le champ %1 n'est pas dans le fichier et garde son texte")},
     {Texte::desChamps,
      VIRECLAT_TEXTE("Raisons", "les champs %1 à %2 ne sont pas dans le fichier et gardent leur texte")},
@@ -244,6 +244,20 @@ constexpr Entree kTextes[] = {
     {Texte::retraitLigneDOrigine, "la %1 de %2 est celle des données d'origine : elle reste, le jeu en a besoin"},
     {Texte::gardeeEcartee,
      "ligne gardée %1 non écrite : un véhicule que l'autre fichier ajoute la lirait comme sa propre ligne"},
+    // One value: the count agrees in number.
+    {Texte::valeurAbsente,
+     VIRECLAT_TEXTE("Raisons", "%1 %2 : %3 valeur au lieu de %4 ; %5 (celui d'origine si rien ne l'a changé)")},
+    {Texte::valeurManquante, VIRECLAT_TEXTE("Raisons", "%1 %2 : %3 valeur au lieu de %4 (il en manque %5)")},
+    {Texte::uneValeurSur, VIRECLAT_TEXTE("Raisons", "%1 valeur sur les %2 d'une %3 : %4")},
+    {Texte::gardeeInconnueUne,
+     VIRECLAT_TEXTE("Raisons", "%1 %2 : aucun véhicule de cet identifiant, et %3 valeur au lieu de %4 pour en "
+                               "ajouter un ; gardée telle quelle, enregistrée après les lignes de véhicules")},
+    {Texte::gardeeGenreAbsentUne,
+     VIRECLAT_TEXTE("Raisons", "%1 %2 : ce véhicule n'a pas de %1, et celle-ci a %3 valeur au lieu de %4 pour "
+                               "en ajouter une ; gardée telle quelle, enregistrée après les lignes de véhicules")},
+    {Texte::vehiculeAjoute,
+     VIRECLAT_TEXTE("Raisons", "ce fichier ajoute %1 véhicule que les données d'origine n'ont pas : il est gardé "
+                               "et enregistré avec les autres")},
 };
 
 constexpr bool enOrdre()
@@ -251,7 +265,7 @@ constexpr bool enOrdre()
     for (std::size_t i = 0; i < std::size(kTextes); ++i)
         if (static_cast<std::size_t>(kTextes[i].code) != i)
             return false;
-    return static_cast<std::size_t>(Texte::gardeeEcartee) + 1 == std::size(kTextes);
+    return static_cast<std::size_t>(Texte::vehiculeAjoute) + 1 == std::size(kTextes);
 }
 static_assert(enOrdre(), "one entry per Texte, in its order");
 

@@ -178,6 +178,13 @@ enum class Texte {
     retraitSansLigne,
     retraitLigneDOrigine,
     gardeeEcartee,
+    // the same sentences for one value: the count agrees in number
+    valeurAbsente,
+    valeurManquante,
+    uneValeurSur,
+    gardeeInconnueUne,
+    gardeeGenreAbsentUne,
+    vehiculeAjoute,
 };
 
 // The French text of `code`, as the catalogue knows it; empty for Texte::tel.

@@ -42,8 +42,11 @@ Phrase phraseGardee(const LigneGardee& l)
     using P = LigneGardee::Pourquoi;
     switch (l.pourquoi) {
     case P::vehiculeInconnu:
-        return phrase(Texte::gardeeInconnue, {ligne, citation(l.id), nombre(l.valeurs), nombre(n)});
-    case P::genreAbsent: return phrase(Texte::gardeeGenreAbsent, {ligne, citation(l.id), nombre(l.valeurs), nombre(n)});
+        return phrase(l.valeurs == 1 ? Texte::gardeeInconnueUne : Texte::gardeeInconnue,
+                      {ligne, citation(l.id), nombre(l.valeurs), nombre(n)});
+    case P::genreAbsent:
+        return phrase(l.valeurs == 1 ? Texte::gardeeGenreAbsentUne : Texte::gardeeGenreAbsent,
+                      {ligne, citation(l.id), nombre(l.valeurs), nombre(n)});
     case P::sansVoiture: return phrase(Texte::gardeeSansVoiture, {ligne, citation(l.id)});
     case P::sansIdentifiant: return phrase(Texte::gardeeSansIdentifiant, {ligne});
     case P::marqueurColle: {
@@ -67,7 +70,8 @@ std::vector<Anomalie> avertissementsDeLecture(const RapportLecture& r, const std
     else if (r.autreJeu())
         dire(0, phrase(Texte::autreJeu));
     if (r.vehiculesAjoutes > 0)
-        dire(0, phrase(Texte::vehiculesAjoutes, {nombre(r.vehiculesAjoutes)}));
+        dire(0, phrase(r.vehiculesAjoutes == 1 ? Texte::vehiculeAjoute : Texte::vehiculesAjoutes,
+                       {nombre(r.vehiculesAjoutes)}));
     for (const LigneGardee& l : r.gardees)
         dire(l.numero, phraseGardee(l));
     for (const auto& l : r.remplacees)
@@ -83,8 +87,9 @@ std::vector<Anomalie> avertissementsDeLecture(const RapportLecture& r, const std
             const Phrase absents = l.valeurs + 1 == n
                                        ? phrase(Texte::unChamp, {tel(champs[l.valeurs].nom)})
                                        : phrase(Texte::desChamps, {tel(champs[l.valeurs].nom), tel(champs[n - 1].nom)});
-            dire(l.numero, phrase(Texte::valeursAbsentes, {phraseLigneDeGenre(l.genre), citation(l.id),
-                                                           nombre(l.valeurs), nombre(n), absents}));
+            dire(l.numero,
+                 phrase(l.valeurs == 1 ? Texte::valeurAbsente : Texte::valeursAbsentes,
+                        {phraseLigneDeGenre(l.genre), citation(l.id), nombre(l.valeurs), nombre(n), absents}));
         });
     }
     std::stable_sort(out.begin(), out.end(), [](const Anomalie& a, const Anomalie& b) { return a.ligne < b.ligne; });
@@ -466,7 +471,8 @@ private:
             Phrase champs = k + 1 == n ? phrase(Texte::manquanteUne, {tel(c.noms[k])})
                                        : phrase(Texte::manquantesPlusieurs, {tel(c.noms[k]), tel(c.noms[n - 1])});
             signaler(Trouvaille::Manquantes,
-                     phrase(Texte::manquantes, {nombre(k), nombre(n), phrase(infoGenre(g).ligne), std::move(champs)}));
+                     phrase(k == 1 ? Texte::uneValeurSur : Texte::manquantes,
+                            {nombre(k), nombre(n), phrase(infoGenre(g).ligne), std::move(champs)}));
         } else if (valeurs.size() > n) {
             signaler(Trouvaille::EnTrop, phrase(valeurs.size() - n > 1 ? Texte::enTropEtPlus : Texte::enTrop,
                                                 {nombre(valeurs.size() - n), nombre(n), citation(valeurs[n])}));

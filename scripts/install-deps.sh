@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   qt6-base-dev qt6-translations-l10n qt6-l10n-tools libgl-dev
-  xvfb xdotool x11-utils
+  xvfb xdotool x11-utils openbox
   dpkg-dev librsvg2-bin desktop-file-utils appstream shared-mime-info
   clang-format clang libclang-rt-14-dev ccache strace acl attr fonts-wine
   fusefat dosfstools

@@ -224,7 +224,7 @@ void CollageLigne::appliquer(const vireclat::LigneVehicule& ligne, const std::st
     for (const auto& v : valeurs) {
         const QString libelle = f_.libelleDe(ligne.genre, v.colonne);
         const QString colonne = QString::fromLatin1(v.nom.data(), static_cast<qsizetype>(v.nom.size()));
-        detail += QStringLiteral("\n%1 : %2 → %3")
+        detail += TForm1::tr("\n%1 : %2 → %3")
                       .arg(libelle.isEmpty() ? colonne : QStringLiteral("%1 (%2)").arg(libelle, colonne),
                            FromLatin1(v.avant), FromLatin1(v.apres));
     }

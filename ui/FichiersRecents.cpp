@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QMargins>
 #include <QMenu>
 #include <QScreen>
 #include <QStyle>
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <optional>
 #include <thread>
 
 using vcl::TMenuItem;
@@ -130,23 +132,43 @@ void FichiersRecents::proposerDernierDossier()
 
 void FichiersRecents::placerCommeAvant()
 {
-    const auto coin = reglages::position();
-    if (!coin)
+    const auto g = reglages::geometrie();
+    // An older version kept the frame's corner only.
+    const auto coin = g ? std::optional<QPoint>() : reglages::position();
+    if (!g && !coin)
         return;
     // On the screen the corner was on, else the primary one (a screen since unplugged), and whole on it.
-    QScreen* ecran = QGuiApplication::screenAt(*coin);
+    QScreen* ecran = QGuiApplication::screenAt(g ? g->client.topLeft() : *coin);
     if (!ecran)
         ecran = QGuiApplication::primaryScreen();
     if (!ecran)
         return;
     const QRect place = ecran->availableGeometry();
-    QSize taille = f_.frameGeometry().size();
-    // Before the window manager framed the window its title bar is not known yet: leave room for one.
-    if (taille.height() <= f_.geometry().height())
-        taille.rheight() += f_.style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    const int x = std::max(place.left(), std::min(coin->x(), place.right() + 1 - taille.width()));
-    const int y = std::max(place.top(), std::min(coin->y(), place.bottom() + 1 - taille.height()));
-    f_.move(x, y);
+    // The frame around the client area; before the window manager framed the window its title bar is not known
+    // yet: leave room for one.
+    QMargins cadre(f_.geometry().left() - f_.frameGeometry().left(), f_.geometry().top() - f_.frameGeometry().top(),
+                   f_.frameGeometry().right() - f_.geometry().right(),
+                   f_.frameGeometry().bottom() - f_.geometry().bottom());
+    if (cadre.top() <= 0)
+        cadre.setTop(f_.style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    if (!g) {
+        QSize taille = f_.frameGeometry().size();
+        if (taille.height() <= f_.geometry().height())
+            taille.rheight() += cadre.top();
+        const int x = std::max(place.left(), std::min(coin->x(), place.right() + 1 - taille.width()));
+        const int y = std::max(place.top(), std::min(coin->y(), place.bottom() + 1 - taille.height()));
+        f_.move(x, y);
+        return;
+    }
+    // The client area is put back as it was: placing the frame instead would move the window by the frame's
+    // size at every start under a window manager that frames it after it is placed.
+    const QRect interieur = place.marginsRemoved(cadre);
+    const QSize taille = g->client.size().expandedTo(f_.minimumSize()).boundedTo(interieur.size());
+    const int x = std::max(interieur.left(), std::min(g->client.x(), interieur.right() + 1 - taille.width()));
+    const int y = std::max(interieur.top(), std::min(g->client.y(), interieur.bottom() + 1 - taille.height()));
+    f_.setGeometry(QRect(QPoint(x, y), taille));
+    if (g->agrandie)
+        f_.setWindowState(f_.windowState() | Qt::WindowMaximized);
 }
 
 } // namespace ui

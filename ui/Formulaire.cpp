@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -357,6 +358,7 @@ void TForm1::construireFormulaire()
 {
     SetCaption(Titre);
     SetColor(clBtnFace);
+    SetSizeable(true);
     OnShow = [this](TObject* s) { FormShow(s); };
     // Asked from the event loop: activation comes while a dialog closes, and the question is modal.
     OnActivate = [this](TObject*) {
@@ -374,7 +376,8 @@ void TForm1::construireFormulaire()
     defilement_ = new QScrollArea(ClientArea());
     defilement_->setObjectName(QStringLiteral("Defilement"));
     defilement_->setFrameShape(QFrame::NoFrame);
-    defilement_->setWidgetResizable(false);
+    // The sheets grow with the window; below their natural size (contenu_'s minimum) they scroll.
+    defilement_->setWidgetResizable(true);
     // Not a stop of the keyboard's tab chain: Tab goes from control to control as before.
     defilement_->setFocusPolicy(Qt::NoFocus);
     contenu_ = new QWidget;
@@ -493,13 +496,61 @@ void TForm1::showEvent(QShowEvent* e)
     ajusterTaille();
     TForm::showEvent(e);
     recents_.placerCommeAvant();
+    enPlacement_ = true;
+    QTimer::singleShot(0, this, [this] { garderSurEcran(); });
+    // Later moves are the user's.
+    QTimer::singleShot(2000, this, [this] { enPlacement_ = false; });
+}
+
+void TForm1::moveEvent(QMoveEvent* e)
+{
+    TForm::moveEvent(e);
+    if (enPlacement_)
+        garderSurEcran();
+}
+
+void TForm1::resizeEvent(QResizeEvent* e)
+{
+    TForm::resizeEvent(e);
+    if (enPlacement_)
+        garderSurEcran();
+}
+
+void TForm1::garderSurEcran()
+{
+    if (!isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+        return;
+    QScreen* ecran = screen();
+    const QRect cadre = frameGeometry();
+    // Not framed yet: its borders are not known.
+    if (!ecran || cadre == geometry())
+        return;
+    const QRect place = ecran->availableGeometry();
+    if (place.contains(cadre))
+        return;
+    // Larger than the work area by the borders the estimate missed: the window gives up that much.
+    const QSize trop = (cadre.size() - place.size()).expandedTo(QSize(0, 0));
+    if (trop.width() > 0 || trop.height() > 0) {
+        const bool defaut = size() == tailleAjustee_;
+        resize((size() - trop).expandedTo(minimumSize()));
+        if (defaut)
+            tailleAjustee_ = size();
+    }
+    const QRect r = frameGeometry();
+    move(std::clamp(r.left(), place.left(), std::max(place.left(), place.right() + 1 - r.width())),
+         std::clamp(r.top(), place.top(), std::max(place.top(), place.bottom() + 1 - r.height())));
 }
 
 void TForm1::ajusterTaille()
 {
-    contenu_->adjustSize();
-    const QSize naturel = contenu_->sizeHint().expandedTo(contenu_->size());
-    contenu_->setFixedSize(naturel);
+    // The form's natural size only grows: the window keeps the size that fits every sheet, whichever sheets the
+    // category leaves attached. Below it the sheets scroll; above it they grow with the window.
+    naturel_ = naturel_.expandedTo(contenu_->sizeHint());
+    // Before a file is open all seven sheets are attached: every tab shows, none behind the tab bar's arrows (the
+    // page control's own hint counts only part of a bar that scrolls).
+    naturel_.setWidth(std::max(naturel_.width(), PageControl1->tabBar()->sizeHint().width() + 2 * kMarge));
+    const QSize naturel = naturel_;
+    contenu_->setMinimumSize(naturel);
     // Around the scroll area: the margins, and the tree and list column with its spacing. The column is as wide
     // as its widest member: a label can be wider than the list (Windows' Tahoma, or another language).
     const int colonne = std::max(ListBox1->minimumWidth(), gauche_->minimumSize().width());
@@ -524,8 +575,18 @@ void TForm1::ajusterTaille()
     if (naturel.width() > place.width())
         taille.rheight() += barre;
     taille = taille.boundedTo(place).expandedTo(QSize(1, 1));
-    ClientArea()->setFixedSize(taille + autour);
-    adjustSize();
+    const QSize client = taille + autour;
+    // The smallest the user can make it: the tree and list column whole, a part of the sheets beside it.
+    const QSize minimum =
+        QSize(autour.width() + 4 * barre, 2 * kMarge + gauche_->minimumSize().height()).boundedTo(client);
+    // A size the user chose (or a maximised window) is kept; the window's own default follows the form.
+    const bool choisie =
+        isVisible() && ((windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) || size() != tailleAjustee_);
+    ClientArea()->setMinimumSize(minimum);
+    if (!choisie) {
+        ResizeClientArea(client);
+        tailleAjustee_ = size();
+    }
 }
 
 void TForm1::remplirFeuille(TTabSheet* feuille, const std::vector<ui::LigneFeuille>& lignes,
@@ -603,10 +664,10 @@ void TForm1::remplirFeuille(TTabSheet* feuille, const std::vector<ui::LigneFeuil
         }
         case ui::Controle::Abs:
             CheckBoxbABS = new TCheckBox(parent);
-            // Its colour fills its own area: keep that area to a frame around the box, which is drawn in its
-            // middle.
-            CheckBoxbABS->setFixedWidth(CheckBoxbABS->sizeHint().width() + 12);
+            // A box like the others, its colour a frame on its edge; room around it for the ring of a text of the
+            // wrong kind.
             CheckBoxbABS->SetColor(clBlack);
+            CheckBoxbABS->setFixedSize(CheckBoxbABS->sizeHint() + QSize(12, 4));
             CheckBoxbABS->OnClick = [this](TObject* s) { CheckBoxbABSClick(s); };
             controle = CheckBoxbABS;
             break;
@@ -695,7 +756,7 @@ void TForm1::construireMenu()
     Garderlamiseenpage1->setCheckable(true);
     Garderlamiseenpage1->setChecked(reglages::garderMiseEnPage());
     FichiersRecents1 = item("FichiersRecents1", QT_TRANSLATE_NOOP("TForm1", "Fichiers récents"), 0, nullptr);
-    Fermer1 = item("Fermer1", QT_TRANSLATE_NOOP("TForm1", "&Fermer"), 0, nullptr);
+    Fermer1 = item("Fermer1", QT_TRANSLATE_NOOP("TForm1", "&Fermer"), 0, [this](TObject* s) { Fermer1Click(s); });
     Quitter1 =
         item("Quitter1", QT_TRANSLATE_NOOP("TForm1", "&Quitter"), 16454, [this](TObject* s) { Quitter1Click(s); });
     Edition1 = item("Edition1", QT_TRANSLATE_NOOP("TForm1", "Edition"), 0, nullptr);

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <utility>
 
@@ -291,6 +292,8 @@ constexpr char kRecents[] = "fichiersRecents";
 constexpr char kDossier[] = "dernierDossier";
 constexpr char kMiseEnPage[] = "garderMiseEnPage";
 constexpr char kPosition[] = "fenetre/position";
+constexpr char kGeometrie[] = "fenetre/geometrie";
+constexpr char kAgrandie[] = "fenetre/agrandie";
 // Longer than any path a system takes: anything beyond is not a name.
 constexpr qsizetype kLongueurMax = 32768;
 
@@ -432,6 +435,28 @@ std::optional<QPoint> position()
 void noterPosition(QPoint coin)
 {
     poser(kPosition, coin);
+}
+
+std::optional<Geometrie> geometrie()
+{
+    const QVariant v = valeur(kGeometrie);
+    if (v.typeId() != QMetaType::QRect)
+        return std::nullopt;
+    const QRect r = v.toRect();
+    // Nothing that a window could have been.
+    constexpr int kCote = 1 << 15;
+    if (r.width() <= 0 || r.height() <= 0 || r.width() > kCote || r.height() > kCote || std::abs(r.x()) > kCote ||
+        std::abs(r.y()) > kCote)
+        return std::nullopt;
+    const QVariant a = valeur(kAgrandie);
+    // Read back from the file as a text.
+    return Geometrie{r, a.toString() == QLatin1String("true")};
+}
+
+void noterGeometrie(const Geometrie& g)
+{
+    poser(kGeometrie, g.client);
+    poser(kAgrandie, g.agrandie);
 }
 
 } // namespace reglages

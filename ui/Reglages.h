@@ -13,6 +13,7 @@
 // leaves the run on its defaults, said once on standard error.
 
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QVariant>
 
@@ -58,8 +59,17 @@ void noterDossier(const std::string& fichier);
 bool garderMiseEnPage();
 void noterGarderMiseEnPage(bool garder);
 
-// The window's top-left corner, frame included, when it last closed.
+// The window's top-left corner, frame included, when it last closed (an older version's record).
 std::optional<QPoint> position();
 void noterPosition(QPoint coin);
+
+// The window's place and size when it last closed: its client area's rectangle (the frame's size is the window
+// manager's, and changes from one start to the next), as it was before being maximised, and whether it was.
+struct Geometrie {
+    QRect client;
+    bool agrandie = false;
+};
+std::optional<Geometrie> geometrie();
+void noterGeometrie(const Geometrie& g);
 
 } // namespace reglages

@@ -68,6 +68,10 @@ void enregistrerLangue(Langue langue)
 bool appliquerLangue(Langue langue)
 {
     courante = langue;
+    // Dates, sizes and the kinds of files (Qt's file dialog) follow the locale rather than the catalogues: the
+    // window's language, not the system's.
+    QLocale::setDefault(langue == Langue::anglais ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                                  : QLocale(QLocale::French, QLocale::France));
     bool trouve = true;
     if (langue == Langue::anglais) {
         // Qt's own texts are English when no catalogue is installed.

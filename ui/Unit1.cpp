@@ -41,8 +41,6 @@ const QString TForm1::Titre = QStringLiteral("Vireclat V" VIRECLAT_VERSION);
 
 namespace {
 
-// How many values that do not fit their column the question before a save quotes.
-constexpr std::size_t kLignesCitees = 10;
 // How long a word in the status bar stays (ms).
 constexpr int kDureeMessage = 20000;
 
@@ -158,16 +156,26 @@ void TForm1::remplirListe()
     etat_.marquerListe();
 
     // The row shown is not the record's index once filtered: the chosen vehicle is found by its identifier.
-    int ligne = -1;
-    if (choisi_.empty())
-        ligne = ListBox1->Items()->Count() > 0 ? 0 : -1;
-    else if (const auto trouves = ListBox1->findItems(FromLatin1(choisi_), Qt::MatchExactly); !trouves.isEmpty())
-        ligne = ListBox1->row(trouves.front());
+    // When the filter hides it (or none was chosen), the first vehicle listed is shown: a filter that leaves one
+    // match shows it at once.
+    // The user's own choice stays the one shown again once the filter lists it.
+    int ligne = ListBox1->Items()->Count() > 0 ? 0 : -1;
+    bool cache = false;
+    if (!choisi_.empty()) {
+        const auto trouves = ListBox1->findItems(FromLatin1(choisi_), Qt::MatchExactly);
+        cache = trouves.isEmpty();
+        if (!cache)
+            ligne = ListBox1->row(trouves.front());
+    }
     ListBox1->SetItemIndex(ligne);
-    // A vehicle the filter hides is not edited unseen: the form waits for a vehicle of the list.
+    // Nothing listed, nothing shown: a vehicle the filter hides is not edited unseen.
     PageControl1->setEnabled(ligne >= 0);
-    if (ligne >= 0)
+    if (ligne >= 0) {
+        const std::string voulu = choisi_;
         ListBox1Click(nullptr);
+        if (cache)
+            choisi_ = voulu;
+    }
 }
 
 void TForm1::marquerAjoutes()
@@ -448,21 +456,29 @@ bool TForm1::confirmerHorsSorte()
     if (hors.empty())
         return true;
     remplirFeuillesCachees();
-    QString texte = tr("%1 valeur(s) ne sont pas du genre que leur champ attend : le jeu les lira "
-                       "autrement.\n")
-                        .arg(hors.size());
-    for (std::size_t i = 0; i < hors.size() && i < kLignesCitees; ++i)
-        texte += tr("\n%1 (%2) — %3 : %4")
-                     .arg(FromLatin1(hors[i].vehicule), ui::nomGenre(hors[i].genre),
-                          libelleDe(hors[i].genre, hors[i].colonne), citerTexte(hors[i].texte));
-    if (hors.size() > kLignesCitees)
-        texte += QStringLiteral("\n…");
-    texte += tr("\n\nEnregistrer quand même ?");
+    // Every value, each with a button that shows it in its box.
+    vcl::MessageList liste;
+    liste.before = hors.size() == 1 ? tr("1 valeur n'est pas du genre que son champ attend : le jeu la lira "
+                                         "autrement.\n")
+                                    : tr("%1 valeurs ne sont pas du genre que leur champ attend : le jeu les lira "
+                                         "autrement.\n")
+                                          .arg(hors.size());
+    for (const auto& h : hors)
+        liste.entries << tr("%1 (%2) — %3 : %4")
+                             .arg(FromLatin1(h.vehicule), ui::nomGenre(h.genre), libelleDe(h.genre, h.colonne),
+                                  citerTexte(h.texte));
+    liste.entryButton = tr("Aller à");
+    liste.after = tr("\n\nEnregistrer quand même ?");
+    const QStringList boutons = {tr("Enregistrer quand même"), tr("Annuler")};
     // Enter goes back to the values.
-    if (vcl::MessageDlg(this, vcl::mtWarning, tr("Vireclat"), texte, {tr("Enregistrer quand même"), tr("Annuler")},
-                        QStringLiteral("MessageHorsSorte"), 1) == 0)
+    const int choix =
+        vcl::MessageDlg(this, vcl::mtWarning, tr("Vireclat"), liste, boutons, QStringLiteral("MessageHorsSorte"), 1);
+    if (choix == 0)
         return true;
-    montrerValeur(hors.front().vehicule, hors.front().genre, hors.front().colonne);
+    // "Annuler" shows the first value; a value's own button, that one.
+    const std::size_t montre =
+        choix >= boutons.size() ? std::min(static_cast<std::size_t>(choix - boutons.size()), hors.size() - 1) : 0;
+    montrerValeur(hors[montre].vehicule, hors[montre].genre, hors[montre].colonne);
     return false;
 }
 
@@ -561,7 +577,8 @@ void TForm1::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
-    reglages::noterPosition(pos());
+    // Where the user left it, and its size before it was maximised.
+    reglages::noterGeometrie({isMaximized() || isFullScreen() ? normalGeometry() : geometry(), isMaximized()});
     TForm::closeEvent(e);
 }
 

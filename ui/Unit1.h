@@ -107,6 +107,8 @@ public:
 
     // The status bar at the foot of the window, made the first time it is asked for.
     QStatusBar* statusBar();
+    // « Fermer »: after the unsaved-changes question, the window as before any open (Fermeture.cpp).
+    void Fermer1Click(vcl::TObject* Sender);
 
     // Opens `chemin` as "Ouvrir ..." does once its dialog is confirmed, asking first about unsaved changes:
     // used for a file named on the command line or dropped onto the window.
@@ -121,6 +123,8 @@ public:
 protected:
     void changeEvent(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dropEvent(QDropEvent* e) override;
@@ -305,6 +309,20 @@ private:
     // The form scrolls inside the window when the screen has less room than it needs.
     QScrollArea* defilement_ = nullptr;
     QWidget* contenu_ = nullptr;
+    // The form's natural size, which only grows, and the window's size as ajusterTaille last set it: another one
+    // is the user's.
+    QSize naturel_;
+    QSize tailleAjustee_;
+    // Just after it shows, until the window manager has framed and placed it: the frame is brought whole onto
+    // the work area once its size is known (before, its borders are only estimated).
+    bool enPlacement_ = false;
+    void garderSurEcran();
+
+    // Closing the open file (Fermeture.cpp): the model and the form as before any open, the controls bound to
+    // texts of the window's own.
+    void fermerFichier();
+    void delier();
+    PROP sansFichier_, sansFlags_;
 
     // The file opened last successfully: the one the caption names and "Enregistrer" writes.
     std::string fichierOuvert_;

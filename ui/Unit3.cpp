@@ -30,7 +30,14 @@ TForm3::TForm3(TComponent* Owner) : TForm(qobject_cast<QWidget*>(Owner))
     OnShow = [this](TObject*) {
         if (!Image1->pixmap().isNull())
             return;
-        Image1->SetPicture(dessiner(Image1->size().expandedTo(QSize(329, 177))));
+        // The band the labels stand in, across the picture, once the layout has placed them.
+        if (ClientArea()->layout())
+            ClientArea()->layout()->activate();
+        QRect textes;
+        for (QWidget* l : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label3), static_cast<QWidget*>(Label4)})
+            textes |= QRect(Image1->mapFrom(ClientArea(), l->mapTo(ClientArea(), QPoint())), l->size());
+        textes = QRect(8, textes.top() - 3, Image1->width() - 16, textes.height() + 6);
+        Image1->SetPicture(dessiner(Image1->size().expandedTo(QSize(329, 177)), textes));
     };
     grille->addWidget(Image1, 0, 0);
 
@@ -95,7 +102,7 @@ void TForm3::keyPressEvent(QKeyEvent* e)
     TForm::keyPressEvent(e);
 }
 
-QImage TForm3::dessiner(const QSize& taille)
+QImage TForm3::dessiner(const QSize& taille, const QRect& textes)
 {
     QImage image(taille, QImage::Format_RGB32);
     QPainter p(&image);
@@ -137,5 +144,10 @@ QImage TForm3::dessiner(const QSize& taille)
     p.setFont(police);
     p.setPen(QColor(240, 240, 240));
     p.drawText(QRectF(0, h * 0.33, w, h * 0.1), Qt::AlignCenter, QStringLiteral("handling.cfg"));
+    if (textes.isValid()) {
+        p.setPen(QPen(QColor(255, 170, 40), 1));
+        p.setBrush(Qt::black);
+        p.drawRoundedRect(QRectF(textes).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    }
     return image;
 }

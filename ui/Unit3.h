@@ -17,8 +17,9 @@ public:
 
     void Button1Click(vcl::TObject* Sender);
 
-    // The picture, drawn at run time.
-    static QImage dessiner(const QSize& taille);
+    // The picture, drawn at run time; `textes` (the band the labels stand in) is left plain black, so that no line
+    // of the drawing runs through them.
+    static QImage dessiner(const QSize& taille, const QRect& textes = {});
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

@@ -61,17 +61,29 @@ struct Ligne {
                                       QStringLiteral("[FICHIER]"));
     }
 
-    // Qt's own help text is in English: this one is written out.
+    // Qt's own help text is in English only: this one is written out, in the language --langue names (French
+    // otherwise). Asked before any window, it reads no settings.
     void afficherAide() const
     {
-        QString t = QStringLiteral("Utilisation : vireclat [OPTIONS] [FICHIER]\n"
-                                   "Éditeur du fichier handling.cfg de GTA San Andreas.\n\n"
-                                   "Arguments :\n  FICHIER        fichier handling.cfg à ouvrir au démarrage\n\n"
-                                   "Options :\n");
+        const bool anglais = parseur.isSet(langue) && langueDeCode(parseur.value(langue)) == Langue::anglais;
+        QString t = anglais ? QStringLiteral("Usage: vireclat [OPTIONS] [FILE]\n"
+                                             "Editor of GTA San Andreas's handling.cfg file.\n\n"
+                                             "Arguments:\n  FILE           handling.cfg file to open at start-up\n\n"
+                                             "Options:\n")
+                            : QStringLiteral("Utilisation : vireclat [OPTIONS] [FICHIER]\n"
+                                             "Éditeur du fichier handling.cfg de GTA San Andreas.\n\n"
+                                             "Arguments :\n  FICHIER        fichier handling.cfg à ouvrir au "
+                                             "démarrage\n\n"
+                                             "Options :\n");
+        const QString descriptions[] = {anglais ? QStringLiteral("shows this help and quits") : aide.description(),
+                                        anglais ? QStringLiteral("shows the version and quits")
+                                                : version.description()};
+        int i = 0;
         for (const auto* o : {&aide, &version})
             t += QStringLiteral("  -%1, --%2  %3\n")
-                     .arg(o->names()[0], o->names()[1].leftJustified(8), o->description());
-        t += QStringLiteral("      --langue LANGUE  %1\n").arg(langue.description());
+                     .arg(o->names()[0], o->names()[1].leftJustified(8), descriptions[i++]);
+        t += anglais ? QStringLiteral("      --langue LANGUAGE  the window's language for this run: fr or en\n")
+                     : QStringLiteral("      --langue LANGUE  %1\n").arg(langue.description());
         std::fputs(t.toUtf8().constData(), stdout);
     }
 };

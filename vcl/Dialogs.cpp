@@ -8,14 +8,19 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -102,6 +107,36 @@ void SetInputHook(InputHook hook)
     inputHook() = std::move(hook);
 }
 
+namespace {
+
+// Qt's file dialog writes its files' sizes and dates in the system's locale, and names folders and drives in
+// words its catalogues may lack: these come in the program's own locale (QLocale's default) and words.
+class LocaleFiles : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || index.column() < 1 || index.column() > 3)
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        const QFileInfo info = files->fileInfo(source);
+        switch (index.column()) {
+        case 1: return info.isDir() ? QString() : QLocale().formattedDataSize(info.size());
+        case 2:
+            if (info.isRoot())
+                return QCoreApplication::translate("TFileDialogBase", "Lecteur");
+            if (info.isDir())
+                return QCoreApplication::translate("TFileDialogBase", "Dossier");
+            return QIdentityProxyModel::data(index, role);
+        default: return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+        }
+    }
+};
+
+} // namespace
+
 bool TFileDialogBase::Execute()
 {
     if (const auto& hook = fileNameHook()) {
@@ -119,6 +154,8 @@ bool TFileDialogBase::Execute()
 #ifndef Q_OS_WIN
     // Qt's own dialog on Linux, the same on every desktop; Windows users get the system's, as they expect.
     dlg.setOption(QFileDialog::DontUseNativeDialog);
+    // In the window's language, whatever the system's.
+    dlg.setProxyModel(new LocaleFiles(&dlg));
 #endif
     dlg.setAcceptMode(save_ ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // Said outright: the system's dialog on Windows is otherwise left without a title.
@@ -163,12 +200,73 @@ bool TFileDialogBase::Execute()
     return true;
 }
 
-int MessageDlg(QWidget* parent, TMsgDlgType type, const QString& caption, const QString& text,
-               const QStringList& buttons, const QString& name, int defaultButton)
+namespace {
+
+// The box's rows of entries, each with its button, in the place of its label between the text before and after.
+void ListEntries(QMessageBox& box, const MessageList& list, int& chosenEntry)
 {
-    if (const auto& hook = answerHook())
-        return hook(text, buttons,
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!label || !grid)
+        return;
+    auto* whole = new QWidget(&box);
+    auto* column = new QVBoxLayout(whole);
+    column->setContentsMargins(0, 0, 0, 0);
+    const auto text = [&](const QString& t) {
+        auto* l = new QLabel(t.trimmed(), whole);
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        l->setWordWrap(true);
+        column->addWidget(l);
+    };
+    if (!list.before.trimmed().isEmpty())
+        text(list.before);
+    auto* area = new QScrollArea(whole);
+    area->setObjectName(QStringLiteral("EntryList"));
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* rows = new QWidget(area);
+    auto* grille = new QGridLayout(rows);
+    for (qsizetype i = 0; i < list.entries.size(); ++i) {
+        auto* l = new QLabel(list.entries[i], rows);
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        auto* b = new QPushButton(list.entryButton, rows);
+        b->setObjectName(QStringLiteral("EntryButton"));
+        b->setToolTip(list.entries[i]);
+        b->setAutoDefault(false);
+        QObject::connect(b, &QPushButton::clicked, &box, [&box, &chosenEntry, i] {
+            chosenEntry = static_cast<int>(i);
+            box.done(QDialog::Rejected);
+        });
+        grille->addWidget(l, static_cast<int>(i), 0);
+        grille->addWidget(b, static_cast<int>(i), 1);
+    }
+    grille->setColumnStretch(0, 1);
+    area->setWidget(rows);
+    // Every row while they fit in half the screen, then a scroll bar.
+    int height = rows->sizeHint().height() + 2 * area->frameWidth();
+    if (const QScreen* screen = box.screen())
+        height = std::min(height, screen->availableGeometry().height() / 2);
+    area->setMinimumSize(rows->sizeHint().width() + area->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                             2 * area->frameWidth(),
+                         height);
+    column->addWidget(area, 1);
+    if (!list.after.trimmed().isEmpty())
+        text(list.after);
+    delete grid->replaceWidget(label, whole);
+    label->hide();
+}
+
+int ShowMessage(QWidget* parent, TMsgDlgType type, const QString& caption, const QString& text, const MessageList* list,
+                const QStringList& buttons, const QString& name, int defaultButton)
+{
+    if (const auto& hook = answerHook()) {
+        QStringList all = buttons;
+        if (list)
+            for (qsizetype i = 0; i < list->entries.size(); ++i)
+                all << list->entryButton;
+        return hook(text, all,
                     defaultButton >= 0 && defaultButton < std::max<qsizetype>(buttons.size(), 1) ? defaultButton : 0);
+    }
     if (!parent)
         parent = QApplication::activeWindow();
     const QMessageBox::Icon icon = type == mtError     ? QMessageBox::Critical
@@ -178,7 +276,10 @@ int MessageDlg(QWidget* parent, TMsgDlgType type, const QString& caption, const 
     box.setObjectName(name);
     // What a message says can be selected and copied, to be quoted or looked up.
     box.setTextInteractionFlags(Qt::TextSelectableByMouse);
-    if (IsLong(text))
+    int chosenEntry = -1;
+    if (list)
+        ListEntries(box, *list, chosenEntry);
+    else if (IsLong(text))
         ScrollText(box, text);
     std::vector<QPushButton*> pushed;
     for (qsizetype i = 0; i < buttons.size(); ++i) {
@@ -198,8 +299,32 @@ int MessageDlg(QWidget* parent, TMsgDlgType type, const QString& caption, const 
     // Without a window manager nothing gives the focus back to the window the box came from.
     if (parent)
         parent->activateWindow();
+    if (chosenEntry >= 0)
+        return static_cast<int>(pushed.size()) + chosenEntry;
     const auto chosen = std::find(pushed.begin(), pushed.end(), box.clickedButton());
     return chosen == pushed.end() ? static_cast<int>(pushed.size()) - 1 : static_cast<int>(chosen - pushed.begin());
+}
+
+} // namespace
+
+QString MessageList::Text() const
+{
+    QString t = before;
+    for (const QString& e : entries)
+        t += QLatin1Char('\n') + e;
+    return t + after;
+}
+
+int MessageDlg(QWidget* parent, TMsgDlgType type, const QString& caption, const QString& text,
+               const QStringList& buttons, const QString& name, int defaultButton)
+{
+    return ShowMessage(parent, type, caption, text, nullptr, buttons, name, defaultButton);
+}
+
+int MessageDlg(QWidget* parent, TMsgDlgType type, const QString& caption, const MessageList& list,
+               const QStringList& buttons, const QString& name, int defaultButton)
+{
+    return ShowMessage(parent, type, caption, list.Text(), &list, buttons, name, defaultButton);
 }
 
 bool InputQuery(QWidget* parent, const QString& caption, const QString& prompt, QString& value, const QString& ok,

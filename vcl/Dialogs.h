@@ -66,8 +66,25 @@ enum TMsgDlgType { mtWarning, mtError, mtConfirmation };
 int MessageDlg(QWidget* parent, TMsgDlgType type, const QString& caption, const QString& text,
                const QStringList& buttons, const QString& name = QString(), int defaultButton = 0);
 
+// A message box's text with a list in its middle: `before`, then each of `entries` on a line of its own with a
+// button of its own captioned `entryButton`, then `after`. The box's text is the whole, as one string:
+// `before`, "\n" and an entry for each entry, then `after`.
+struct MessageList {
+    QString before;
+    QStringList entries;
+    QString entryButton;
+    QString after;
+    QString Text() const;
+};
+// The same box with that list, the entries in a scrolling area when many. Returns the index of the button
+// chosen: below buttons.size() one of `buttons`, buttons.size() + i entry i's own button. The entries' buttons
+// are named "EntryButton" and hold their entry as tooltip.
+int MessageDlg(QWidget* parent, TMsgDlgType type, const QString& caption, const MessageList& list,
+               const QStringList& buttons, const QString& name = QString(), int defaultButton = 0);
+
 // While set, MessageDlg shows nothing and returns the hook's answer, an index into `buttons`; `defaultButton` is
-// the one Enter would take.
+// the one Enter would take. A box with a list gives the whole text, and after `buttons` one entry button per
+// entry.
 using AnswerHook = std::function<int(const QString& text, const QStringList& buttons, int defaultButton)>;
 void SetAnswerHook(AnswerHook hook);
 

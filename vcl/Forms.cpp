@@ -30,6 +30,31 @@ void TForm::SetClientSize(int width, int height)
     client_->setFixedSize(width, height);
 }
 
+void TForm::SetSizeable(bool on)
+{
+    sizeable_ = on;
+    const bool shown = isVisible();
+    setWindowFlag(Qt::WindowMinimizeButtonHint, on);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, on);
+    layout_->setSizeConstraint(on ? QLayout::SetDefaultConstraint : QLayout::SetFixedSize);
+    // Changing the flags of a shown window hides it.
+    if (shown)
+        show();
+}
+
+void TForm::ResizeClientArea(const QSize& size)
+{
+    // The layout's own sum, not adjustSize(): that one keeps a window within two thirds of the screen.
+    const QSize minimum = client_->minimumSize(), maximum = client_->maximumSize();
+    client_->setFixedSize(size);
+    layout_->invalidate();
+    const QSize total = layout_->totalSizeHint();
+    client_->setMinimumSize(minimum.boundedTo(size));
+    client_->setMaximumSize(maximum.expandedTo(size));
+    resize(total);
+    layout_->activate();
+}
+
 void TForm::SetColor(TColor c)
 {
     QPalette p = palette();

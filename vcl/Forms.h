@@ -23,6 +23,13 @@ public:
     void SetCaption(const QString& c) { setWindowTitle(c); }
 
     void SetClientSize(int width, int height);
+    // A main window's border: minimise and maximise buttons, and the user sets its size. The window type stays
+    // the dialog's: a plain top-level window costs Windows a graphics card query at start-up (under Wine, a
+    // software OpenGL). The client area's minimum size is then the smallest the window takes.
+    void SetSizeable(bool on);
+    bool Sizeable() const { return sizeable_; }
+    // A sizeable form: resizes the window so that its client area has this size, the menu bar above it.
+    void ResizeClientArea(const QSize& size);
     QWidget* ClientArea() const { return client_; }
     void SetColor(TColor c);
     void SetMenu(TMainMenu* menu);
@@ -59,6 +66,7 @@ private:
     bool modal_ = false;
     bool centred_ = false;
     bool acceptFiles_ = false;
+    bool sizeable_ = false;
 };
 
 } // namespace vcl

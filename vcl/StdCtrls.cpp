@@ -8,8 +8,10 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <limits>
@@ -159,6 +161,11 @@ TCheckBox::TCheckBox(QWidget* owner) : QCheckBox(owner)
 void TCheckBox::SetColor(TColor c)
 {
     color_ = c;
+    if (text().isEmpty()) {
+        // Drawn as a frame by paintEvent; the box stands on its parent's background like any other.
+        update();
+        return;
+    }
     QPalette p = palette();
     // A button paints its background with its own role (Button), not Window.
     const QColor fond = ToQColor(c);
@@ -180,31 +187,34 @@ void TCheckBox::SetRingColor(const QColor& c)
     update();
 }
 
-bool TCheckBox::hitButton(const QPoint& pos) const
+void TCheckBox::initStyleOption(QStyleOptionButton* option) const
 {
-    // The box is not where the style puts it: a click anywhere on its colour toggles it.
-    return Centred() ? rect().contains(pos) : QCheckBox::hitButton(pos);
+    QCheckBox::initStyleOption(option);
+    // Room on the left for the frame and the ring around the box; the click area moves with it.
+    if (Framed())
+        option->rect.adjust(4, 0, 0, 0);
 }
 
 void TCheckBox::paintEvent(QPaintEvent* e)
 {
-    if (!Centred()) {
-        QCheckBox::paintEvent(e);
+    QCheckBox::paintEvent(e);
+    if (!Framed() && !ring_.isValid())
         return;
-    }
-    // Alone on its colour, the box at one side of a filled block reads as a broken control: it stands in the
-    // middle, ringed in a light colour that shows on any dark or bright fill.
-    QStylePainter p(this);
+    // Where the style draws the box, as for every check box; its colour and its mark go around it.
     QStyleOptionButton o;
     initStyleOption(&o);
-    QRect boite(QPoint(), style()->subElementRect(QStyle::SE_CheckBoxIndicator, &o, this).size());
-    boite.moveCenter(rect().center());
-    o.rect = boite;
-    p.drawPrimitive(QStyle::PE_IndicatorCheckBox, o);
-    const QColor anneau = ring_.isValid() ? ring_ : QColor(200, 200, 200);
-    p.setPen(QPen(hasFocus() && !ring_.isValid() ? QColor(Qt::white) : anneau, hasFocus() || ring_.isValid() ? 2 : 1));
+    const QRect boite = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &o, this);
+    QPainter p(this);
     p.setBrush(Qt::NoBrush);
-    p.drawRect(boite.adjusted(-2, -2, 1, 1));
+    // Pens of two pixels centred on these rectangles: the colour over the box's own edge, the ring just outside.
+    if (Framed()) {
+        p.setPen(QPen(ToQColor(color_), 2));
+        p.drawRect(QRectF(boite).adjusted(1, 1, -1, -1));
+    }
+    if (ring_.isValid()) {
+        p.setPen(QPen(ring_, 2));
+        p.drawRect(QRectF(boite).adjusted(-1, -1, 1, 1));
+    }
 }
 
 void TCheckBox::Click()
@@ -218,8 +228,19 @@ void TCheckBox::Click()
 TComboBox::TComboBox(QWidget* owner) : QComboBox(owner)
 {
     setEditable(false);
+    // The wheel gives no focus: only a box the user chose (click, Tab) takes it.
+    setFocusPolicy(Qt::StrongFocus);
     // activated comes only from the user's pick, never from setCurrentIndex.
     connect(this, &QComboBox::activated, this, [this] { Dispatch([this] { Change(); }); });
+}
+
+void TComboBox::wheelEvent(QWheelEvent* e)
+{
+    if (!hasFocus()) {
+        e->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(e);
 }
 
 void TComboBox::Change()

@@ -104,12 +104,12 @@ public:
     QString Caption() const { return text(); }
     void SetCaption(const QString& c) { setText(c); }
     TFont* Font() { return &font_; }
-    // The control's own colour, its background. On a colour of its own, a box without a caption is drawn in the
-    // middle of its area with a light ring, and a caption is written in a colour that reads on it.
+    // The control's own colour. With a caption it is the background, the caption written in a colour that reads
+    // on it; a box without a caption is drawn as any other check box, its own colour a frame around the box.
     TColor Color() const { return color_; }
     void SetColor(TColor c);
 
-    // The colour of that ring; an invalid colour gives the light one.
+    // A ring drawn around the box in this colour (a mark of its own); none while invalid.
     QColor RingColor() const { return ring_; }
     void SetRingColor(const QColor& c);
 
@@ -119,11 +119,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
-    bool hitButton(const QPoint& pos) const override;
+    void initStyleOption(QStyleOptionButton* option) const override;
 
 private:
-    // Drawn in the middle of its own colour (see SetColor).
-    bool Centred() const { return color_ != clBtnFace && text().isEmpty(); }
+    // A box without a caption whose colour is drawn as a frame around it (see SetColor).
+    bool Framed() const { return color_ != clBtnFace && text().isEmpty(); }
 
     TFont font_{this};
     TColor color_ = clBtnFace;
@@ -144,6 +144,11 @@ public:
 
     virtual void Change();
     TNotifyEvent OnChange;
+
+protected:
+    // Without the focus the wheel goes to the parent (the sheet scrolls): a turn meant for the page must not pick
+    // another item.
+    void wheelEvent(QWheelEvent* e) override;
 
 private:
     class Items_ : public TStrings {

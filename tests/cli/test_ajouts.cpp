@@ -72,7 +72,7 @@ TEST(CliAdded, GetSetAndDiffTakeAddedVehiclesAsStockOnes)
     EXPECT_EQ(get.code, 0) << get.erreurs;
     EXPECT_EQ(get.sortie, "fMass=" + valeur(kMoto, 0) + "\nMaxLean=" + valeur(kMotoBis, 4) + "\n");
     EXPECT_EQ(get.erreurs, "vireclat-cli: " + in +
-                               ": avertissement : ce fichier ajoute 2 véhicule(s) que les données d'origine n'ont pas "
+                               ": avertissement : ce fichier ajoute 2 véhicules que les données d'origine n'ont pas "
                                ": ils sont gardés et enregistrés avec les autres\n");
 
     // A value of an added vehicle is checked as any: its kind decides.
@@ -451,7 +451,7 @@ TEST(CliModpack, ASetInPlaceKeepsEveryVehicleLine)
     const auto r = lancer({"set", pack, "INFERNUS", "fMass=1500.0", "-o", pack});
     ASSERT_EQ(r.code, 0) << r.erreurs;
     EXPECT_EQ(r.erreurs.find("perdue"), std::string::npos) << r.erreurs;
-    EXPECT_NE(r.erreurs.find("ce fichier ajoute 200 véhicule(s)"), std::string::npos) << r.erreurs;
+    EXPECT_NE(r.erreurs.find("ce fichier ajoute 200 véhicules"), std::string::npos) << r.erreurs;
     EXPECT_NE(r.erreurs.find("remplace la ligne"), std::string::npos) << r.erreurs;
 
     // Every vehicle line of the pack is in the save, the replaced one and the changed value aside.

@@ -38,13 +38,13 @@ const Faute kFautes[] = {
     {"unknown car, too few values to add it",
      kAdmiral,
      [](const std::string&) { return std::string("NOSUCHCAR 1.0 2.0 3.0"); },
-     {"ligne de voiture « NOSUCHCAR » : aucun véhicule de cet identifiant, et 3 valeur(s) au lieu de 35 pour en "
+     {"ligne de voiture « NOSUCHCAR » : aucun véhicule de cet identifiant, et 3 valeurs au lieu de 35 pour en "
       "ajouter un ; gardée telle quelle, enregistrée après les lignes de véhicules"}},
     {"short bike line for a car",
      kBf400,
      [](const std::string&) { return std::string("! ADMIRAL 0.35 0.10"); },
      {"ligne de moto (« ! ») « ADMIRAL » : ce véhicule n'a pas de ligne de moto (« ! »), et celle-ci a 2 "
-      "valeur(s) au lieu de 15"}},
+      "valeurs au lieu de 15"}},
     {"short flying line for a car",
      kAndrom,
      [](const std::string&) { return std::string("$ ADMIRAL 0.35"); },
@@ -247,7 +247,7 @@ TEST(CliCheck, AddedVehiclesKeptLinesAndOtherFilesAsTheReaderTakesThem)
          {{2, "« NEWBIKE » déjà donné ligne 1 avec d'autres valeurs"}}},
         {"a later short line of an added vehicle",
          nrg + "\nNEWBIKE 500.0\n" + stock,
-         {{2, "1 valeurs sur les 35 d'une ligne de voiture : les champs fTurnMass à AnimGroup gardent leur texte"},
+         {{2, "1 valeur sur les 35 d'une ligne de voiture : les champs fTurnMass à AnimGroup gardent leur texte"},
           {2, "« NEWBIKE » déjà donné ligne 1 avec d'autres valeurs"}}},
         {"empty",
          "",
@@ -256,8 +256,8 @@ TEST(CliCheck, AddedVehiclesKeptLinesAndOtherFilesAsTheReaderTakesThem)
         {"a program",
          "#!/bin/sh\nexec true\n",
          {{0, "ce fichier ne contient aucune ligne de véhicule"},
-          {1, "ligne de voiture « #!/bin/sh » : aucun véhicule de cet identifiant, et 0 valeur(s)"},
-          {2, "ligne de voiture « exec » : aucun véhicule de cet identifiant, et 1 valeur(s)"}}},
+          {1, "ligne de voiture « #!/bin/sh » : aucun véhicule de cet identifiant, et 0 valeurs"},
+          {2, "ligne de voiture « exec » : aucun véhicule de cet identifiant, et 1 valeur"}}},
     };
     DossierTemp d;
     const std::string chemin = d / "in.cfg";

@@ -219,7 +219,7 @@ TEST(CliReading, LinesTheReaderCutsAreWarnedAboutInCheckWords)
     };
     auto courte = [](const char* id) {
         return "ligne de voiture « "s + id +
-               " » : 1 valeur(s) au lieu de 35 ; les champs fTurnMass à AnimGroup ne sont pas dans le fichier et "
+               " » : 1 valeur au lieu de 35 ; les champs fTurnMass à AnimGroup ne sont pas dans le fichier et "
                "gardent leur texte (celui d'origine si rien ne l'a changé)";
     };
     const auto r = lancer({"normalize", in, "-o", d / "out.cfg"});
@@ -228,7 +228,7 @@ TEST(CliReading, LinesTheReaderCutsAreWarnedAboutInCheckWords)
     EXPECT_EQ(r.erreurs, avertissement + "1: avertissement : " + pertes[0].second + "\n" + avertissement +
                              "1: avertissement : " + courte("ADMIRAL") + "\n" + avertissement +
                              "2: avertissement : ligne de voiture « NOSUCHCAR » : aucun véhicule de cet identifiant, "
-                             "et 1 valeur(s) au lieu de 35 pour en ajouter un ; gardée telle quelle, enregistrée "
+                             "et 1 valeur au lieu de 35 pour en ajouter un ; gardée telle quelle, enregistrée "
                              "après les lignes de véhicules\n" +
                              avertissement + "3: avertissement : " + pertes[1].second + "\n" + avertissement +
                              "3: avertissement : " + courte("ALPHA") + "\n" + avertissement +

@@ -307,19 +307,19 @@ TEST_F(Added, TheOpenTellsEveryUnaskedChangeInLineOrderInPlainWords)
     for (const auto& x : a)
         dits.push_back(std::to_string(x.ligne) + ": " + enFrancais(x.phrase));
     const std::vector<std::string> attendus = {
-        "0: ce fichier ajoute 1 véhicule(s) que les données d'origine n'ont pas : ils sont gardés et enregistrés avec "
+        "0: ce fichier ajoute 1 véhicule que les données d'origine n'ont pas : il est gardé et enregistré avec "
         "les autres",
-        "1: ligne de voiture « ADMIRAL » : 2 valeur(s) au lieu de 35 ; les champs fDragMult à AnimGroup ne sont pas "
+        "1: ligne de voiture « ADMIRAL » : 2 valeurs au lieu de 35 ; les champs fDragMult à AnimGroup ne sont pas "
         "dans le fichier et gardent leur texte (celui d'origine si rien ne l'a changé)",
-        "3: ligne de voiture « AIRTRAIN » : 1 valeur(s) au lieu de 35 ; les champs fTurnMass à AnimGroup ne sont pas "
+        "3: ligne de voiture « AIRTRAIN » : 1 valeur au lieu de 35 ; les champs fTurnMass à AnimGroup ne sont pas "
         "dans le fichier et gardent leur texte (celui d'origine si rien ne l'a changé)",
         "4: ligne de bateau (« % ») « VORTEX » : ce véhicule n'a pas de ligne de bateau (« % »), et celle-ci a 2 "
-        "valeur(s) au lieu de 14 pour en ajouter une ; gardée telle quelle, enregistrée après les lignes de véhicules",
+        "valeurs au lieu de 14 pour en ajouter une ; gardée telle quelle, enregistrée après les lignes de véhicules",
         "5: ligne de voiture « ALPHA » : 37 jetons au lieu de 35 valeurs ; ceux d'après la dernière valeur sont "
         "ignorés et ne seront pas enregistrés",
         "6: ligne de voiture « AIRTRAIN » : remplace la ligne 3, qui donnait d'autres valeurs ; la ligne 3 ne sera "
         "pas enregistrée",
-        "6: ligne de voiture « AIRTRAIN » : 1 valeur(s) au lieu de 35 ; les champs fTurnMass à AnimGroup ne sont pas "
+        "6: ligne de voiture « AIRTRAIN » : 1 valeur au lieu de 35 ; les champs fTurnMass à AnimGroup ne sont pas "
         "dans le fichier et gardent leur texte (celui d'origine si rien ne l'a changé)",
         "7: ligne de moto (« ! ») « NOCAR » : ce véhicule n'a de ligne de voiture ni dans les données d'origine ni "
         "dans ce fichier ; gardée telle quelle, enregistrée après les lignes de véhicules",
@@ -334,7 +334,7 @@ TEST_F(Added, ALineShortOfOneValueNamesThatField)
     const auto a = avertissementsDeLecture(ouvrir(courte(ligneStock("", "ADMIRAL", "ADMIRAL"), 34) + "\n"), {});
     ASSERT_EQ(a.size(), 1u);
     EXPECT_EQ(enFrancais(a[0].phrase),
-              "ligne de voiture « ADMIRAL » : 34 valeur(s) au lieu de 35 ; le champ AnimGroup n'est pas "
+              "ligne de voiture « ADMIRAL » : 34 valeurs au lieu de 35 ; le champ AnimGroup n'est pas "
               "dans le fichier et garde son texte (celui d'origine si rien ne l'a changé)");
 }
 

@@ -29,4 +29,11 @@ if grep -q 'type="unfinished"' "$ts"; then
   grep -B2 'type="unfinished"' "$ts" >&2
   exit 1
 fi
+# English punctuation: no space before « : », « ; », « ? » or « ! », and English quotation marks.
+francaises=$(perl -CSD -0ne 'while (/<translation>(.*?)<\/translation>/sg) { my $t = $1; print "  $t\n" if $t =~ /[ \x{a0}\x{202f}][:;?!]|\x{ab}|\x{bb}/ }' "$ts")
+if [[ -n $francaises ]]; then
+  echo "traductions: des textes anglais gardent la ponctuation française :" >&2
+  echo "$francaises" >&2
+  exit 1
+fi
 echo "traductions: $(grep -c '<source>' "$ts") textes, tous traduits"

@@ -54,7 +54,7 @@ std::string modpack()
            sousUnAutreNom("", "BF400", "ZMOTO") + sousUnAutreNom("!", "BF400", "ZMOTO", 4, "33.0") + stock.substr(anim);
 }
 
-const QString kAjoute = QStringLiteral("ce fichier ajoute 2 véhicule(s) que les données d'origine n'ont pas : ils sont "
+const QString kAjoute = QStringLiteral("ce fichier ajoute 2 véhicules que les données d'origine n'ont pas : ils sont "
                                        "gardés et enregistrés avec les autres");
 
 // A window with the modpack open from disk, its open message answered.

@@ -1,6 +1,9 @@
 #include "Fenetre.h"
+#include "data/Edition.h"
 
+#include <QSpontaneKeyEvent>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +22,16 @@ void choisirItem(vcl::TComboBox* liste, int index)
         QTest::keyClick(liste, Qt::Key_Down);
     while (liste->currentIndex() > index)
         QTest::keyClick(liste, Qt::Key_Up);
+}
+
+// A turn of the mouse wheel over `w`, as the window system delivers it (up to the parents while ignored).
+void molette(QWidget* w, int crans)
+{
+    const QPointF ici = QRectF(w->rect()).center();
+    QWheelEvent e(ici, w->mapToGlobal(ici), QPoint(), QPoint(0, 120 * crans), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    qApp->notify(w, &e);
 }
 
 void cliquer(QWidget* w)
@@ -115,11 +128,13 @@ TEST(WindowDropDowns, AbsClicksWriteZeroOrOne)
         cliquer(box);
         EXPECT_EQ(abs.valeur, k.apres) << k.avant;
         EXPECT_EQ(box->Color(), k.rouge ? clRed : clBlack) << k.avant;
-        // What the user sees: the box's background.
+        // What the user sees: the box's edge in that colour.
         const QImage image = box->grab().toImage();
-        EXPECT_EQ(image.pixelColor(image.width() - 2, image.height() / 2),
-                  k.rouge ? QColor(Qt::red) : QColor(Qt::black))
-            << k.avant;
+        int bord = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                bord += image.pixelColor(x, y) == (k.rouge ? QColor(Qt::red) : QColor(Qt::black));
+        EXPECT_GT(bord, 20) << k.avant;
     }
 }
 
@@ -135,4 +150,26 @@ TEST(WindowDropDowns, ControlsChangeNoRecordBeforeTheFirstDisplay)
         EXPECT_FALSE(c->nDriveType.modifie()) << id;
     }
     EXPECT_EQ(w.caisse("ADMIRAL").bABS.valeur, avant);
+}
+
+TEST(WindowDropDowns, TheWheelOverAListOrTheAbsBoxTheUserDidNotChooseChangesNoRecord)
+{
+    Fenetre w;
+    w.ouvrirTexte(texteStock());
+    w.choisir("BOBCAT");
+    auto& c = w.caisse("BOBCAT");
+    const auto avant = vireclat::ligneDuVehicule(*w.f, vireclat::Genre::Voiture, "BOBCAT");
+    // The user's focus is in an edit box; the cursor passes over the lists while the page is scrolled.
+    w.controle<QWidget>("EditfMass")->setFocus();
+    for (QWidget* sous :
+         std::initializer_list<QWidget*>{w.f->ComboBoxnDriveType, w.f->ComboBoxnEngineType, w.f->ComboBoxFrontLight,
+                                         w.f->ComboBoxRearLight, w.f->CheckBoxbABS})
+        for (int crans : {-1, 1, -3}) {
+            SCOPED_TRACE(sous->objectName().toStdString());
+            molette(sous, crans);
+        }
+    EXPECT_EQ(vireclat::ligneDuVehicule(*w.f, vireclat::Genre::Voiture, "BOBCAT"), avant);
+    EXPECT_EQ(c.nDriveType.valeur, "4");
+    EXPECT_FALSE(w.f->modifie());
+    EXPECT_TRUE(w.controle<QWidget>("EditfMass")->hasFocus());
 }

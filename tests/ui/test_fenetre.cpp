@@ -32,7 +32,7 @@ TEST(WindowStartup, ShowsTheFormBeforeAnyFile)
     EXPECT_TRUE(f.EditID->isReadOnly());
 
     const auto edits = f.findChildren<TGTAEdit*>();
-    EXPECT_EQ(edits.size(), 77);
+    EXPECT_EQ(edits.size(), 78);
     for (auto* e : edits) {
         EXPECT_EQ(e->text(), "?") << e->objectName().toStdString();
         EXPECT_EQ(e->pValeur, nullptr);
@@ -113,7 +113,7 @@ TEST(WindowStartup, MenuItemsAndShortcuts)
     }
     EXPECT_EQ(f.Annuler1->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z));
 
-    f.Fermer1->trigger(); // does nothing
+    f.Fermer1->trigger(); // no file is open: nothing to close
     EXPECT_TRUE(f.isVisible());
     QTest::keyClick(&f, Qt::Key_F, Qt::ControlModifier);
     EXPECT_FALSE(f.isVisible());
@@ -280,6 +280,48 @@ TEST(WindowAbout, ShowsTheModalBoxUntilOk)
     Form3 = nullptr;
 }
 
+// The version, credit and contact lines stand clear of the drawing: within each label only its yellow text on
+// black, no line of the road or colour of the sky through it; in both languages, whose lines differ in width.
+TEST(WindowAbout, TheTextsStandClearOfTheDrawing)
+{
+    for (const Langue langue : {Langue::francais, Langue::anglais}) {
+        SCOPED_TRACE(langue == Langue::anglais ? "English" : "French");
+        appliquerLangue(langue);
+        QApplication::processEvents();
+        Fenetre w;
+        TForm3 boite(nullptr);
+        Form3 = &boite;
+        Repondeur r;
+        r.puis([](QWidget* d) {
+            auto* b = qobject_cast<TForm3*>(d);
+            ASSERT_NE(b, nullptr);
+            const QImage image = b->grab().toImage();
+            for (QLabel* l : {b->Label1, b->Label3, b->Label4}) {
+                // The text's own width, centred in its label.
+                const int largeur = l->fontMetrics().horizontalAdvance(l->text()) + 2;
+                QRect zone(l->mapTo(b, QPoint()), QSize(largeur, l->height()));
+                zone.moveLeft(zone.left() + (l->width() - largeur) / 2);
+                int horsTexte = 0, jaunes = 0;
+                for (int y = zone.top(); y <= zone.bottom(); ++y)
+                    for (int x = zone.left(); x <= zone.right(); ++x) {
+                        const QColor c = image.pixelColor(x, y);
+                        // Yellow over black, and its antialiased edges: no blue in it.
+                        horsTexte += c.blue() > 12;
+                        jaunes += c.red() > 200 && c.green() > 200 && c.blue() < 60;
+                    }
+                EXPECT_EQ(horsTexte, 0) << l->objectName().toStdString();
+                EXPECT_GT(jaunes, 20) << l->objectName().toStdString();
+            }
+            QTest::mouseClick(b->Button1, Qt::LeftButton);
+        });
+        w.f->Apropos1->trigger();
+        EXPECT_EQ(r.sansReponse, 0);
+        Form3 = nullptr;
+    }
+    appliquerLangue(Langue::francais);
+    QApplication::processEvents();
+}
+
 TEST(WindowAbout, EnterAndEscapeCloseTheBox)
 {
     Fenetre w;
@@ -300,35 +342,37 @@ TEST(WindowAbout, EnterAndEscapeCloseTheBox)
     Form3 = nullptr;
 }
 
-// The ABS box stands alone on the black the form gives it: the box is drawn in the middle of that black, so it
-// does not read as a white square beside a black block.
-TEST(WindowLook, TheAbsBoxStandsInTheMiddleOfItsBlack)
+// The ABS box is drawn as the flag boxes are (the same box, on the sheet's background, not between black bars),
+// its colour on the box's edge: black, red once it differs from stock.
+TEST(WindowLook, TheAbsBoxIsDrawnAsTheOtherCheckBoxesWithItsColourOnItsEdge)
 {
     Fenetre w;
     w.ouvrirTexte(texteStock());
+    w.choisir("ADMIRAL");
     vcl::TCheckBox* abs = w.f->CheckBoxbABS;
-    for (const bool coche : {false, true}) {
+    const QColor fond = w.f->TabSheetGeneral->palette().color(QPalette::Window);
+    ASSERT_FALSE(abs->Checked());
+    // Each click of the user: ticked and changed, then clear and as in stock again.
+    for (const bool coche : {true, false}) {
         SCOPED_TRACE(coche);
-        abs->SetChecked(coche);
+        QTest::mouseClick(abs, Qt::LeftButton, {}, abs->rect().center());
+        ASSERT_EQ(abs->Checked(), coche);
         const QImage image = abs->grab().toImage();
-        // The light pixels: the box and its ring.
-        int gauche = image.width(), droite = -1, haut = image.height(), bas = -1;
+        // The sheet's background at the corners and beside the box.
+        for (const QPoint p : {QPoint(0, 0), QPoint(image.width() - 1, 0),
+                               QPoint(image.width() - 1, image.height() / 2), QPoint(0, image.height() - 1)})
+            EXPECT_EQ(image.pixelColor(p), fond) << p.x() << "," << p.y();
+        // The box's edge in its colour; its inside as white as a flag box's.
+        const QColor couleur = coche ? QColor(Qt::red) : QColor(Qt::black);
+        int bord = 0, blanc = 0;
         for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (QColor(image.pixel(x, y)).lightness() > 150) {
-                    gauche = std::min(gauche, x);
-                    droite = std::max(droite, x);
-                    haut = std::min(haut, y);
-                    bas = std::max(bas, y);
-                }
-        ASSERT_GE(droite, 0) << "no box drawn";
-        EXPECT_LE(std::abs(gauche - (image.width() - 1 - droite)), 2)
-            << "box from " << gauche << " to " << droite << " in " << image.width();
-        EXPECT_LE(std::abs(haut - (image.height() - 1 - bas)), 2)
-            << "box from " << haut << " to " << bas << " in " << image.height();
-        EXPECT_GE(gauche, 3) << "no black left of the box";
-        // Its colour is still there around it: black, red once it differs from stock.
-        EXPECT_EQ(QColor(image.pixel(0, 0)), QColor(coche ? Qt::red : Qt::black));
+            for (int x = 0; x < image.width(); ++x) {
+                bord += image.pixelColor(x, y) == couleur;
+                blanc += image.pixelColor(x, y).lightness() > 240 && image.pixelColor(x, y) != fond;
+            }
+        EXPECT_GT(bord, 20);
+        EXPECT_GT(blanc, 10);
+        EXPECT_EQ(abs->Color(), coche ? vcl::clRed : vcl::clBlack);
     }
 }
 
@@ -338,7 +382,7 @@ TEST(WindowStartup, TheWindowKeepsItsSizeWhenTheOtherSheetsAreFilled)
     f.show();
     const QSize montre = f.size();
     QApplication::processEvents();
-    EXPECT_EQ(f.findChildren<TGTAEdit*>().size(), 77);
+    EXPECT_EQ(f.findChildren<TGTAEdit*>().size(), 78);
     EXPECT_EQ(f.size(), montre);
 }
 

@@ -4,8 +4,10 @@
 #include "ui/Reglages.h"
 #include "ui/Traduction.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -435,21 +437,21 @@ TEST_F(Files, SkippedLinesAreToldAfterTheOpen)
     } cas[] = {
         {false,
          "Lecture de « mod.cfg » :\n\n"
-         "ligne 1 : ligne de voiture « ADMIRAL » : 1 valeur(s) au lieu de 35 ; les champs fTurnMass à AnimGroup ne "
+         "ligne 1 : ligne de voiture « ADMIRAL » : 1 valeur au lieu de 35 ; les champs fTurnMass à AnimGroup ne "
          "sont pas dans le fichier et gardent leur texte (celui d'origine si rien ne l'a changé)\n"
-         "ligne 2 : ligne de voiture « NOSUCHCAR » : aucun véhicule de cet identifiant, et 1 valeur(s) au lieu de 35 "
+         "ligne 2 : ligne de voiture « NOSUCHCAR » : aucun véhicule de cet identifiant, et 1 valeur au lieu de 35 "
          "pour en ajouter un ; gardée telle quelle, enregistrée après les lignes de véhicules\n"
          "ligne 3 : ligne de moto (« ! ») « ADMIRAL » : ce véhicule n'a pas de ligne de moto (« ! »), et celle-ci a "
-         "1 valeur(s) au lieu de 15 pour en ajouter une ; gardée telle quelle, enregistrée après les lignes de "
+         "1 valeur au lieu de 15 pour en ajouter une ; gardée telle quelle, enregistrée après les lignes de "
          "véhicules"},
         {true, QString::fromUtf8(
                    "Reading “mod.cfg”:\n\n"
-                   "line 1: car line “ADMIRAL”: 1 value(s) instead of 35; the fields fTurnMass to AnimGroup are not "
+                   "line 1: car line “ADMIRAL”: 1 value instead of 35; the fields fTurnMass to AnimGroup are not "
                    "in the file and keep their text (the stock one unless something changed it)\n"
-                   "line 2: car line “NOSUCHCAR”: no vehicle has this identifier, and 1 value(s) instead of 35 to add "
+                   "line 2: car line “NOSUCHCAR”: no vehicle has this identifier, and 1 value instead of 35 to add "
                    "one; kept as it is, saved after the vehicle lines\n"
                    "line 3: bike line (“!”) “ADMIRAL”: this vehicle has no bike line (“!”), and this one has 1 "
-                   "value(s) instead of 15 to add one; kept as it is, saved after the vehicle lines")},
+                   "value instead of 15 to add one; kept as it is, saved after the vehicle lines")},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.anglais ? "English" : "French");
@@ -910,10 +912,9 @@ TEST_F(UnsavedChanges, EveryUserChangeIsAskedAboutBeforeQuittingOrOpening)
         const char* nom;
         std::function<void(Fenetre&)> faire;
     } sorties[] = {
-        {"menu", [](Fenetre& f) { f.f->Quitter1->trigger(); }},
-        {"Ctrl+F", [](Fenetre& f) { f.raccourci(Qt::Key_F); }},
-        {"close button", [](Fenetre& f) { f.f->close(); }},
-        {"Ctrl+O", [](Fenetre& f) { f.raccourci(Qt::Key_O); }},
+        {"menu", [](Fenetre& f) { f.f->Quitter1->trigger(); }},  {"Ctrl+F", [](Fenetre& f) { f.raccourci(Qt::Key_F); }},
+        {"close button", [](Fenetre& f) { f.f->close(); }},      {"Ctrl+O", [](Fenetre& f) { f.raccourci(Qt::Key_O); }},
+        {"Fermer", [](Fenetre& f) { f.f->Fermer1->trigger(); }},
     };
     for (const auto& g : gestes) {
         Fenetre f;
@@ -942,6 +943,105 @@ TEST_F(UnsavedChanges, EveryUserChangeIsAskedAboutBeforeQuittingOrOpening)
         EXPECT_EQ(lireOctets(chemin), contenu) << g.nom;
         EXPECT_EQ(rg.sansReponse, 0) << g.nom;
     }
+}
+
+// What a user can tell of the form: each control's text, state and whether it takes input, and the sheets.
+QStringList etatFormulaire(Fenetre& w)
+{
+    QStringList etat{w.f->Caption(), w.feuilles().join(','), w.f->PageControl1->ActivePage()->objectName(),
+                     QString::number(w.f->ListBox1->count()), QString::number(w.f->PageControl1->isEnabled())};
+    for (auto* e : w.f->findChildren<QLineEdit*>())
+        etat << e->objectName() + "=" + e->text();
+    for (auto* c : w.f->findChildren<QAbstractButton*>())
+        etat << c->objectName() + "=" + QString::number(c->isChecked());
+    for (auto* c : w.f->findChildren<QComboBox*>())
+        etat << c->objectName() + "=" + QString::number(c->currentIndex());
+    return etat;
+}
+
+// « Fermer » asks about unsaved changes, then closes the file: the window is as it was before any open (the
+// stock records, nothing added, an empty list in every category, every sheet, the boxes showing "?"), a save asks
+// for a name again, and the file can be opened again.
+TEST_F(Files, FermerClosesTheFileAndLeavesTheWindowAsBeforeAnyOpen)
+{
+    // `w` has never opened a file.
+    std::string stock;
+    w.f->Ecrire(stock);
+    const QStringList avant = etatFormulaire(w);
+    const std::string chemin = d / "handling.cfg";
+
+    // A file that changes ADMIRAL and adds a car, and a bike.
+    std::string admiral = complet("ADMIRAL 1.0\r\n");
+    std::string zagreb = admiral;
+    zagreb.replace(0, 7, "ZAGREB");
+    ecrireOctets(chemin, admiral + zagreb);
+    Fenetre f;
+    Repondeur r;
+    r.ok(); // the open tells of the added vehicle
+    f.f->ouvrirChemin(chemin);
+    ASSERT_TRUE(f.f->estAjoute("ZAGREB"));
+    f.choisir("ZAGREB");
+    taper(f.controle<TGTAEdit>("EditfMass"), "2.5");
+    f.categorie(1);
+    f.choisir("BF400");
+    taper(f.controle<TGTAEdit>("EditMaxLean"), "9.5");
+    ASSERT_TRUE(f.f->modifie());
+
+    // "Annuler" leaves everything open.
+    r.bouton("Annuler");
+    f.f->Fermer1->trigger();
+    ASSERT_EQ(r.messages.size(), 2u);
+    EXPECT_EQ(r.messages[1],
+              "Les modifications de « handling.cfg » ne sont pas enregistrées.\nVoulez-vous les enregistrer ?");
+    EXPECT_TRUE(f.f->modifie());
+    EXPECT_EQ(f.f->Caption(), "Vireclat V1.0b - Ouverture de : handling.cfg");
+    EXPECT_EQ(f.controle<TGTAEdit>("EditMaxLean")->Text(), "9.5");
+
+    r.bouton("Ne pas enregistrer");
+    f.f->Fermer1->trigger();
+    EXPECT_EQ(r.messages.size(), 3u);
+    EXPECT_FALSE(f.f->modifie());
+    EXPECT_EQ(lireOctets(chemin), admiral + zagreb);
+    EXPECT_EQ(etatFormulaire(f), avant);
+    EXPECT_TRUE(f.f->modeCreation);
+    EXPECT_FALSE(f.f->estAjoute("ZAGREB"));
+    EXPECT_EQ(f.f->mapCaisse.size(), 210u);
+    std::string ecrit;
+    f.f->Ecrire(ecrit);
+    EXPECT_TRUE(ecrit == stock) << "the model is not the stock's";
+    // Every category leaves the list empty; typing into a box changes no record and nothing to save.
+    for (int categorie = 0; categorie < 4; ++categorie) {
+        f.categorie(categorie);
+        EXPECT_EQ(f.f->ListBox1->count(), 0) << categorie;
+    }
+    taper(f.controle<TGTAEdit>("EditfMass"), "7");
+    EXPECT_FALSE(f.f->modifie());
+    ecrit.clear();
+    f.f->Ecrire(ecrit);
+    EXPECT_TRUE(ecrit == stock) << "a box changed a record";
+    // A save asks for a name, as before any open.
+    r.annuler();
+    ctrlS(f);
+    EXPECT_EQ(r.proposes.size(), 1u);
+    EXPECT_EQ(lireOctets(chemin), admiral + zagreb);
+
+    // Opened again, the file's values and its added vehicle are back.
+    r.ok();
+    f.f->ouvrirChemin(chemin);
+    EXPECT_EQ(f.f->Caption(), "Vireclat V1.0b - Ouverture de : handling.cfg");
+    EXPECT_EQ(f.f->EditID->Text(), "ADMIRAL");
+    EXPECT_EQ(f.controle<TGTAEdit>("EditfMass")->Text(), "1.0");
+    EXPECT_TRUE(f.f->estAjoute("ZAGREB"));
+    EXPECT_FALSE(f.f->modifie());
+
+    // "Enregistrer" in the question saves, then closes.
+    f.choisir("ADMIRAL");
+    taper(f.controle<TGTAEdit>("EditfMass"), "3.5");
+    r.bouton("Enregistrer");
+    f.f->Fermer1->trigger();
+    EXPECT_NE(lireOctets(chemin).find("ADMIRAL 3.5 "), std::string::npos);
+    EXPECT_EQ(etatFormulaire(f), avant);
+    EXPECT_EQ(r.sansReponse, 0);
 }
 
 TEST_F(UnsavedChanges, WithNothingUnsavedQuittingAsksNothing)
@@ -1197,7 +1297,7 @@ TEST_F(Files, AFailedOpenByNameIsNotTheNextProposal)
 // ---------------------------------------------------------------------------------------------------------------
 // The program's command line
 
-TEST(CommandLine, HelpAndVersionAreFrenchAndNeedNoDisplay)
+TEST(CommandLine, HelpAndVersionAreInTheChosenLanguageAndNeedNoDisplay)
 {
     struct Cas {
         QStringList arguments;
@@ -1216,6 +1316,15 @@ TEST(CommandLine, HelpAndVersionAreFrenchAndNeedNoDisplay)
         {{"a.cfg", "b.cfg"}, true, 2, "", "un seul fichier à la fois"},
         {{"--help"}, false, 0, "      --langue LANGUE  langue de la fenêtre pour cette fois : fr ou en\n", ""},
         {{"--langue", "de"}, true, 2, "", "langue inconnue « de » (fr ou en)"},
+        // In the language chosen for the run, before or after the option.
+        {{"--langue", "en", "--help"}, false, 0, "Usage: vireclat [OPTIONS] [FILE]\n", ""},
+        {{"--help", "--langue=en"},
+         false,
+         0,
+         "  -v, --version   shows the version and quits\n"
+         "      --langue LANGUAGE  the window's language for this run: fr or en\n",
+         ""},
+        {{"--langue", "fr", "-h"}, false, 0, "Utilisation : vireclat [OPTIONS] [FICHIER]\n", ""},
     };
 #ifdef _WIN32
     // vireclat.exe carries only the windows platform, which under Wine waits forever without an X display.

@@ -12,17 +12,22 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -341,4 +346,110 @@ TEST_F(WindowLanguage, TheFileDialogsAreTitledInTheWindowsLanguage)
     EXPECT_EQ(titres, (QStringList{QStringLiteral("Ouvrir"), QStringLiteral("Enregistrer sous"), QStringLiteral("Open"),
                                    QStringLiteral("Save As")}));
     EXPECT_EQ(r.sansReponse, 0);
+}
+
+// In each language no two fields of one sheet share a label (two boxes under one label cannot be told apart), and
+// the English texts follow English punctuation: no space before a colon, a semicolon, a question or exclamation
+// mark, and no French quotation marks.
+TEST_F(WindowLanguage, EachFieldOfASheetHasItsOwnLabelAndEnglishHasEnglishPunctuation)
+{
+    Fenetre w;
+    w.ouvrirTexte(testsupport::texteStock());
+    for (vcl::TMenuItem* langue : {w.f->Francais1, w.f->Anglais1}) {
+        choisirLangue(w, langue);
+        SCOPED_TRACE(langue->text().toStdString());
+        for (int categorie = 0; categorie < 4; ++categorie) {
+            w.categorie(categorie);
+            for (int page = 0; page < w.f->PageControl1->count(); ++page) {
+                QWidget* feuille = w.f->PageControl1->widget(page);
+                std::map<QString, QString> vus; // label → the control it names
+                for (auto* l : feuille->findChildren<QLabel*>()) {
+                    if (!l->buddy())
+                        continue;
+                    const auto [ou, nouveau] = vus.emplace(l->text(), l->buddy()->objectName());
+                    EXPECT_TRUE(nouveau) << "« " << l->text().toStdString() << " » names " << ou->second.toStdString()
+                                         << " and " << l->buddy()->objectName().toStdString();
+                }
+            }
+        }
+    }
+    static const QRegularExpression francaise(QStringLiteral("[ \\x{a0}\\x{202f}][:;?!]|«|»"));
+    QStringList fautes;
+    for (const auto& [ou, t] : textesFenetre(w))
+        if (francaise.match(t).hasMatch())
+            fautes << ou + QStringLiteral(": ") + t;
+    fautes.removeDuplicates();
+    EXPECT_EQ(fautes, QStringList());
+}
+
+// Qt's file dialog in the window's language whatever the system's: its labels, and the dates, sizes and kinds of
+// the files it lists (these follow the locale, not the catalogue). The system's locale is fixed when the program
+// starts: the dialogs are looked at in a child run under LANG=C.UTF-8.
+TEST(FileDialogLanguage, TheFileDialogsFollowTheWindowsLanguageNotTheSystems)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows shows its own dialog, in the system's language";
+#else
+    QProcess enfant;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* v : {"LANG", "LC_ALL", "LC_MESSAGES", "LC_TIME"})
+        env.insert(QString::fromLatin1(v), QStringLiteral("C.UTF-8"));
+    env.remove(QStringLiteral("LANGUAGE"));
+    enfant.setProcessEnvironment(env);
+    enfant.setProcessChannelMode(QProcess::MergedChannels);
+    enfant.start(QCoreApplication::applicationFilePath(),
+                 {"--gtest_also_run_disabled_tests", "--gtest_filter=FileDialogLanguageChild.*"});
+    ASSERT_TRUE(enfant.waitForFinished(120000));
+    const QString sortie = QString::fromLocal8Bit(enfant.readAll());
+    EXPECT_EQ(enfant.exitCode(), 0) << sortie.toStdString();
+    EXPECT_TRUE(sortie.contains("[  PASSED  ] 1 test")) << sortie.toStdString();
+#endif
+}
+
+// Run only by the test above.
+TEST(FileDialogLanguageChild, DISABLED_LooksAtBothDialogsInBothLanguages)
+{
+    ASSERT_EQ(QLocale::system().name(), "C") << "run by FileDialogLanguage.*";
+    testsupport::DossierTemp d;
+    testsupport::ecrireOctets(d / "h.cfg", "ADMIRAL 1.0\n");
+    std::filesystem::create_directory(d / "dossier");
+    struct Cas {
+        Langue langue;
+        std::vector<const char*> attendus, exclus;
+    } cas[] = {
+        {Langue::francais,
+         {"Voir dans :", "Dossier", "octet"},
+         {"Look in", "File name", "Folder", "bytes", "plain text", "Jan"}},
+        {Langue::anglais, {"Look in:", "Folder", "byte"}, {"Voir dans", "Dossier", "octet", "janv."}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.langue == Langue::anglais ? "English" : "French");
+        appliquerLangue(c.langue);
+        QApplication::processEvents();
+        Fenetre w;
+        for (vcl::TFileDialogBase* dialogue :
+             std::initializer_list<vcl::TFileDialogBase*>{w.f->OpenDialog1, w.f->SaveDialog1}) {
+            dialogue->SetFileName(d / "h.cfg");
+            QStringList textes;
+            Repondeur r(Repondeur::Reels);
+            r.puis([&](QWidget* boite) {
+                // The folder's listing comes from a thread of the dialog's model.
+                auto* vue = boite->findChild<QTreeView*>(QStringLiteral("treeView"));
+                for (int i = 0; i < 50 && vue && vue->model()->rowCount(vue->rootIndex()) < 2; ++i)
+                    QTest::qWait(20);
+                QTest::qWait(100);
+                for (const auto& [ou, t] : textesVisibles(boite))
+                    if (!ou.contains(QStringLiteral("lookInCombo")) && !ou.contains(QStringLiteral("sidebar (bulle)")))
+                        textes << t;
+                QTest::keyClick(boite, Qt::Key_Escape);
+            });
+            dialogue->Execute();
+            const QString tout = textes.join('\n');
+            for (const char* a : c.attendus)
+                EXPECT_TRUE(tout.contains(QString::fromUtf8(a))) << a << "\n" << tout.toStdString();
+            for (const char* x : c.exclus)
+                EXPECT_FALSE(tout.contains(QString::fromUtf8(x))) << x << "\n" << tout.toStdString();
+        }
+    }
+    appliquerLangue(Langue::francais);
 }

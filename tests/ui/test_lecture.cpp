@@ -167,7 +167,7 @@ TEST_F(OpenMessages, OneMessageListsTheSkippedLinesAndWhatTheReaderDropped)
     const QString ctrlZ = QStringLiteral("caractère Ctrl-Z (0x1A) avant la fin du fichier : le texte s'arrête là, "
                                          "comme dans le jeu ; ");
     const QString nul = QStringLiteral("caractère NUL : la suite de la ligne est ignorée");
-    const QString courte = QStringLiteral(" : 1 valeur(s) au lieu de 35 ; les champs fTurnMass à AnimGroup ne sont "
+    const QString courte = QStringLiteral(" : 1 valeur au lieu de 35 ; les champs fTurnMass à AnimGroup ne sont "
                                           "pas dans le fichier et gardent leur texte (celui d'origine si rien ne l'a "
                                           "changé)");
     // Every one is listed, however many there are: more than the ten the message once quoted.
@@ -192,7 +192,7 @@ TEST_F(OpenMessages, OneMessageListsTheSkippedLinesAndWhatTheReaderDropped)
          "ADMIRAL 6.0\0 7.0\r\n"s + "NOSUCHCAR 1.0\r\nALPHA 2.0" + std::string(12000, ' ') +
              "3.0\r\nBANSHEE 5.0\x1A 6.0\r\n^ 0 1\r\n",
          lecture + "\nligne 1 : " + nul + "\nligne 1 : ligne de voiture « ADMIRAL »" + courte +
-             "\nligne 2 : ligne de voiture « NOSUCHCAR » : aucun véhicule de cet identifiant, et 1 valeur(s) au lieu "
+             "\nligne 2 : ligne de voiture « NOSUCHCAR » : aucun véhicule de cet identifiant, et 1 valeur au lieu "
              "de 35 pour en ajouter un ; gardée telle quelle, enregistrée après les lignes de véhicules" +
              "\nligne 3 : ligne de plus de 11 999 caractères : la suite est ignorée\nligne 3 : ligne de voiture "
              "« ALPHA »" +
@@ -230,7 +230,7 @@ TEST_F(OpenMessages, ACopyLeftByAKilledSaveInPlaceIsNamedFirst)
                   QStringLiteral("« h.cfg » : un enregistrement de ce fichier a été interrompu : il est peut-être "
                                  "incomplet, et son ancien contenu est gardé dans « %1 » (à remettre à sa place si "
                                  "besoin, sinon à supprimer).\n\nLecture de « h.cfg » :\n\nligne 2 : ligne de voiture "
-                                 "« NOSUCHCAR » : aucun véhicule de cet identifiant, et 1 valeur(s) au lieu de 35 "
+                                 "« NOSUCHCAR » : aucun véhicule de cet identifiant, et 1 valeur au lieu de 35 "
                                  "pour en ajouter un ; gardée telle quelle, enregistrée après les lignes de "
                                  "véhicules")
                       .arg(QString::fromStdString(copie))});
@@ -326,10 +326,10 @@ TEST_F(OpenMessages, AFileWithNoVehicleLineIsOpenedOnlyWhenTheUserSaysSo)
          "\x7F"
          "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0"s,
          QStringLiteral("ligne 1 : ligne de voiture « \\x7FELF\\x02\\x01\\x01 » : aucun véhicule de cet identifiant, "
-                        "et 0 valeur(s) au lieu de 35 pour en ajouter un ; gardée telle quelle, enregistrée après les "
+                        "et 0 valeurs au lieu de 35 pour en ajouter un ; gardée telle quelle, enregistrée après les "
                         "lignes de véhicules")},
         {"a vehicles.ide", "cars\n400, landstal, landstal, car, LANDSTAL, LANDSTK, null, richfamily, 10\nend\n",
-         QStringLiteral("ligne 1 : ligne de voiture « cars » : aucun véhicule de cet identifiant, et 0 valeur(s) au "
+         QStringLiteral("ligne 1 : ligne de voiture « cars » : aucun véhicule de cet identifiant, et 0 valeurs au "
                         "lieu de 35 pour en ajouter un ; gardée telle quelle, enregistrée après les lignes de "
                         "véhicules")},
         {"a log", "[12:00:01] Loading handling.cfg\n", {}},

@@ -2,11 +2,13 @@
 
 #include "Fenetre.h"
 #include "data/Edition.h"
+#include "ui/Traduction.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -191,6 +193,27 @@ TEST(VehicleLine, PastingInfernusOntoAnotherCarAsksShowsAndApplies)
     o.coller();
     ASSERT_EQ(o.r.messages.size(), 7u);
     EXPECT_EQ(o.r.messages[6], "La ligne collée ne change aucune valeur de ADMIRAL.");
+    EXPECT_EQ(o.r.sansReponse, 0);
+}
+
+// In English the list of changes follows English punctuation, as every other text.
+TEST(VehicleLine, ThePasteQuestionInEnglishHasNoFrenchPunctuation)
+{
+    Ouvert o;
+    o.w.choisir("INFERNUS");
+    o.copier();
+    o.w.choisir("ADMIRAL");
+    ASSERT_TRUE(appliquerLangue(Langue::anglais));
+    QApplication::processEvents();
+    o.r.bouton("Apply to ADMIRAL").bouton("Cancel");
+    o.coller();
+    appliquerLangue(Langue::francais);
+    QApplication::processEvents();
+    ASSERT_EQ(o.r.messages.size(), 2u);
+    const QString& question = o.r.messages[1];
+    EXPECT_TRUE(question.contains("\nVehicle mass (fMass): 1650.0 → 1400.0\n")) << question.toStdString();
+    EXPECT_FALSE(question.contains(QRegularExpression(QStringLiteral("[ \\x{a0}][:;?!]|«|»"))))
+        << question.toStdString();
     EXPECT_EQ(o.r.sansReponse, 0);
 }
 
@@ -465,11 +488,17 @@ TEST(VehicleFilter, ShowsTheVehiclesWhoseIdentifierHoldsTheText)
     EXPECT_GT(attendus.size(), 5);
     EXPECT_EQ(o.choisi(), "INFERNUS");
 
-    // Hidden, the selection is cleared and the form waits; listed again, it is back.
+    // Hidden, the first vehicle listed is shown (here the only match, at once, without Tab); listed again, the
+    // vehicle the user chose is back.
     taper(o.filtre(), "adm");
     EXPECT_EQ(o.liste(), (QStringList{"ADMIRAL"}));
-    EXPECT_EQ(o.choisi(), "");
-    EXPECT_FALSE(f.PageControl1->isEnabled());
+    EXPECT_EQ(o.choisi(), "ADMIRAL");
+    EXPECT_EQ(f.EditID->Text(), "ADMIRAL");
+    EXPECT_TRUE(f.PageControl1->isEnabled());
+    taper(o.filtre(), "ban");
+    ASSERT_GT(o.liste().size(), 1);
+    EXPECT_EQ(o.choisi(), o.liste().front());
+    EXPECT_EQ(f.EditID->Text(), o.liste().front().toStdString());
     taper(o.filtre(), "n");
     EXPECT_EQ(o.choisi(), "INFERNUS");
     EXPECT_EQ(f.EditID->Text(), "INFERNUS");
@@ -523,14 +552,12 @@ TEST(VehicleFilter, TheTreeStillChoosesTheKindUnderTheFilter)
 TEST(VehicleFilter, EditingAFilteredVehicleEditsItsOwnRecord)
 {
     Ouvert o;
-    // The file as the window writes it once PONY was shown (its flags then have their eight digits), then with
-    // one change typed into PONY alone in the filtered list: its first row, far from its place in the whole list.
-    o.w.choisir("PONY");
-    o.w.choisir("ADMIRAL");
-    o.w.raccourci(Qt::Key_S);
-    const std::string avant = lireOctets(o.f);
+    // The file as the window writes it once the filter showed PONY, its only match (its flags then have their eight
+    // digits), then with one change typed into PONY: its first row, far from its place in the whole list.
     taper(o.filtre(), "pony");
     ASSERT_EQ(o.liste(), (QStringList{"PONY"}));
+    o.w.raccourci(Qt::Key_S);
+    const std::string avant = lireOctets(o.f);
     o.w.choisir("PONY");
     taper(o.w.controle<TGTAEdit>("EditfMass"), "1234.5");
     o.w.raccourci(Qt::Key_S);

@@ -312,22 +312,61 @@ TEST_F(Reglages, TheDialogsStartInTheLastFolderUsedWhenNoGameFileIsProposed)
 TEST_F(Reglages, TheWindowComesBackWhereItWasAndAlwaysWholeOnAScreen)
 {
     const QRect ecran = QGuiApplication::primaryScreen()->availableGeometry();
-    // Somewhere else than centred, within the room the screen leaves.
+    // Somewhere else than centred, smaller than its own size, within the room the screen leaves.
+    const QSize taille = w.f->size() - QSize(60, 40);
     const QSize reste = ecran.size() - w.f->frameGeometry().size();
     ASSERT_GT(reste.height(), 20);
-    const QPoint ici = ecran.topLeft() + QPoint(std::min(3, reste.width()), 20);
-    w.f->move(ici);
+    const QRect ici(ecran.topLeft() + QPoint(std::min(3, reste.width()), 20) +
+                        (w.f->geometry().topLeft() - w.f->frameGeometry().topLeft()),
+                    taille);
+    w.f->setGeometry(ici);
     w.f->Close();
-    auto f = relancer();
-    EXPECT_EQ(f->pos(), ici);
-    f->Close();
-
-    // A place off every screen, or half off one, is brought back whole onto a screen.
-    for (const QPoint coin : {QPoint(-20000, -20000), QPoint(ecran.right() - 10, ecran.bottom() - 10)}) {
-        reglages::poser("fenetre/position", coin);
-        f = relancer();
-        EXPECT_TRUE(ecran.contains(f->frameGeometry())) << coin.x() << "," << coin.y();
+    // Start after start, the same place and size: nothing creeps.
+    for (int i = 0; i < 10; ++i) {
+        auto f = relancer();
+        EXPECT_EQ(f->geometry(), ici) << "start " << i + 2;
         f->Close();
+    }
+
+    // Maximised it comes back maximised, and its own size is kept for when it is restored.
+    {
+        auto f = relancer();
+        f->showMaximized();
+        QApplication::processEvents();
+        f->Close();
+        f = relancer();
+        EXPECT_TRUE(f->isMaximized());
+        f->showNormal();
+        QApplication::processEvents();
+        EXPECT_EQ(f->geometry(), ici);
+        f->Close();
+    }
+
+    // A place off every screen, or half off one, or larger than the screen, is brought back whole onto a screen;
+    // so is the frame's corner an older version kept.
+    reglages::poser("fenetre/agrandie", false);
+    struct Cas {
+        const char* cle;
+        QVariant valeur;
+    } cas[] = {
+        {"fenetre/geometrie", QRect(-20000, -20000, 700, 400)},
+        {"fenetre/geometrie", QRect(ecran.right() - 10, ecran.bottom() - 10, 700, 400)},
+        {"fenetre/geometrie", QRect(ecran.topLeft(), ecran.size() * 2)},
+        {"fenetre/position", QPoint(-20000, -20000)},
+        {"fenetre/position", QPoint(ecran.right() - 10, ecran.bottom() - 10)},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.valeur.toString().toStdString() + c.cle);
+        if (std::string(c.cle) == "fenetre/position")
+            reglages::poser("fenetre/geometrie", QVariant());
+        reglages::poser(c.cle, c.valeur);
+        auto f = relancer();
+        EXPECT_TRUE(ecran.contains(f->frameGeometry())) << c.cle;
+        // Closed, it records where it is now.
+        reglages::poser("fenetre/geometrie", QVariant());
+        f->Close();
+        EXPECT_EQ(reglages::valeur("fenetre/geometrie").toRect(), f->geometry());
+        reglages::poser("fenetre/geometrie", QVariant());
     }
 }
 
@@ -349,6 +388,8 @@ TEST_F(Reglages, SettingsHoldingNonsenseAreIgnored)
     reglages::poser("fichiersRecents", liste);
     reglages::poser("dernierDossier", 12);
     reglages::poser("fenetre/position", QStringLiteral("partout"));
+    reglages::poser("fenetre/geometrie", QStringLiteral("partout"));
+    reglages::poser("fenetre/agrandie", QStringLiteral("partout"));
 
     // The menu lists what is remembered without looking at it (a share that stopped answering would hold it);
     // what is not a file is told when chosen.

@@ -8,7 +8,9 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -25,7 +27,119 @@ bool dans(const QRect& ecran, const QRect& r)
     return ecran.contains(r.topLeft()) && ecran.contains(r.bottomRight());
 }
 
+// Runs the child test `filtre` of this program on an offscreen screen of that size (device pixels) and scale.
+QString lancerEnfant(const testsupport::DossierTemp& dossier, const char* echelle, int largeur, int hauteur,
+                     const char* filtre, const QProcessEnvironment& plus = {})
+{
+    const std::string config = dossier / "ecran.json";
+    std::ofstream(config) << "{\"screens\": [{\"name\": \"ecran\", \"x\": 0, \"y\": 0, \"width\": " << largeur
+                          << ", \"height\": " << hauteur << ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96}]}";
+    QProcess enfant;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", QStringLiteral("offscreen:configfile=ecran.json"));
+    env.insert("QT_SCALE_FACTOR", echelle);
+    env.insert(plus);
+    enfant.setProcessEnvironment(env);
+    enfant.setWorkingDirectory(QString::fromStdU16String(dossier.chemin().u16string()));
+    enfant.setProcessChannelMode(QProcess::MergedChannels);
+    enfant.start(QCoreApplication::applicationFilePath(),
+                 {"--gtest_also_run_disabled_tests", QStringLiteral("--gtest_filter=%1").arg(filtre)});
+    if (!enfant.waitForFinished(120000))
+        return QStringLiteral("child did not end");
+    const QString sortie = QString::fromLocal8Bit(enfant.readAll());
+    if (enfant.exitStatus() != QProcess::NormalExit || enfant.exitCode() != 0)
+        return QStringLiteral("child failed:\n") + sortie;
+    return sortie;
+}
+
 } // namespace
+
+TEST(WindowSize, ResizesAndMaximisesLikeAMainWindow)
+{
+    testsupport::DossierTemp dossier;
+    for (const char* echelle : {"1", "1.25"}) {
+        const QString sortie = lancerEnfant(dossier, echelle, 1366, 768, "WindowSizeChild.*ResizesWithTheWindow");
+        EXPECT_TRUE(sortie.contains("[  PASSED  ] 1 test")) << "scale " << echelle << ":\n" << sortie.toStdString();
+    }
+}
+
+// Run only by the test above.
+TEST(WindowSizeChild, DISABLED_ResizesWithTheWindow)
+{
+    TForm1 f(nullptr);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QApplication::processEvents(); // the sheets behind the first one are filled now
+    QApplication::processEvents();
+
+    // A main window's buttons, on the dialog type that starts cheaply under Wine.
+    EXPECT_EQ(f.windowType(), Qt::Dialog);
+    EXPECT_TRUE(f.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_TRUE(f.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(f.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_NE(f.minimumSize(), f.maximumSize()) << "the window has a fixed size";
+
+    // Before a file is open every sheet is attached: each tab shows whole, none behind scroll arrows.
+    ASSERT_EQ(f.PageControl1->count(), 7);
+    QTabBar* onglets = f.PageControl1->tabBar();
+    for (int i = 0; i < onglets->count(); ++i)
+        EXPECT_TRUE(onglets->rect().contains(onglets->tabRect(i))) << onglets->tabText(i).toStdString();
+    for (auto* fleche : onglets->findChildren<QToolButton*>())
+        EXPECT_FALSE(fleche->isVisible()) << "scroll arrows on the tabs";
+
+    auto* defilement = f.findChild<QScrollArea*>("Defilement");
+    ASSERT_NE(defilement, nullptr);
+    QScrollBar* barres[] = {defilement->horizontalScrollBar(), defilement->verticalScrollBar()};
+    const auto sansBarre = [&] { return !barres[0]->isVisible() && !barres[1]->isVisible(); };
+    // At its own size the form shows whole, as before.
+    const QSize depart = f.size();
+    const QSize liste = f.ListBox1->size(), pages = f.PageControl1->size();
+    EXPECT_TRUE(sansBarre());
+    EXPECT_EQ(defilement->viewport()->size(), defilement->widget()->size());
+
+    // Larger by the user, within the screen: the list grows taller, the sheets wider and taller, nothing scrolls.
+    const QSize plus = (f.screen()->availableGeometry().size() - f.frameGeometry().size()).boundedTo(QSize(300, 150));
+    ASSERT_GT(plus.width(), 50);
+    ASSERT_GT(plus.height(), 30);
+    f.resize(depart + plus);
+    QApplication::processEvents();
+    EXPECT_EQ(f.size(), depart + plus);
+    EXPECT_EQ(f.ListBox1->height(), liste.height() + plus.height());
+    EXPECT_EQ(f.PageControl1->size(), pages + plus);
+    EXPECT_TRUE(sansBarre());
+
+    // Smaller: the sheets scroll, the list column stays whole.
+    f.resize(depart - QSize(200, 100));
+    QApplication::processEvents();
+    EXPECT_EQ(f.size(), depart - QSize(200, 100));
+    EXPECT_TRUE(barres[0]->isVisible() && barres[0]->maximum() > 0);
+    EXPECT_TRUE(barres[1]->isVisible() && barres[1]->maximum() > 0);
+    EXPECT_EQ(f.ListBox1->width(), liste.width());
+    EXPECT_TRUE(f.rect().contains(QRect(f.ListBox1->mapTo(&f, QPoint()), f.ListBox1->size())));
+
+    // A size the user chose stays when the window fits its texts again (another language).
+    f.resize(depart + QSize(100, 50));
+    QApplication::processEvents();
+    f.LangueClick(f.Anglais1);
+    QApplication::processEvents();
+    EXPECT_EQ(f.size(), depart + QSize(100, 50));
+    f.LangueClick(f.Francais1);
+    QApplication::processEvents();
+
+    // Maximised: the whole work area, the list and sheets with it.
+    f.showMaximized();
+    QApplication::processEvents();
+    // A fractional scale rounds the screen's logical size either way.
+    const QSize ecran = f.screen()->availableGeometry().size();
+    EXPECT_LE(std::abs((f.frameGeometry().size() - ecran).width()), 1);
+    EXPECT_LE(std::abs((f.frameGeometry().size() - ecran).height()), 1);
+    const QSize gain = f.size() - depart;
+    ASSERT_GT(gain.width(), 100);
+    ASSERT_GT(gain.height(), 50);
+    EXPECT_EQ(f.ListBox1->height(), liste.height() + gain.height());
+    EXPECT_EQ(f.PageControl1->size(), pages + gain);
+    EXPECT_TRUE(sansBarre());
+}
 
 TEST(WindowSize, FitsTheScreenAtEachScaleFactor)
 {
@@ -52,7 +166,7 @@ TEST(WindowSize, FitsTheScreenAtEachScaleFactor)
         enfant.setWorkingDirectory(QString::fromStdU16String(dossier.chemin().u16string()));
         enfant.setProcessChannelMode(QProcess::MergedChannels);
         enfant.start(QCoreApplication::applicationFilePath(),
-                     {"--gtest_also_run_disabled_tests", "--gtest_filter=WindowSizeChild.*"});
+                     {"--gtest_also_run_disabled_tests", "--gtest_filter=WindowSizeChild.*MeasuresTheShownWindow"});
         ASSERT_TRUE(enfant.waitForFinished(120000)) << "child did not end";
         const QString sortie = QString::fromLocal8Bit(enfant.readAll());
         // The measures, for whoever reads the test log.

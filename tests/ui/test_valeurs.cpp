@@ -3,6 +3,8 @@
 
 #include "Fenetre.h"
 
+#include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -138,7 +140,7 @@ TEST(OutOfKindValues, SavingListsThemAndAnnulerShowsTheFirstOne)
         enregistrer();
         ASSERT_EQ(o.r.messages.size(), 1u);
         const QString& question = o.r.messages[0];
-        EXPECT_TRUE(question.startsWith("1 valeur(s) ne sont pas du genre que leur champ attend"))
+        EXPECT_TRUE(question.startsWith("1 valeur n'est pas du genre que son champ attend : le jeu la lira"))
             << question.toStdString();
         EXPECT_TRUE(question.contains("\n" + c.ligne + "\n")) << question.toStdString();
         EXPECT_TRUE(question.endsWith("Enregistrer quand même ?")) << question.toStdString();
@@ -221,7 +223,8 @@ TEST(OutOfKindValues, ListsAndTheAbsBoxAreMarkedToo)
     o.r.bouton("Annuler");
     o.ctrlS();
     ASSERT_EQ(o.r.messages.size(), 1u);
-    EXPECT_TRUE(o.r.messages[0].contains("2 valeur(s)")) << o.r.messages[0].toStdString();
+    EXPECT_TRUE(o.r.messages[0].startsWith("2 valeurs ne sont pas du genre que leur champ attend : le jeu les lira"))
+        << o.r.messages[0].toStdString();
     EXPECT_TRUE(o.r.messages[0].contains("\nADMIRAL (voiture) — Type de conduite : « r »\nADMIRAL (voiture) — "
                                          "Assistant de freinage (ABS) : « 2 »\n"))
         << o.r.messages[0].toStdString();
@@ -236,4 +239,122 @@ TEST(OutOfKindValues, ListsAndTheAbsBoxAreMarkedToo)
     EXPECT_NE(admiral.nDriveType.valeur, "r");
     EXPECT_EQ(liste->palette().color(QPalette::Button), normal);
     EXPECT_FALSE(liste->toolTip().startsWith("«"));
+}
+
+// The question lists every value, each with its own « Aller à », which shows that value: its vehicle, its sheet and
+// its box, with the focus in it; nothing is written. Many values scroll inside the box.
+TEST(OutOfKindValues, EachListedValueHasAGoToButtonThatShowsIt)
+{
+    Ouvert o;
+    // Values of three vehicles, on three sheets of two categories.
+    o.w.caisse("ADMIRAL").fMass.valeur = "lourd";
+    o.w.caisse("BANSHEE").fSuspensionBias.valeur = "abc";
+    o.w.f->mapMoto.at("BF400")->MaxLean.valeur = "vingt";
+    o.w.choisir("ADMIRAL");
+    o.w.f->TreeView1->setFocus();
+    struct Cas {
+        int bouton; // the row's « Aller à »
+        int categorie;
+        const char* vehicule;
+        const char* feuille;
+        const char* boite;
+    } cas[] = {
+        {2, 1, "BF400", "TabSheetMoto", "EditMaxLean"},
+        {1, 0, "BANSHEE", "TabSheetSuspensions", "EditfSuspensionBias"},
+        {0, 0, "ADMIRAL", "TabSheetGeneral", "EditfMass"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.vehicule);
+        QStringList lignes;
+        int boutons = 0;
+        o.r.puis([&](QWidget* boite) {
+            const auto aller = boite->findChildren<QPushButton*>("EntryButton");
+            boutons = static_cast<int>(aller.size());
+            for (auto* b : aller) {
+                EXPECT_EQ(b->text(), "Aller à");
+                lignes << b->toolTip();
+            }
+            ASSERT_GT(aller.size(), c.bouton);
+            QTest::mouseClick(aller[c.bouton], Qt::LeftButton);
+        });
+        o.ctrlS();
+        EXPECT_EQ(boutons, 3);
+        EXPECT_EQ(lignes, (QStringList{"ADMIRAL (voiture) — Masse du véhicule : « lourd »",
+                                       "BANSHEE (voiture) — Polarisation avant/arrière : « abc »",
+                                       "BF400 (moto) — Inclinaison maximum : « vingt »"}));
+        EXPECT_EQ(lireOctets(o.f), fichier());
+        EXPECT_EQ(o.w.f->TreeView1->Selected(), o.w.f->TreeView1->Items()->Item(c.categorie));
+        ASSERT_GE(o.w.f->ListBox1->ItemIndex(), 0);
+        EXPECT_EQ(o.w.f->ListBox1->Items()->Strings(o.w.f->ListBox1->ItemIndex()), c.vehicule);
+        EXPECT_EQ(o.w.f->PageControl1->ActivePage(), o.w.controle<vcl::TTabSheet>(c.feuille));
+        EXPECT_EQ(QApplication::focusWidget(), o.boite(c.boite));
+        o.w.f->TreeView1->setFocus();
+    }
+
+    // Forty values: every one listed, the box within the screen.
+    int n = 0;
+    for (auto& [id, caisse] : o.w.f->mapCaisse)
+        if (n++ < 40)
+            caisse->fDragMult.valeur = "x";
+    QRect cadre;
+    int boutons = 0;
+    o.r.puis([&](QWidget* boite) {
+        boutons = static_cast<int>(boite->findChildren<QPushButton*>("EntryButton").size());
+        cadre = boite->frameGeometry();
+        QTest::keyClick(boite, Qt::Key_Escape);
+    });
+    o.ctrlS();
+    EXPECT_EQ(boutons, 43);
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(cadre)) << cadre.height();
+    EXPECT_EQ(lireOctets(o.f), fichier());
+    EXPECT_EQ(o.r.sansReponse, 0);
+}
+
+// AnimGroup has a box like the other whole numbers: a file's text that is not one is marked and can be mended
+// there, its change shows in red, Ctrl+Z puts the stock text back, and its help names the column.
+TEST(OutOfKindValues, TheAnimGroupBoxShowsEditsAndMendsTheFilesText)
+{
+    // ADMIRAL's line with a text in its last column that the game does not read as a whole number.
+    std::string texte = fichier();
+    const std::size_t fin = texte.find("\r\n");
+    const std::size_t debut = texte.rfind(' ', fin) + 1;
+    const std::string stock = texte.substr(debut, fin - debut);
+    texte.replace(debut, fin - debut, "7;dis");
+    Ouvert o;
+    testsupport::ecrireOctets(o.f, texte);
+    o.w.f->ouvrirChemin(o.f);
+    QTest::qWait(20);
+    o.w.choisir("ADMIRAL");
+    auto& admiral = o.w.caisse("ADMIRAL");
+    ASSERT_EQ(admiral.AnimGroup.origine, stock);
+    TGTAEdit* e = o.boite("EditAnimGroup");
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->parentWidget()->parentWidget(),
+              o.w.controle<QWidget>("EditnNumberOfGears")->parentWidget()->parentWidget())
+        << "not on the sheet of the other whole numbers";
+    EXPECT_EQ(e->Text(), "7;dis");
+    EXPECT_EQ(e->Font()->Color(), vcl::clRed);
+    EXPECT_TRUE(e->HorsSorte());
+    EXPECT_TRUE(e->toolTip().contains("AnimGroup — valeur d'origine : " + QString::fromStdString(stock)))
+        << e->toolTip().toStdString();
+
+    // Ctrl+Z: the stock text, black, unmarked.
+    e->setFocus();
+    QTest::keyClick(e, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(admiral.AnimGroup.valeur, stock);
+    EXPECT_EQ(e->Font()->Color(), vcl::clBlack);
+    EXPECT_FALSE(e->HorsSorte());
+
+    // A whole number typed in is saved in the line's last column without a question.
+    taper(e, "7");
+    EXPECT_EQ(admiral.AnimGroup.valeur, "7");
+    EXPECT_EQ(e->Font()->Color(), vcl::clRed);
+    o.ctrlS();
+    EXPECT_TRUE(o.r.messages.empty()) << o.r.messages.front().toStdString();
+    const std::string ecrit = lireOctets(o.f);
+    const std::size_t ligne = ecrit.find("ADMIRAL ");
+    ASSERT_NE(ligne, std::string::npos);
+    const std::size_t finLigne = ecrit.find('\n', ligne);
+    EXPECT_TRUE(ecrit.substr(0, finLigne).ends_with(" 7\r") || ecrit.substr(0, finLigne).ends_with(" 7"))
+        << ecrit.substr(ligne, finLigne - ligne);
 }

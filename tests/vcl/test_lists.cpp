@@ -5,8 +5,14 @@
 #include "vcl/ComCtrls.h"
 #include "vcl/StdCtrls.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpontaneKeyEvent>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -48,15 +54,110 @@ TEST(TCheckBox, ClickRunsOnceForEveryChangeOfStateFromCodeOrUser)
     EXPECT_TRUE(box.Checked());
 }
 
-TEST(TCheckBox, OwnColourIsItsBackground)
+// With a caption, the box's own colour is its background; without one, the box is drawn as any check box on its
+// parent's background, its colour on the box's edge.
+TEST(TCheckBox, OwnColourIsTheBackgroundOfACaptionAndTheEdgeOfABoxWithout)
 {
-    TCheckBox box;
-    box.SetColor(clRed);
-    EXPECT_EQ(box.Color(), clRed);
+    TCheckBox avec;
+    avec.SetCaption(QStringLiteral("ABS"));
+    avec.SetColor(clRed);
+    EXPECT_EQ(avec.Color(), clRed);
     // What is drawn, not only what is stored.
-    box.resize(60, 20);
-    const QImage image = box.grab().toImage();
-    EXPECT_EQ(image.pixelColor(55, 10), QColor(Qt::red));
+    avec.resize(60, 20);
+    EXPECT_EQ(avec.grab().toImage().pixelColor(55, 10), QColor(Qt::red));
+
+    for (const bool coche : {false, true}) {
+        SCOPED_TRACE(coche);
+        TCheckBox ordinaire, seule;
+        for (TCheckBox* b : {&ordinaire, &seule}) {
+            b->resize(40, 24);
+            b->SetChecked(coche);
+        }
+        seule.SetColor(clRed);
+        const QImage o = ordinaire.grab().toImage(), s = seule.grab().toImage();
+        // Beside the box: the parent's background, as beside an ordinary box; no block of colour.
+        EXPECT_EQ(s.pixelColor(38, 2), o.pixelColor(38, 2));
+        EXPECT_EQ(s.pixelColor(38, 21), o.pixelColor(38, 21));
+        EXPECT_NE(s.pixelColor(38, 12), QColor(Qt::red));
+        // The box itself: the same picture as an ordinary one (the same inside), moved to leave room for its
+        // edge; red pixels on that edge.
+        int rouges = 0, clairs = 0;
+        for (int y = 0; y < s.height(); ++y)
+            for (int x = 0; x < s.width(); ++x) {
+                rouges += s.pixelColor(x, y) == QColor(Qt::red);
+                clairs += o.pixelColor(x, y).lightness() > 200;
+            }
+        EXPECT_GT(rouges, 20);
+        EXPECT_GT(clairs, 0);
+    }
+}
+
+namespace {
+
+// One notch of the wheel over `w`'s middle, delivered as the window system does: to the widget under the cursor,
+// going up to its parents while ignored.
+void Wheel(QWidget* w, int notches)
+{
+    const QPointF local = QRectF(w->rect()).center();
+    QWheelEvent e(local, w->mapToGlobal(local), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    // Each one a new turn: a slider sums the notches of one timestamp.
+    static ulong temps = 0;
+    e.setTimestamp(temps += 1000);
+    // Only the window system's events go up to the parents; sendEvent would mark it as the program's.
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    qApp->notify(w, &e);
+}
+
+} // namespace
+
+TEST(Wheel, ABoxWithoutTheFocusLetsThePageScrollAndChangesNothing)
+{
+    // A sheet taller than its scroll area, with a drop-down list and a check box on it.
+    QWidget fenetre;
+    auto* autre = new QLineEdit(&fenetre);
+    auto* zone = new QScrollArea(&fenetre);
+    zone->setGeometry(0, 30, 200, 100);
+    auto* page = new QWidget;
+    page->resize(180, 600);
+    auto* liste = new TComboBox(page);
+    liste->Items()->Add(QStringLiteral("Propulsion"));
+    liste->Items()->Add(QStringLiteral("Traction"));
+    liste->Items()->Add(QStringLiteral("4 roues motrices"));
+    liste->setGeometry(10, 200, 150, 24);
+    auto* boite = new TCheckBox(page);
+    boite->SetCaption(QStringLiteral("ABS"));
+    boite->setGeometry(10, 240, 150, 24);
+    zone->setWidget(page);
+    fenetre.resize(200, 130);
+    fenetre.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+    QApplication::setActiveWindow(&fenetre);
+
+    int changes = 0, clicks = 0;
+    liste->OnChange = [&](TObject*) { ++changes; };
+    boite->OnClick = [&](TObject*) { ++clicks; };
+    QScrollBar* barre = zone->verticalScrollBar();
+    for (QWidget* sous : std::initializer_list<QWidget*>{boite, liste}) {
+        SCOPED_TRACE(sous->metaObject()->className());
+        autre->setFocus();
+        liste->SetItemIndex(1);
+        barre->setValue(150);
+        Wheel(sous, -1); // down
+        EXPECT_EQ(liste->ItemIndex(), 1);
+        EXPECT_FALSE(boite->Checked());
+        EXPECT_GT(barre->value(), 150) << "the page did not scroll";
+        EXPECT_FALSE(sous->hasFocus()) << "the wheel gave the box the focus";
+    }
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(clicks, 0);
+
+    // A list the user chose (it has the focus) still follows the wheel.
+    liste->setFocus();
+    ASSERT_TRUE(liste->hasFocus());
+    Wheel(liste, -1);
+    EXPECT_EQ(liste->ItemIndex(), 2);
+    EXPECT_EQ(changes, 1);
 }
 
 TEST(TComboBox, OnlyAUsersPickRaisesOnChange)

@@ -344,18 +344,6 @@
         <translation>with the identifier %1, a line of the vehicle would be %2 characters long, more than the %3 a line can hold</translation>
     </message>
     <message>
-        <source>ce fichier ajoute %1 véhicule(s) que les données d&apos;origine n&apos;ont pas : ils sont gardés et enregistrés avec les autres</source>
-        <translation>this file adds %1 vehicle(s) that the stock data does not have: they are kept and saved with the others</translation>
-    </message>
-    <message>
-        <source>%1 %2 : aucun véhicule de cet identifiant, et %3 valeur(s) au lieu de %4 pour en ajouter un ; gardée telle quelle, enregistrée après les lignes de véhicules</source>
-        <translation>%1 %2: no vehicle has this identifier, and %3 value(s) instead of %4 to add one; kept as it is, saved after the vehicle lines</translation>
-    </message>
-    <message>
-        <source>%1 %2 : ce véhicule n&apos;a pas de %1, et celle-ci a %3 valeur(s) au lieu de %4 pour en ajouter une ; gardée telle quelle, enregistrée après les lignes de véhicules</source>
-        <translation>%1 %2: this vehicle has no %1, and this one has %3 value(s) instead of %4 to add one; kept as it is, saved after the vehicle lines</translation>
-    </message>
-    <message>
         <source>%1 %2 : ce véhicule n&apos;a de ligne de voiture ni dans les données d&apos;origine ni dans ce fichier ; gardée telle quelle, enregistrée après les lignes de véhicules</source>
         <translation>%1 %2: this vehicle has a car line neither in the stock data nor in this file; kept as it is, saved after the vehicle lines</translation>
     </message>
@@ -382,10 +370,6 @@
     <message>
         <source>véhicule %1 ajouté, dont l&apos;identifiant ne diffère de %2 des données d&apos;origine que par la casse</source>
         <translation>added vehicle %1, whose identifier differs from the stock data&apos;s %2 by case only</translation>
-    </message>
-    <message>
-        <source>%1 %2 : %3 valeur(s) au lieu de %4 ; %5 (celui d&apos;origine si rien ne l&apos;a changé)</source>
-        <translation>%1 %2: %3 value(s) instead of %4; %5 (the stock one unless something changed it)</translation>
     </message>
     <message>
         <source>le champ %1 n&apos;est pas dans le fichier et garde son texte</source>
@@ -535,6 +519,46 @@
         <source>%1 déjà donné ligne %2 avec d&apos;autres valeurs : cette ligne-ci l&apos;emporte</source>
         <translation>%1 already given on line %2 with other values: this line wins</translation>
     </message>
+    <message>
+        <source>ce fichier ajoute %1 véhicules que les données d&apos;origine n&apos;ont pas : ils sont gardés et enregistrés avec les autres</source>
+        <translation>this file adds %1 vehicles that the stock data does not have: they are kept and saved with the others</translation>
+    </message>
+    <message>
+        <source>%1 %2 : aucun véhicule de cet identifiant, et %3 valeurs au lieu de %4 pour en ajouter un ; gardée telle quelle, enregistrée après les lignes de véhicules</source>
+        <translation>%1 %2: no vehicle has this identifier, and %3 values instead of %4 to add one; kept as it is, saved after the vehicle lines</translation>
+    </message>
+    <message>
+        <source>%1 %2 : ce véhicule n&apos;a pas de %1, et celle-ci a %3 valeurs au lieu de %4 pour en ajouter une ; gardée telle quelle, enregistrée après les lignes de véhicules</source>
+        <translation>%1 %2: this vehicle has no %1, and this one has %3 values instead of %4 to add one; kept as it is, saved after the vehicle lines</translation>
+    </message>
+    <message>
+        <source>%1 %2 : %3 valeurs au lieu de %4 ; %5 (celui d&apos;origine si rien ne l&apos;a changé)</source>
+        <translation>%1 %2: %3 values instead of %4; %5 (the stock one unless something changed it)</translation>
+    </message>
+    <message>
+        <source>%1 %2 : %3 valeur au lieu de %4 ; %5 (celui d&apos;origine si rien ne l&apos;a changé)</source>
+        <translation>%1 %2: %3 value instead of %4; %5 (the stock one unless something changed it)</translation>
+    </message>
+    <message>
+        <source>%1 %2 : %3 valeur au lieu de %4 (il en manque %5)</source>
+        <translation>%1 %2: %3 value instead of %4 (%5 missing)</translation>
+    </message>
+    <message>
+        <source>%1 valeur sur les %2 d&apos;une %3 : %4</source>
+        <translation>%1 value of the %2 of a %3: %4</translation>
+    </message>
+    <message>
+        <source>%1 %2 : aucun véhicule de cet identifiant, et %3 valeur au lieu de %4 pour en ajouter un ; gardée telle quelle, enregistrée après les lignes de véhicules</source>
+        <translation>%1 %2: no vehicle has this identifier, and %3 value instead of %4 to add one; kept as it is, saved after the vehicle lines</translation>
+    </message>
+    <message>
+        <source>%1 %2 : ce véhicule n&apos;a pas de %1, et celle-ci a %3 valeur au lieu de %4 pour en ajouter une ; gardée telle quelle, enregistrée après les lignes de véhicules</source>
+        <translation>%1 %2: this vehicle has no %1, and this one has %3 value instead of %4 to add one; kept as it is, saved after the vehicle lines</translation>
+    </message>
+    <message>
+        <source>ce fichier ajoute %1 véhicule que les données d&apos;origine n&apos;ont pas : il est gardé et enregistré avec les autres</source>
+        <translation>this file adds %1 vehicle that the stock data does not have: it is kept and saved with the others</translation>
+    </message>
 </context>
 <context>
     <name>TFileDialogBase</name>
@@ -557,6 +581,14 @@
     <message>
         <source>Ouvrir</source>
         <translation>Open</translation>
+    </message>
+    <message>
+        <source>Lecteur</source>
+        <translation>Drive</translation>
+    </message>
+    <message>
+        <source>Dossier</source>
+        <translation>Folder</translation>
     </message>
 </context>
 <context>
@@ -1274,12 +1306,6 @@ Do you want to save them?</translation>
         <translation>Shows only the vehicles whose identifier holds this text (upper or lower case)</translation>
     </message>
     <message>
-        <source>%1 valeur(s) ne sont pas du genre que leur champ attend : le jeu les lira autrement.
-</source>
-        <translation>%1 value(s) are not of the kind their field expects: the game will read them otherwise.
-</translation>
-    </message>
-    <message>
         <source>
 
 Enregistrer quand même ?</source>
@@ -1390,12 +1416,6 @@ Save anyway?</translation>
     <message>
         <source>« %1 »</source>
         <translation>“%1”</translation>
-    </message>
-    <message>
-        <source>
-%1 (%2) — %3 : %4</source>
-        <translation>
-%1 (%2) — %3: %4</translation>
     </message>
     <message>
         <source>« %1 » : %2.</source>
@@ -1579,6 +1599,44 @@ Open it anyway?</translation>
     <message>
         <source>« %1 » : ses %2 ligne(s) de commentaire et les jetons après la dernière valeur de %3 ligne(s) ne seront pas enregistrés ; Fichier › « Garder la mise en page du fichier » les garde.</source>
         <translation>“%1”: its %2 comment line(s) and the tokens after the last value of %3 line(s) will not be saved; File › “Keep the file&apos;s layout” keeps them.</translation>
+    </message>
+    <message>
+        <source>
+%1 : %2 → %3</source>
+        <translation>
+%1: %2 → %3</translation>
+    </message>
+    <message>
+        <source>Animations : </source>
+        <translation>Animations: </translation>
+    </message>
+    <message>
+        <source>Groupe d&apos;animations : </source>
+        <translation>Animation group: </translation>
+    </message>
+    <message>
+        <source>Force d&apos;inclinaison vers l&apos;arrière : </source>
+        <translation>Lean back force: </translation>
+    </message>
+    <message>
+        <source>1 valeur n&apos;est pas du genre que son champ attend : le jeu la lira autrement.
+</source>
+        <translation>1 value is not of the kind its field expects: the game will read it otherwise.
+</translation>
+    </message>
+    <message>
+        <source>%1 valeurs ne sont pas du genre que leur champ attend : le jeu les lira autrement.
+</source>
+        <translation>%1 values are not of the kind their field expects: the game will read them otherwise.
+</translation>
+    </message>
+    <message>
+        <source>%1 (%2) — %3 : %4</source>
+        <translation>%1 (%2) — %3: %4</translation>
+    </message>
+    <message>
+        <source>Aller à</source>
+        <translation>Go to</translation>
     </message>
 </context>
 <context>
