@@ -1001,6 +1001,8 @@ TEST_F(Files, FermerClosesTheFileAndLeavesTheWindowAsBeforeAnyOpen)
     f.f->Fermer1->trigger();
     EXPECT_EQ(r.messages.size(), 3u);
     EXPECT_FALSE(f.f->modifie());
+    // Undo does not cross a close: it would write into records that are gone.
+    EXPECT_FALSE(f.f->AnnulerModification->isEnabled());
     EXPECT_EQ(lireOctets(chemin), admiral + zagreb);
     EXPECT_EQ(etatFormulaire(f), avant);
     EXPECT_TRUE(f.f->modeCreation);
