@@ -817,9 +817,12 @@ std::error_code prendreFichierVerrou(const std::string& chemin, const struct sta
 
 } // namespace
 
-std::error_code ouvrable(const std::string& chemin)
+namespace {
+
+// A regular file opened to read: its descriptor in `ouvert` (-1 after an error) and its status in `st`.
+std::error_code ouvrirOrdinaire(const std::string& chemin, struct stat& st, int& ouvert)
 {
-    struct stat st {};
+    ouvert = -1;
     if (auto e = statOrdinaire(chemin, st))
         return e;
     // Non-blocking, in case the name was swapped for a FIFO in between; checked again below.
@@ -830,7 +833,19 @@ std::error_code ouvrable(const std::string& chemin)
         return erreurSysteme();
     if (!S_ISREG(st.st_mode))
         return typeRefuse(st.st_mode);
+    ouvert = fd.lacher();
     return {};
+}
+
+} // namespace
+
+std::error_code ouvrable(const std::string& chemin)
+{
+    struct stat st {};
+    int ouvert = -1;
+    const std::error_code e = ouvrirOrdinaire(chemin, st, ouvert);
+    const Descripteur fd(ouvert);
+    return e;
 }
 
 std::error_code identite(const std::string& chemin, std::uint64_t& peripherique, std::uint64_t& inoeud)
@@ -894,15 +909,11 @@ std::error_code empreinteLue(const std::string& chemin, std::size_t limite, Empr
 {
     empreinte = {};
     struct stat st {};
-    if (auto e = statOrdinaire(chemin, st))
-        return e;
-    Descripteur fd(::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (fd.get() < 0)
-        return erreurSysteme();
-    if (::fstat(fd.get(), &st) != 0)
-        return erreurSysteme();
-    if (!S_ISREG(st.st_mode))
-        return typeRefuse(st.st_mode);
+    int ouvert = -1;
+    const std::error_code erreur = ouvrirOrdinaire(chemin, st, ouvert);
+    Descripteur fd(ouvert);
+    if (erreur)
+        return erreur;
     Empreinte e;
     noterEmpreinte(st, &e);
     std::uint64_t h = fnv1a64({});

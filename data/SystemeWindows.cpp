@@ -684,16 +684,26 @@ std::error_code ecrireEnPlace(const std::wstring& cible, std::string_view octets
 
 } // namespace
 
-std::error_code ouvrable(const std::string& chemin)
+namespace {
+
+// Opened to read, and a file on a disk: not a pipe or a device.
+std::error_code ouvrirSurDisque(const std::string& chemin, Poignee& f)
 {
     if (chemin.empty())
         return std::make_error_code(std::errc::no_such_file_or_directory);
-    Poignee f;
     if (auto e = ouvrirEnLecture(large(chemin), f))
         return e;
     if (GetFileType(f.get()) != FILE_TYPE_DISK)
         return ErreurFichier::pasUnFichier;
     return {};
+}
+
+} // namespace
+
+std::error_code ouvrable(const std::string& chemin)
+{
+    Poignee f;
+    return ouvrirSurDisque(chemin, f);
 }
 
 std::error_code identite(const std::string& chemin, std::uint64_t& peripherique, std::uint64_t& inoeud)
@@ -748,13 +758,9 @@ std::error_code lireOctets(const std::string& chemin, bool fichiersOrdinaires, s
 std::error_code empreinteLue(const std::string& chemin, std::size_t limite, Empreinte& empreinte)
 {
     empreinte = {};
-    if (chemin.empty())
-        return std::make_error_code(std::errc::no_such_file_or_directory);
     Poignee f;
-    if (auto e = ouvrirEnLecture(large(chemin), f))
+    if (auto e = ouvrirSurDisque(chemin, f))
         return e;
-    if (GetFileType(f.get()) != FILE_TYPE_DISK)
-        return ErreurFichier::pasUnFichier;
     BY_HANDLE_FILE_INFORMATION info{};
     if (!GetFileInformationByHandle(f.get(), &info))
         return derniereErreur();
