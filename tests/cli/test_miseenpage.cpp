@@ -20,22 +20,10 @@ using testsupport::DossierTemp;
 using testsupport::ecrireOctets;
 using testsupport::lireOctets;
 
+using testsupport::Ecart;
+using testsupport::ecart;
+
 namespace {
-
-// Where two texts differ: the first and last differing bytes of each, as one span.
-struct Ecart {
-    std::string avant, apres;
-};
-
-Ecart ecart(const std::string& a, const std::string& b)
-{
-    const auto debut = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
-    const auto d = static_cast<std::size_t>(debut.first - a.begin());
-    std::size_t fin = 0;
-    while (fin < a.size() - d && fin < b.size() - d && a[a.size() - 1 - fin] == b[b.size() - 1 - fin])
-        ++fin;
-    return {a.substr(d, a.size() - d - fin), b.substr(d, b.size() - d - fin)};
-}
 
 std::string remplacer(std::string texte, const std::string& de, const std::string& par)
 {

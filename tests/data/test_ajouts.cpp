@@ -16,6 +16,7 @@
 #include <vector>
 
 using namespace vireclat;
+using testsupport::ligneSous;
 using testsupport::texteStock;
 
 namespace {
@@ -25,23 +26,6 @@ std::string ecrire(Modele& m)
     std::string s;
     m.Ecrire(s);
     return s;
-}
-
-// The stock line of kind `marqueur` ("" for a car line) of `id`, under the identifier `nouveau`.
-std::string ligneStock(std::string_view marqueur, const std::string& id, const std::string& nouveau)
-{
-    for (const std::string& l : testsupport::decouper(texteStock())) {
-        const auto t = testsupport::jetons(l);
-        const bool car = marqueur.empty();
-        if (t.empty() || (car ? t[0] != id : (t[0] != marqueur || t.size() < 2 || t[1] != id)))
-            continue;
-        std::string out = car ? nouveau : std::string(marqueur) + " " + nouveau;
-        for (std::size_t i = car ? 1 : 2; i < t.size(); ++i)
-            out += " " + t[i];
-        return out;
-    }
-    ADD_FAILURE() << "no stock line " << marqueur << " " << id;
-    return {};
 }
 
 // The first `n` values of a stock line, with its identifier: a line short of values.
@@ -104,35 +88,35 @@ TEST_P(AddedOrKept, EachLineIsAVehicleAnAddedOneOrKept)
 INSTANTIATE_TEST_SUITE_P(
     Lines, AddedOrKept,
     ::testing::Values(
-        CasAjout{"full_car_line", ligneStock("", "ADMIRAL", "NEWCAR") + "\n", 1, {}},
-        CasAjout{"tokens_past_the_last_field", ligneStock("", "ADMIRAL", "NEWCAR") + " x y\n", 1, {}},
-        CasAjout{"car_line_short_of_values", courte(ligneStock("", "ADMIRAL", "NEWCAR"), 31) + "\n", 0, {1}},
-        CasAjout{"older_games_layout", "ADMIRAL 1.0\n" + courte(ligneStock("", "ADMIRAL", "OLDCAR"), 32), 0, {2}},
+        CasAjout{"full_car_line", ligneSous("", "ADMIRAL", "NEWCAR") + "\n", 1, {}},
+        CasAjout{"tokens_past_the_last_field", ligneSous("", "ADMIRAL", "NEWCAR") + " x y\n", 1, {}},
+        CasAjout{"car_line_short_of_values", courte(ligneSous("", "ADMIRAL", "NEWCAR"), 31) + "\n", 0, {1}},
+        CasAjout{"older_games_layout", "ADMIRAL 1.0\n" + courte(ligneSous("", "ADMIRAL", "OLDCAR"), 32), 0, {2}},
         CasAjout{"heading_text", "(M)edium weight\n# NYT\n", 0, {1, 2}},
         CasAjout{"bike_of_an_added_car",
-                 ligneStock("", "BF400", "NEWBIKE") + "\n" + ligneStock("!", "BF400", "NEWBIKE") + "\n",
+                 ligneSous("", "BF400", "NEWBIKE") + "\n" + ligneSous("!", "BF400", "NEWBIKE") + "\n",
                  1,
                  {}},
         CasAjout{"bike_line_before_its_car_line",
-                 ligneStock("!", "BF400", "NEWBIKE") + "\n" + ligneStock("", "BF400", "NEWBIKE") + "\n",
+                 ligneSous("!", "BF400", "NEWBIKE") + "\n" + ligneSous("", "BF400", "NEWBIKE") + "\n",
                  1,
                  {}},
-        CasAjout{"bike_line_without_a_car_line", ligneStock("!", "BF400", "NOCAR") + "\n", 0, {1}},
-        CasAjout{"boat_line_of_a_stock_car", ligneStock("%", "SQUALO", "INFERNUS") + "\n", 1, {}},
+        CasAjout{"bike_line_without_a_car_line", ligneSous("!", "BF400", "NOCAR") + "\n", 0, {1}},
+        CasAjout{"boat_line_of_a_stock_car", ligneSous("%", "SQUALO", "INFERNUS") + "\n", 1, {}},
         CasAjout{"short_boat_line_of_a_stock_car", "% VORTEX 1.0 2.0 3.0\n", 0, {1}},
-        CasAjout{"marker_after_blanks", "  " + ligneStock("!", "BF400", "BF400") + "\n", 0, {1}},
+        CasAjout{"marker_after_blanks", "  " + ligneSous("!", "BF400", "BF400") + "\n", 0, {1}},
         CasAjout{"whitespace_only", " \t \n", 0, {}},
         CasAjout{"kept_line_then_the_vehicle_it_names",
-                 "NEWCAR 1.0 2.0\n" + ligneStock("", "ADMIRAL", "NEWCAR") + "\n",
+                 "NEWCAR 1.0 2.0\n" + ligneSous("", "ADMIRAL", "NEWCAR") + "\n",
                  1,
                  {}},
         CasAjout{"flying_and_boat_lines_of_one_added_vehicle",
-                 ligneStock("", "SEAPLANE", "NEWSEA") + "\n" + ligneStock("$", "SEAPLANE", "NEWSEA") + "\n" +
-                     ligneStock("%", "SEAPLANE", "NEWSEA") + "\n",
+                 ligneSous("", "SEAPLANE", "NEWSEA") + "\n" + ligneSous("$", "SEAPLANE", "NEWSEA") + "\n" +
+                     ligneSous("%", "SEAPLANE", "NEWSEA") + "\n",
                  1,
                  {}},
         CasAjout{"joined_marker_line_then_the_added_line_it_names",
-                 ligneStock("", "SEAPLANE", "NEWSEA") + "\n$% NEWSEA\n" + ligneStock("$", "SEAPLANE", "NEWSEA") + "\n",
+                 ligneSous("", "SEAPLANE", "NEWSEA") + "\n$% NEWSEA\n" + ligneSous("$", "SEAPLANE", "NEWSEA") + "\n",
                  1,
                  {}}),
     [](const auto& cas) { return std::string(cas.param.nom); });
@@ -159,7 +143,7 @@ TEST_F(Added, AKeptLineSaysWhyItWasNotAVehicle)
 
 TEST_F(Added, AnAddedVehicleHoldsTheFilesTextsAsItsStockTexts)
 {
-    const std::string ligne = ligneStock("", "ADMIRAL", "NEWCAR");
+    const std::string ligne = ligneSous("", "ADMIRAL", "NEWCAR");
     const auto r = ouvrir("; pack\n" + ligne + " extra\n");
     ASSERT_EQ(m.mapCaisse.count("NEWCAR"), 1u);
     const auto* c = m.mapCaisse.at("NEWCAR");
@@ -190,9 +174,9 @@ TEST_F(Added, AnAddedVehicleHoldsTheFilesTextsAsItsStockTexts)
 
 TEST_F(Added, SpecialLinesLinkToTheirCarRecordAsStockOnesDo)
 {
-    ouvrir(ligneStock("!", "BF400", "NEWBIKE") + "\n" + ligneStock("", "BF400", "NEWBIKE") + "\n" +
-           ligneStock("%", "SQUALO", "INFERNUS") + "\n" + ligneStock("", "SEAPLANE", "NEWSEA") + "\n" +
-           ligneStock("$", "SEAPLANE", "NEWSEA") + "\n" + ligneStock("%", "SEAPLANE", "NEWSEA") + "\n");
+    ouvrir(ligneSous("!", "BF400", "NEWBIKE") + "\n" + ligneSous("", "BF400", "NEWBIKE") + "\n" +
+           ligneSous("%", "SQUALO", "INFERNUS") + "\n" + ligneSous("", "SEAPLANE", "NEWSEA") + "\n" +
+           ligneSous("$", "SEAPLANE", "NEWSEA") + "\n" + ligneSous("%", "SEAPLANE", "NEWSEA") + "\n");
     // An added bike's car record leaves mapCaisse as a stock bike's does.
     EXPECT_EQ(m.mapCaisse.count("NEWBIKE"), 0u);
     ASSERT_EQ(m.mapMoto.count("NEWBIKE"), 1u);
@@ -221,9 +205,9 @@ TEST_F(Added, SpecialLinesLinkToTheirCarRecordAsStockOnesDo)
 
 TEST_F(Added, TheWriterPutsAddedVehiclesInTheirGroupsAndKeptLinesBeforeTheSemicolon)
 {
-    const std::string voiture = ligneStock("", "ADMIRAL", "AAAFIRST");
-    const std::string moto = ligneStock("", "BF400", "AAABIKE");
-    const std::string motoSpeciale = ligneStock("!", "BF400", "AAABIKE");
+    const std::string voiture = ligneSous("", "ADMIRAL", "AAAFIRST");
+    const std::string moto = ligneSous("", "BF400", "AAABIKE");
+    const std::string motoSpeciale = ligneSous("!", "BF400", "AAABIKE");
     ouvrir("; comment\nkept line one\n" + motoSpeciale + "\n" + voiture + "\n" + moto + "\n% VORTEX 1 2\n^ 0 1\n");
     const auto lignes = lignesDe(depuisModeTexte(ecrire(m)));
     // Group 1 in key order: the added car sorts first.
@@ -245,9 +229,9 @@ TEST_F(Added, TheWriterPutsAddedVehiclesInTheirGroupsAndKeptLinesBeforeTheSemico
 TEST_F(Added, ASavedModpackReadsBackTheSameAndKeepsEveryLine)
 {
     // Lines with CR inside, bytes that are not UTF-8 in an identifier, tabs in a kept line.
-    const std::string pack = texteStock() + "\n" + ligneStock("", "INFERNUS", "MOD\xE9\xFF") + "\n" +
-                             ligneStock("", "BF400", "MODBIKE") + "\n" + ligneStock("!", "BF400", "MODBIKE") + "\n" +
-                             "kept\tline \r with a CR\n" + ligneStock("%", "SQUALO", "PATRIOT") + "\n";
+    const std::string pack = texteStock() + "\n" + ligneSous("", "INFERNUS", "MOD\xE9\xFF") + "\n" +
+                             ligneSous("", "BF400", "MODBIKE") + "\n" + ligneSous("!", "BF400", "MODBIKE") + "\n" +
+                             "kept\tline \r with a CR\n" + ligneSous("%", "SQUALO", "PATRIOT") + "\n";
     ouvrir(pack);
     const std::string une = ecrire(m);
     Modele relu;
@@ -272,7 +256,7 @@ TEST_F(Added, AFileWithNoVehicleLineOrAnotherGamesLayoutIsTold)
         {"vehicles.ide", "cars\n400, landstal, landstal, car, LANDSTAL, LANDSTK, null, richfamily, 10, 7, 0\nend\n",
          true, false},
         {"older game",
-         courte(ligneStock("", "LANDSTAL", "LANDSTAL"), 31) + "\n" + courte(ligneStock("", "ADMIRAL", "ADMIRAL"), 32) +
+         courte(ligneSous("", "LANDSTAL", "LANDSTAL"), 31) + "\n" + courte(ligneSous("", "ADMIRAL", "ADMIRAL"), 32) +
              "\n",
          false, true},
         {"a mod's few values", "ADMIRAL 1.0\nLANDSTAL 2.0 3.0\n", false, false},
@@ -296,10 +280,10 @@ TEST_F(Added, AFileWithNoVehicleLineOrAnotherGamesLayoutIsTold)
 TEST_F(Added, TheOpenTellsEveryUnaskedChangeInLineOrderInPlainWords)
 {
     const std::string texte = "ADMIRAL 1.0 2.0\n" + // 1: short
-                              ligneStock("", "ADMIRAL", "NEWCAR") + "\n" + // 2: added
+                              ligneSous("", "ADMIRAL", "NEWCAR") + "\n" + // 2: added
                               "AIRTRAIN 9.0\n" + // 3: short, replaced by 6
                               "% VORTEX 1.0 2.0\n" + // 4: kept
-                              ligneStock("", "ALPHA", "ALPHA") + " 7 8\n" + // 5: two tokens too many
+                              ligneSous("", "ALPHA", "ALPHA") + " 7 8\n" + // 5: two tokens too many
                               "AIRTRAIN 8.0\n" + // 6: replaces 3
                               "! NOCAR 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15\n"; // 7: kept, no car line
     const auto a = avertissementsDeLecture(ouvrir(texte), {});
@@ -331,7 +315,7 @@ TEST_F(Added, TheOpenTellsEveryUnaskedChangeInLineOrderInPlainWords)
 
 TEST_F(Added, ALineShortOfOneValueNamesThatField)
 {
-    const auto a = avertissementsDeLecture(ouvrir(courte(ligneStock("", "ADMIRAL", "ADMIRAL"), 34) + "\n"), {});
+    const auto a = avertissementsDeLecture(ouvrir(courte(ligneSous("", "ADMIRAL", "ADMIRAL"), 34) + "\n"), {});
     ASSERT_EQ(a.size(), 1u);
     EXPECT_EQ(enFrancais(a[0].phrase),
               "ligne de voiture « ADMIRAL » : 34 valeurs au lieu de 35 ; le champ AnimGroup n'est pas "
@@ -340,7 +324,7 @@ TEST_F(Added, ALineShortOfOneValueNamesThatField)
 
 TEST_F(Added, NewVehiclesAreCopiesUnderAFreeIdentifier)
 {
-    ouvrir(ligneStock("", "ADMIRAL", "NEWCAR") + "\n");
+    ouvrir(ligneSous("", "ADMIRAL", "NEWCAR") + "\n");
     const struct {
         std::string id;
         std::optional<Texte> refus;
@@ -377,7 +361,7 @@ TEST_F(Added, NewVehiclesAreCopiesUnderAFreeIdentifier)
 
 TEST_F(Added, AddingCopiesEveryLineAndRemovingTakesOnlyWhatWasAdded)
 {
-    ouvrir(ligneStock("%", "SQUALO", "INFERNUS") + "\n");
+    ouvrir(ligneSous("%", "SQUALO", "INFERNUS") + "\n");
     m.mapMoto.at("BF400")->caisse->fMass.valeur = "999.0";
     m.mapAvion.at("SEAPLANE")->Thrust.valeur = "0.7";
     ASSERT_TRUE(m.ajouterVehicule("MYBIKE", "BF400"));
@@ -418,7 +402,7 @@ TEST_F(Added, ExtremeIdentifiersAndLinesAreReadAndSavedAsTheRulesSay)
 {
     // An identifier that fills most of a line, with every value after it; one longer than a line: cut, so short
     // of values, kept as far as the reader took it.
-    const std::string valeurs = ligneStock("", "ADMIRAL", "").substr(0);
+    const std::string valeurs = ligneSous("", "ADMIRAL", "").substr(0);
     const std::string longId(11999 - valeurs.size(), 'L');
     const std::string tropLong(12500, 'T');
     const auto r = ouvrir(longId + valeurs + "\n" + tropLong + valeurs + "\n");

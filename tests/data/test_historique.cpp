@@ -15,28 +15,17 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+// A stock line under another identifier, with its line end: a line the file adds.
+std::string ligne(std::string_view marqueur, const std::string& id, const std::string& nouveau)
+{
+    return testsupport::ligneSous(marqueur, id, nouveau) + "\n";
+}
+
 std::string ecrire(Modele& m)
 {
     std::string s;
     m.Ecrire(s);
     return s;
-}
-
-// A stock line under another identifier: a line the file adds.
-std::string ligneSous(std::string_view marqueur, const std::string& id, const std::string& nouveau)
-{
-    for (const std::string& l : testsupport::decouper(testsupport::texteStock())) {
-        const auto t = testsupport::jetons(l);
-        const bool car = marqueur.empty();
-        if (t.empty() || (car ? t[0] != id : (t[0] != marqueur || t.size() < 2 || t[1] != id)))
-            continue;
-        std::string out = car ? nouveau : std::string(marqueur) + " " + nouveau;
-        for (std::size_t i = car ? 1 : 2; i < t.size(); ++i)
-            out += " " + t[i];
-        return out + "\n";
-    }
-    ADD_FAILURE() << "no stock line " << marqueur << " " << id;
-    return {};
 }
 
 // A model with `texte` open, as the window has it.
@@ -74,8 +63,8 @@ struct Ouvert {
     }
 };
 
-const std::string kBikeAdded = ligneSous("", "ADMIRAL", "NEWBIKE") + ligneSous("!", "BF400", "NEWBIKE");
-const std::string kBikeOnStockCar = ligneSous("!", "BF400", "ADMIRAL");
+const std::string kBikeAdded = ligne("", "ADMIRAL", "NEWBIKE") + ligne("!", "BF400", "NEWBIKE");
+const std::string kBikeOnStockCar = ligne("!", "BF400", "ADMIRAL");
 
 TEST(History, EveryKindOfCommandIsUndoneAndRedoneToTheSameFile)
 {

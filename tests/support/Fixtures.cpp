@@ -1,6 +1,9 @@
 #include "Fixtures.h"
 #include "Support.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <stdexcept>
 
 namespace testsupport {
@@ -113,6 +116,32 @@ const std::string& stockJeu()
 {
     static const std::string texte = miseEnPageJeu(testsupport::texteStock());
     return texte;
+}
+
+std::string ligneSous(std::string_view marqueur, const std::string& id, const std::string& nouveau)
+{
+    for (const std::string& l : decouper(texteStock())) {
+        const auto t = jetons(l);
+        const bool car = marqueur.empty();
+        if (t.empty() || (car ? t[0] != id : (t[0] != marqueur || t.size() < 2 || t[1] != id)))
+            continue;
+        std::string out = car ? nouveau : std::string(marqueur) + " " + nouveau;
+        for (std::size_t i = car ? 1 : 2; i < t.size(); ++i)
+            out += " " + t[i];
+        return out;
+    }
+    ADD_FAILURE() << "no stock line " << marqueur << " " << id;
+    return {};
+}
+
+Ecart ecart(const std::string& a, const std::string& b)
+{
+    const auto debut = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    const auto d = static_cast<std::size_t>(debut.first - a.begin());
+    std::size_t fin = 0;
+    while (fin < a.size() - d && fin < b.size() - d && a[a.size() - 1 - fin] == b[b.size() - 1 - fin])
+        ++fin;
+    return {a.substr(d, a.size() - d - fin), b.substr(d, b.size() - d - fin)};
 }
 
 } // namespace testsupport

@@ -27,4 +27,14 @@ std::string miseEnPageJeu(const std::string& texteOrdreStock);
 // The stock text in that layout, made once.
 const std::string& stockJeu();
 
+// The stock line of kind `marqueur` ("" for a car line) of `id`, under the identifier `nouveau` (no line end):
+// a line a file adds.
+std::string ligneSous(std::string_view marqueur, const std::string& id, const std::string& nouveau);
+
+// Where two texts differ, as one span: the bytes of each from the first to the last that differ.
+struct Ecart {
+    std::string avant, apres;
+};
+Ecart ecart(const std::string& a, const std::string& b);
+
 } // namespace testsupport

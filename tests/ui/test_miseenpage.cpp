@@ -21,18 +21,9 @@ using namespace testui;
 using testsupport::ecrireOctets;
 using testsupport::lireOctets;
 
-namespace {
+using testsupport::ecart;
 
-// The first and last bytes where two texts differ, as one span of each.
-std::pair<std::string, std::string> ecart(const std::string& a, const std::string& b)
-{
-    const auto debut = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
-    const auto d = static_cast<std::size_t>(debut.first - a.begin());
-    std::size_t fin = 0;
-    while (fin < a.size() - d && fin < b.size() - d && a[a.size() - 1 - fin] == b[b.size() - 1 - fin])
-        ++fin;
-    return {a.substr(d, a.size() - d - fin), b.substr(d, b.size() - d - fin)};
-}
+namespace {
 
 // Opens the Fichier menu from the menu bar and clicks « Garder la mise en page du fichier », as the user does.
 void cliquerGarder(Fenetre& w)
