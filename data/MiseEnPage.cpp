@@ -472,24 +472,45 @@ private:
 RapportLecture ouvrirOctets(Modele& modele, std::string_view octets)
 {
     // Nothing after a Ctrl-Z is read. The CR of a CR LF line end is a blank to the reader, which then reads every
-    // line as in text mode; only the lines it keeps word for word hold it, and lose it here. A last line with no LF
-    // keeps a CR of its own in text mode too.
+    // line as in text mode; only the lines it keeps word for word hold it, and lose it here: those it holds whole up
+    // to that CR. A line cut short (by a NUL, or at the longest a reader takes) and a last line with no LF keep what
+    // text mode gives them.
     const std::string_view texte = octets.substr(0, octets.find('\x1A'));
     auto rapport = modele.ouvrir(texte);
-    const std::size_t derniere = static_cast<std::size_t>(std::count(texte.begin(), texte.end(), '\n')) +
-                                 (!texte.empty() && texte.back() != '\n' ? 1 : 0);
-    const bool finSansLf = !texte.empty() && texte.back() != '\n';
-    auto sansCr = [&](std::string& t, bool derniereSansLf) {
-        if (!derniereSansLf && !t.empty() && t.back() == '\r')
-            t.pop_back();
+    const auto finitParCr = [](const std::string& t) { return !t.empty() && t.back() == '\r'; };
+    const auto aUnCr = [&](const auto& lignes, auto texteDe) {
+        return std::any_of(lignes.begin(), lignes.end(), [&](const auto& l) { return finitParCr(texteDe(l)); });
     };
-    for (LigneGardee& l : modele.lignesGardees)
-        sansCr(l.texte, finSansLf && l.numero == derniere);
-    for (LigneGardee& l : rapport.gardees)
-        sansCr(l.texte, finSansLf && l.numero == derniere);
-    const bool derniereAnim = finSansLf && texte[texte.rfind('\n') + 1] == '^'; // npos + 1: the first line
-    for (std::size_t i = 0; i < modele.lignesAnim.size(); ++i)
-        sansCr(modele.lignesAnim[i], derniereAnim && i + 1 == modele.lignesAnim.size());
+    const auto texteGardee = [](const LigneGardee& l) -> const std::string& { return l.texte; };
+    const auto texteAnim = [](const std::string& l) -> const std::string& { return l; };
+    if (!aUnCr(modele.lignesGardees, texteGardee) && !aUnCr(rapport.gardees, texteGardee) &&
+        !aUnCr(modele.lignesAnim, texteAnim))
+        return rapport;
+    // Both lists of kept lines are in line order, as the reader numbers them.
+    std::size_t gardee = 0, gardeeRapport = 0, anim = 0;
+    const char* p = texte.data();
+    const char* const fin = p + texte.size();
+    for (std::size_t numero = 1; p < fin; ++numero) {
+        const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(fin - p)));
+        const auto n = static_cast<std::size_t>((nl ? nl : fin) - p);
+        const bool crlf = nl && n > 0 && p[n - 1] == '\r';
+        const auto sansCr = [&](std::string& t) {
+            if (crlf && t.size() == n && finitParCr(t))
+                t.pop_back();
+        };
+        const auto suivre = [&](auto& lignes, std::size_t& i) {
+            for (; i < lignes.size() && lignes[i].numero <= numero; ++i)
+                if (lignes[i].numero == numero)
+                    sansCr(lignes[i].texte);
+        };
+        suivre(modele.lignesGardees, gardee);
+        suivre(rapport.gardees, gardeeRapport);
+        if (n > 0 && p[0] == '^' && anim < modele.lignesAnim.size())
+            sansCr(modele.lignesAnim[anim++]);
+        if (!nl)
+            break;
+        p = nl + 1;
+    }
     return rapport;
 }
 

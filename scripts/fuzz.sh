@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 secondes=${1:-60}
-harnais=(fuzz_lire fuzz_aller_retour fuzz_check fuzz_registre fuzz_steam)
+harnais=(fuzz_lire fuzz_aller_retour fuzz_check fuzz_mise_en_page fuzz_registre fuzz_steam)
 if (($# > 1)); then
   harnais=("${@:2}")
 fi

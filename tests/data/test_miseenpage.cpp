@@ -163,6 +163,11 @@ std::vector<Cas> cas()
          "; a\n" + remplacer(admiral, "1650.0", "9.0")},
         {"a new line after a last line without line end", admiral, poser("BANSHEE", "fMass", "1.0"),
          admiral + "\r\n" + remplacer(banshee, "1400.0", "1.0")},
+        {"kept and ^ lines a NUL cuts before their line end keep their bytes",
+         admiral + "\nODD\r" + std::string(1, '\0') + "x\r\n^ y\r" + std::string(1, '\0') + "\r\n",
+         poser("ADMIRAL", "fMass", "9.0"),
+         remplacer(admiral, "1650.0", "9.0") + "\nODD\r" + std::string(1, '\0') + "x\r\n^ y\r" + std::string(1, '\0') +
+             "\r\n"},
         {"bytes after a Ctrl-Z", admiral + "\r\n\x1A" + "BANSHEE junk\r\n\xFF", poser("ADMIRAL", "fMass", "9.0"),
          remplacer(admiral, "1650.0", "9.0") + "\r\n\x1A" + "BANSHEE junk\r\n\xFF"},
         {"a new line comes before the Ctrl-Z", admiral + "\x1A tail", poser("BANSHEE", "fMass", "1.0"),
