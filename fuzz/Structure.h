@@ -82,6 +82,14 @@ void pourChaqueRecordNomme(M& m, std::string_view texte, F&& f)
 
 // A model that lives for the whole run, opened on nothing: the stock values, as chargerStock gives them, in an editor
 // that has opened a file before.
+// The text the writer makes of a model.
+inline std::string ecrire(vireclat::Modele& m)
+{
+    std::string s;
+    m.Ecrire(s);
+    return s;
+}
+
 inline vireclat::Modele& modeleStock()
 {
     auto* m = new vireclat::Modele; // lives for the whole run

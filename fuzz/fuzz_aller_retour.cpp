@@ -16,13 +16,6 @@ using vireclat::Modele;
 
 namespace {
 
-std::string ecrire(Modele& m)
-{
-    std::string s;
-    m.Ecrire(s);
-    return s;
-}
-
 // Every value comes from a token or the stock: none can shift its line's columns. A short line with a long token can
 // still make a written line too long to read back whole; the save must refuse that one, and only that.
 void seulementTropLongues(const std::vector<vireclat::ValeurInvalide>& invalides)

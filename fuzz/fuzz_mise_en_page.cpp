@@ -13,17 +13,6 @@
 
 using vireclat::Modele;
 
-namespace {
-
-std::string ecrire(Modele& m)
-{
-    std::string s;
-    m.Ecrire(s);
-    return s;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static Modele& m = modeleStock();

@@ -47,6 +47,25 @@ std::string ctrlZ(const std::string& suite)
     return "caractère Ctrl-Z (0x1A) avant la fin du fichier : le texte s'arrête là, comme dans le jeu ; " + suite;
 }
 
+// Every command that reads `in` (and normalize and check reading it as standard input) refuses it with exit 2,
+// printing nothing but the one line of `raison`; nothing is written.
+void refuseParChaqueCommande(std::vector<std::vector<std::string>> cas, const std::string& in,
+                             const std::string& octets, const std::string& sortie, const std::string& raison)
+{
+    cas.push_back({"normalize", "-", "-o", sortie});
+    cas.push_back({"check", "-"});
+    for (const auto& args : cas) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        const bool entreeStandard = std::find(args.begin(), args.end(), "-") != args.end();
+        const auto r = lancer(args, Options{.entree = entreeStandard ? &octets : nullptr});
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.sortie, "");
+        EXPECT_EQ(r.erreurs,
+                  "vireclat-cli: impossible de lire « " + (entreeStandard ? "-" : in) + " » : " + raison + "\n");
+    }
+    EXPECT_EQ(lireOctets(in), octets);
+}
+
 } // namespace
 
 TEST(CliReading, Utf16IsRefusedByEveryCommandThatReadsAndNothingIsWritten)
@@ -62,21 +81,9 @@ TEST(CliReading, Utf16IsRefusedByEveryCommandThatReadsAndNothingIsWritten)
         for (const bool bom : {true, false}) {
             const std::string octets = enUtf16(stock, petitBoutiste, bom);
             ecrireOctets(in, octets);
-            auto cas = commandesQuiLisent(in, autre, sortie);
-            cas.push_back({"normalize", "-", "-o", sortie});
-            cas.push_back({"check", "-"});
-            for (const auto& args : cas) {
-                SCOPED_TRACE(std::string(petitBoutiste ? "LE" : "BE") + (bom ? " with mark " : " without mark ") +
-                             testing::PrintToString(args));
-                const bool entreeStandard = std::find(args.begin(), args.end(), "-") != args.end();
-                const auto r = lancer(args, Options{.entree = entreeStandard ? &octets : nullptr});
-                EXPECT_EQ(r.code, 2);
-                EXPECT_EQ(r.sortie, "");
-                EXPECT_EQ(r.erreurs, "vireclat-cli: impossible de lire « " + (entreeStandard ? "-" : in) +
-                                         " » : c'est du texte UTF-16, que le jeu ne sait pas lire ; rien n'a été "
-                                         "changé\n");
-            }
-            EXPECT_EQ(lireOctets(in), octets);
+            SCOPED_TRACE(std::string(petitBoutiste ? "LE" : "BE") + (bom ? " with mark" : " without mark"));
+            refuseParChaqueCommande(commandesQuiLisent(in, autre, sortie), in, octets, sortie,
+                                    "c'est du texte UTF-16, que le jeu ne sait pas lire ; rien n'a été changé");
         }
     EXPECT_EQ(lireOctets(sortie), "ancien");
     EXPECT_EQ(testsupport::nomsDans(d.chemin()), (std::vector<std::string>{"autre.cfg", "out.cfg", "utf16.cfg"}));
@@ -96,20 +103,10 @@ TEST(CliReading, CrOnlyLineEndsAreRefusedByEveryCommandThatReadsAndNothingIsWrit
     std::replace(octets.begin(), octets.end(), '\n', '\r');
     ecrireOctets(in, octets);
     auto cas = commandesQuiLisent(in, autre, sortie);
-    cas.push_back({"normalize", "-", "-o", sortie});
-    cas.push_back({"check", "-"});
     cas.push_back({"set", in, "ADMIRAL", "fMass=1.0", "-o", in});
-    for (const auto& args : cas) {
-        SCOPED_TRACE(testing::PrintToString(args));
-        const bool entreeStandard = std::find(args.begin(), args.end(), "-") != args.end();
-        const auto r = lancer(args, Options{.entree = entreeStandard ? &octets : nullptr});
-        EXPECT_EQ(r.code, 2);
-        EXPECT_EQ(r.sortie, "");
-        EXPECT_EQ(r.erreurs, "vireclat-cli: impossible de lire « " + (entreeStandard ? "-" : in) +
-                                 " » : fins de ligne CR seules (Mac classique) : le jeu le lit comme une seule ligne "
-                                 "; rien n'a été changé\n");
-    }
-    EXPECT_EQ(lireOctets(in), octets);
+    refuseParChaqueCommande(std::move(cas), in, octets, sortie,
+                            "fins de ligne CR seules (Mac classique) : le jeu le lit comme une seule ligne ; rien "
+                            "n'a été changé");
     EXPECT_EQ(lireOctets(sortie), "ancien");
     EXPECT_EQ(testsupport::nomsDans(d.chemin()), (std::vector<std::string>{"autre.cfg", "mac.cfg", "out.cfg"}));
 }

@@ -51,6 +51,27 @@ TEST(Utf16Files, ToldByItsByteOrderMarkOrByANulInEveryOtherOfItsFirstBytes)
         EXPECT_EQ(estUtf16(c.octets), c.utf16) << c.nom;
 }
 
+namespace {
+
+// Both opens (regular files only, and streams too) of `chemin` fail with `erreur` and read nothing; the model `m`
+// keeps what mod.cfg gave it (ADMIRAL 6.0, one "^" line) and the file its bytes.
+void refuseSansRienChanger(Modele& m, const std::string& chemin, const std::string& octets, ErreurFichier erreur)
+{
+    for (const Sources sources : {Sources::fichiersOrdinaires, Sources::fluxAussi}) {
+        const auto r = ouvrirFichier(m, chemin, sources);
+        EXPECT_EQ(r.erreur, erreur);
+        EXPECT_EQ(r.chemin, chemin);
+        std::string contenu = "avant";
+        EXPECT_EQ(lireTexte(chemin, sources, contenu), erreur);
+        EXPECT_EQ(contenu, "avant");
+    }
+    EXPECT_EQ(m.mapCaisse.at("ADMIRAL")->fMass.valeur, "6.0");
+    EXPECT_EQ(m.lignesAnim, std::vector<std::string>{"^ 0 1"});
+    EXPECT_EQ(lireOctets(chemin), octets);
+}
+
+} // namespace
+
 // In the window as in the tool, a UTF-16 file changes nothing: the open fails with its reason.
 TEST(Utf16Files, RefusedByTheOpenWhichLeavesTheModelAsItWas)
 {
@@ -67,17 +88,7 @@ TEST(Utf16Files, RefusedByTheOpenWhichLeavesTheModelAsItWas)
             const std::string chemin = d / "utf16.cfg";
             const std::string octets = enUtf16(stock, petitBoutiste, bom);
             ecrireOctets(chemin, octets);
-            for (const Sources sources : {Sources::fichiersOrdinaires, Sources::fluxAussi}) {
-                const auto r = ouvrirFichier(m, chemin, sources);
-                EXPECT_EQ(r.erreur, ErreurFichier::texteUtf16);
-                EXPECT_EQ(r.chemin, chemin);
-                std::string contenu = "avant";
-                EXPECT_EQ(lireTexte(chemin, sources, contenu), ErreurFichier::texteUtf16);
-                EXPECT_EQ(contenu, "avant");
-            }
-            EXPECT_EQ(m.mapCaisse.at("ADMIRAL")->fMass.valeur, "6.0");
-            EXPECT_EQ(m.lignesAnim, std::vector<std::string>{"^ 0 1"});
-            EXPECT_EQ(lireOctets(chemin), octets);
+            refuseSansRienChanger(m, chemin, octets, ErreurFichier::texteUtf16);
         }
     EXPECT_EQ(enFrancais(raisonFichier(ErreurFichier::texteUtf16)),
               "c'est du texte UTF-16, que le jeu ne sait pas lire ; rien n'a été changé");
@@ -113,17 +124,7 @@ TEST(CrOnlyLineEnds, ToldFromTheBytesAndRefusedByTheOpen)
     std::replace(mac.begin(), mac.end(), '\n', '\r');
     const std::string chemin = d / "mac.cfg";
     ecrireOctets(chemin, mac);
-    for (const Sources sources : {Sources::fichiersOrdinaires, Sources::fluxAussi}) {
-        const auto r = ouvrirFichier(m, chemin, sources);
-        EXPECT_EQ(r.erreur, ErreurFichier::finsDeLigneCr);
-        EXPECT_EQ(r.chemin, chemin);
-        std::string contenu = "avant";
-        EXPECT_EQ(lireTexte(chemin, sources, contenu), ErreurFichier::finsDeLigneCr);
-        EXPECT_EQ(contenu, "avant");
-    }
-    EXPECT_EQ(m.mapCaisse.at("ADMIRAL")->fMass.valeur, "6.0");
-    EXPECT_EQ(m.lignesAnim, std::vector<std::string>{"^ 0 1"});
-    EXPECT_EQ(lireOctets(chemin), mac);
+    refuseSansRienChanger(m, chemin, mac, ErreurFichier::finsDeLigneCr);
     EXPECT_EQ(enFrancais(raisonFichier(ErreurFichier::finsDeLigneCr)),
               "fins de ligne CR seules (Mac classique) : le jeu le lit comme une seule ligne ; rien n'a été changé");
 }
